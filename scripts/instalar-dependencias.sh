@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs, on Debian 12, every package needed to build, run and test Tarimetro.
+# Only the packages that are missing are installed. Runs as root or through sudo.
+set -euo pipefail
+
+paquetes=(
+    build-essential cmake ninja-build pkg-config git
+    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-translations-l10n qt6-l10n-tools
+    libqt6svg6 qt6-svg-dev qt6-image-formats-plugins
+    libgl-dev
+    libbenchmark-dev clang libclang-rt-dev clang-format
+    xvfb xauth xdotool trayer x11-utils x11-apps imagemagick poppler-utils
+    iproute2 procps tzdata
+    fonts-dejavu-core
+)
+
+faltan=()
+for p in "${paquetes[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        faltan+=("$p")
+    fi
+done
+
+if [ "${#faltan[@]}" -eq 0 ]; then
+    exit 0
+fi
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+    sudo_cmd=(sudo)
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -q
+"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${faltan[@]}"

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Llamada.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+/**
+ * Reading and writing call log files. A log is Latin-1 text, one call a line,
+ * every line ended by CR LF:  #1999-05-23#,#14:05:03#,#00:05:23#,323,45.6,"Provincial"
+ * Each operation opens, works and closes its file before returning.
+ */
+namespace ArchivoLlamadas {
+
+struct Lectura
+{
+    bool Correcta = false;
+    Llamadas Lista;
+    int Linea = 0;  ///< line of the failure (1-based), 0 when the file could not be opened
+    QString Motivo; ///< why the read failed, in Spanish, for the user
+};
+
+struct Escritura
+{
+    bool Correcta = false;
+    QString Motivo; ///< why the write failed, in Spanish, for the user
+};
+
+/** Reads a whole log; fails as a whole. */
+Lectura Leer(const QString& ruta);
+Lectura LeerBytes(const QByteArray& bytes);
+
+/** The bytes of one line (CR LF included), or empty with a reason when the call cannot be written. */
+std::optional<QByteArray> CodificarLinea(const Llamada& llamada, QString* motivo = nullptr);
+std::optional<QByteArray> Codificar(const Llamadas& lista, QString* motivo = nullptr);
+
+/** Appends one line in one write, flushed to disk; creates the file when missing. */
+Escritura Anadir(const QString& ruta, const Llamada& llamada);
+/** Writes a whole list atomically: the old file stays whole if anything fails. */
+Escritura Escribir(const QString& ruta, const Llamadas& lista);
+/** Creates the file or cuts it to zero bytes. */
+Escritura Vaciar(const QString& ruta);
+/** Copies origen over destino atomically; a failed copy leaves destino as it was. */
+Escritura Copiar(const QString& origen, const QString& destino);
+
+} // namespace ArchivoLlamadas

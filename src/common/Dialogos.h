@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QFont>
+#include <QMessageBox>
+#include <QString>
+
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+/**
+ * Everything that stops the program to ask the user: message boxes, the input
+ * box, the file, font and print dialogs, and the beep. Windows ask
+ * Dialogos::Actual(); tests install their own, which answers at once.
+ */
+class Dialogos
+{
+public:
+    virtual ~Dialogos();
+
+    /** A message box; an empty title shows the program's name, "Tarimetro". */
+    virtual QMessageBox::StandardButton Mensaje(QWidget* padre, QMessageBox::Icon icono,
+                                                const QString& titulo, const QString& texto,
+                                                QMessageBox::StandardButtons botones = QMessageBox::Ok,
+                                                QMessageBox::StandardButton porDefecto = QMessageBox::NoButton);
+
+    /** The one-line input box; empty when cancelled. */
+    virtual std::optional<QString> Entrada(QWidget* padre, const QString& titulo, const QString& pregunta,
+                                           const QString& propuesta);
+
+    /** File dialogs; an empty name when cancelled. The filter is in Qt's form. */
+    virtual QString ArchivoParaAbrir(QWidget* padre, const QString& titulo, const QString& filtro);
+    virtual QString ArchivoParaGuardar(QWidget* padre, const QString& titulo, const QString& filtro);
+
+    /** The font dialog; empty when cancelled. */
+    virtual std::optional<QFont> Fuente(QWidget* padre, const QFont& inicial);
+
+    /** The print dialog (no page range, no selection); false when cancelled. */
+    virtual bool Imprimir(QWidget* padre, QPrinter& impresora);
+
+    virtual void Pitar();
+
+    static Dialogos& Actual();
+    /** Installs the dialogs to use (nullptr brings back the real ones). The caller keeps ownership. */
+    static void Instalar(Dialogos* dialogos);
+};

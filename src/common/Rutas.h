@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+/**
+ * Where the program keeps its files. The two fixed logs live in the user's data
+ * folder (~/.local/share/Tarimetro), the settings in ~/.config/Tarimetro.
+ */
+namespace Rutas {
+
+/** The folder of "llamadas.rdl" and "antiguas.rdl", created when missing. */
+QString CarpetaDatos();
+QString ArchivoLlamadas();
+QString ArchivoAntiguas();
+
+/** The settings file (INI). */
+QString ArchivoAjustes();
+
+} // namespace Rutas

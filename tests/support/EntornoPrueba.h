@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+/**
+ * A fresh home for one test: the settings and data folders point into a
+ * temporary folder while the object lives, so nothing of the user's is touched.
+ */
+class EntornoPrueba
+{
+public:
+    EntornoPrueba();
+    ~EntornoPrueba();
+
+    QString Carpeta() const { return m_Carpeta.path(); }
+    QString CarpetaAjustes() const;
+    QString CarpetaDatos() const;
+
+private:
+    QTemporaryDir m_Carpeta;
+    QByteArray m_ConfigAnterior;
+    QByteArray m_DatosAnterior;
+};
