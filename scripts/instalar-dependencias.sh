@@ -11,6 +11,7 @@ paquetes=(
     libbenchmark-dev clang libclang-rt-dev clang-format
     xvfb xauth xdotool trayer x11-utils x11-apps imagemagick poppler-utils
     iproute2 procps tzdata
+    desktop-file-utils
     fonts-dejavu-core
 )
 
