@@ -10,6 +10,7 @@ paquetes=(
     libgl-dev
     libbenchmark-dev clang libclang-rt-dev clang-format
     xvfb xauth xdotool trayer x11-utils x11-apps imagemagick poppler-utils
+    x11-xserver-utils
     iproute2 procps tzdata
     desktop-file-utils
     fonts-dejavu-core

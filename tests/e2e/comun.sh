@@ -1,0 +1,373 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Shared harness of the end-to-end tests: a private X server (Xvfb) with a
+# notification area (trayer), the real tarimetro in a fresh HOME, and helpers to
+# drive it with xdotool, look at its windows and files and take screenshots.
+#
+# A test script sources this file, with the path of the built executable as its
+# first argument (or in TARIMETRO) and the environment set by CTest:
+#   TITULO      expected version caption ("Tarimetro 1.0")
+#   CAPTURAS    folder that keeps the screenshots
+# and calls e2e_preparar first. Exit code 77 means the test was skipped.
+
+set -euo pipefail
+
+readonly E2E_OMITIDA=77
+E2E_NOMBRE="$(basename "${BASH_SOURCE[1]:-$0}" .sh)"
+E2E_DIR=""
+E2E_PID_X=""
+E2E_PID_BANDEJA=""
+E2E_PID=""
+E2E_PANEL=""
+E2E_ULTIMA_CAPTURA=0
+
+e2e_info() { printf '[%s] %s\n' "$E2E_NOMBRE" "$*"; }
+
+e2e_omitir()
+{
+    printf 'SKIPPED: %s\n' "$*"
+    exit "$E2E_OMITIDA"
+}
+
+e2e_fallar()
+{
+    printf '[%s] FALLO: %s\n' "$E2E_NOMBRE" "$*" >&2
+    if [ -n "${DISPLAY:-}" ] && [ -n "$E2E_PID_X" ]; then
+        e2e_captura "fallo" >/dev/null 2>&1 || true
+        printf '[%s] ventanas:\n' "$E2E_NOMBRE" >&2
+        xwininfo -root -tree 2>/dev/null | sed -n '1,60p' >&2 || true
+    fi
+    if [ -n "$E2E_DIR" ]; then
+        for f in "$E2E_DIR"/tarimetro.out "$E2E_DIR"/tarimetro.err; do
+            [ -s "$f" ] && { printf -- '--- %s\n' "$(basename "$f")" >&2; tail -n 40 "$f" >&2; }
+        done
+        [ -f "$(e2e_archivo_ajustes)" ] && { printf -- '--- Tarimetro.conf\n' >&2; cat "$(e2e_archivo_ajustes)" >&2; }
+    fi
+    exit 1
+}
+
+e2e_requerir()
+{
+    local falta=()
+    for orden in "$@"; do
+        command -v "$orden" >/dev/null 2>&1 || falta+=("$orden")
+    done
+    [ "${#falta[@]}" -eq 0 ] || e2e_omitir "faltan ${falta[*]} (bash scripts/instalar-dependencias.sh los instala)"
+}
+
+# Kills what the test started, in reverse order, by process id.
+e2e_limpiar()
+{
+    local pid
+    for pid in "$E2E_PID" "$E2E_PID_BANDEJA" "$E2E_PID_X"; do
+        [ -n "$pid" ] || continue
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "$E2E_PID" "$E2E_PID_BANDEJA" "$E2E_PID_X"; do
+        [ -n "$pid" ] || continue
+        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    if [ -n "${E2E_NETNS:-}" ]; then ip netns del "$E2E_NETNS" 2>/dev/null || true; fi
+    [ -n "$E2E_DIR" ] && rm -rf "$E2E_DIR"
+}
+
+# e2e_esperar SEGUNDOS DESCRIPCIÓN ORDEN...: polls ORDEN every tenth of a second.
+e2e_esperar()
+{
+    local limite=$1 descripcion=$2
+    shift 2
+    local fin=$((SECONDS + limite))
+    until "$@"; do
+        [ "$SECONDS" -lt "$fin" ] || e2e_fallar "no llegó a ocurrir en ${limite} s: $descripcion"
+        sleep 0.1
+    done
+}
+
+e2e_preparar()
+{
+    TARIMETRO="${1:-${TARIMETRO:-}}"
+    e2e_requerir Xvfb trayer xdotool xwininfo xprop import
+    [ -n "${TARIMETRO:-}" ] && [ -x "$TARIMETRO" ] || e2e_fallar "TARIMETRO no es un ejecutable: ${TARIMETRO:-}"
+    : "${TITULO:?TITULO sin definir}"
+    CAPTURAS="${CAPTURAS:-$PWD/capturas}"
+    mkdir -p "$CAPTURAS"
+    E2E_DIR="$(mktemp -d "${TMPDIR:-/tmp}/tarimetro-e2e.XXXXXX")"
+    trap e2e_limpiar EXIT
+    trap 'exit 130' INT TERM
+
+    export HOME="$E2E_DIR/home"
+    export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share"
+    export XDG_CACHE_HOME="$HOME/.cache" XDG_RUNTIME_DIR="$E2E_DIR/run"
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    # Spanish as a user of the program would have it; Qt's locale data does not
+    # need the system's locale to be generated.
+    export LANG=es_ES.UTF-8 LANGUAGE=es
+    unset LC_ALL LC_MESSAGES LC_TIME LC_NUMERIC
+    # The X11 notification area (XEmbed), not a desktop bus.
+    unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY SESSION_MANAGER
+    export QT_QPA_PLATFORM=xcb
+    export TZ="${TZ:-Europe/Madrid}"
+
+    e2e_iniciar_x
+    e2e_iniciar_bandeja
+}
+
+e2e_iniciar_x()
+{
+    local archivo="$E2E_DIR/pantalla"
+    : >"$archivo"
+    Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp -noreset 9>"$archivo" \
+        >"$E2E_DIR/xvfb.log" 2>&1 &
+    E2E_PID_X=$!
+    local fin=$((SECONDS + 30))
+    until [ -n "$(tr -d '[:space:]' <"$archivo")" ]; do
+        kill -0 "$E2E_PID_X" 2>/dev/null || { cat "$E2E_DIR/xvfb.log" >&2; e2e_fallar "Xvfb no arrancó"; }
+        [ "$SECONDS" -lt "$fin" ] || e2e_fallar "Xvfb no dio su pantalla en 30 s"
+        sleep 0.05
+    done
+    export DISPLAY=":$(tr -d '[:space:]' <"$archivo")"
+    e2e_esperar 30 "la pantalla $DISPLAY responde" xwininfo -root >/dev/null
+    # A plain grey background so that the screenshots are readable.
+    xsetroot -solid '#6a7f94' 2>/dev/null || true
+}
+
+e2e_panel()
+{
+    local id
+    id="$(xdotool search --onlyvisible --classname '^panel$' 2>/dev/null | head -n 1)" || true
+    [ -n "$id" ] || return 1
+    E2E_PANEL="$id"
+}
+
+e2e_iniciar_bandeja()
+{
+    trayer --edge top --align right --widthtype request --height 24 --transparent false \
+        --tint 0xd8d8d8 --SetDockType true --SetPartialStrut true --expand true \
+        >"$E2E_DIR/trayer.log" 2>&1 &
+    E2E_PID_BANDEJA=$!
+    e2e_esperar 30 "trayer muestra su panel" e2e_panel
+}
+
+# e2e_arrancar [ORDEN PREVIA...]: starts tarimetro, optionally behind a wrapper
+# (for example ip netns exec NAME).
+e2e_arrancar()
+{
+    "$@" "$TARIMETRO" >"$E2E_DIR/tarimetro.out" 2>"$E2E_DIR/tarimetro.err" &
+    E2E_PID=$!
+    e2e_info "tarimetro arrancado (pid $E2E_PID)"
+}
+
+e2e_vivo() { [ -n "$E2E_PID" ] && kill -0 "$E2E_PID" 2>/dev/null; }
+
+# Waits up to SEGUNDOS for the program to end and sets E2E_SALIDA to its exit code.
+e2e_esperar_fin()
+{
+    local limite=$1
+    local fin=$((SECONDS + limite))
+    while e2e_vivo; do
+        [ "$SECONDS" -lt "$fin" ] || e2e_fallar "tarimetro sigue en marcha tras ${limite} s"
+        sleep 0.1
+    done
+    E2E_SALIDA=0
+    wait "$E2E_PID" || E2E_SALIDA=$?
+    E2E_PID=""
+}
+
+# Windows of the program that are viewable, one "id<TAB>caption" a line; the
+# tray icon (embedded in the panel) is left out.
+e2e_ventanas()
+{
+    local id estado nombre
+    e2e_vivo || return 0
+    for id in $(xdotool search --pid "$E2E_PID" 2>/dev/null); do
+        estado="$(xwininfo -id "$id" 2>/dev/null | sed -n 's/^ *Map State: //p')"
+        [ "$estado" = "IsViewable" ] || continue
+        e2e_es_icono "$id" && continue
+        nombre="$(xdotool getwindowname "$id" 2>/dev/null)" || continue
+        printf '%s\t%s\n' "$id" "$nombre"
+    done
+}
+
+e2e_es_icono()
+{
+    local padre
+    padre="$(xwininfo -children -id "$1" 2>/dev/null | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')"
+    [ -n "$padre" ] || return 1
+    [ "$padre" != "$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')" ]
+}
+
+# Ids of the program's icons in the notification area (windows embedded in the panel).
+e2e_iconos()
+{
+    local id
+    e2e_vivo || return 0
+    for id in $(xdotool search --pid "$E2E_PID" 2>/dev/null); do
+        if xwininfo -tree -id "$E2E_PANEL" 2>/dev/null | grep -qi "$(printf '0x%x' "$id")"; then
+            [ "$(xwininfo -id "$id" | sed -n 's/^ *Map State: //p')" = "IsViewable" ] && echo "$id"
+        fi
+    done
+}
+
+e2e_hay_icono() { [ "$(e2e_iconos | wc -l)" -ge 1 ]; }
+
+# e2e_ventana TEXTO: prints the id of the program's viewable window whose caption
+# is exactly TEXTO (or fails the call).
+e2e_ventana()
+{
+    local id
+    id="$(e2e_ventanas | awk -F '\t' -v t="$1" '$2 == t { print $1; exit }')"
+    [ -n "$id" ] && echo "$id"
+}
+
+e2e_hay_ventana() { e2e_ventana "$1" >/dev/null; }
+e2e_sin_ventanas() { [ -z "$(e2e_ventanas)" ]; }
+
+e2e_doble_clic_icono()
+{
+    local icono
+    icono="$(e2e_iconos | head -n 1)"
+    [ -n "$icono" ] || e2e_fallar "no hay icono de Tarimetro en la bandeja"
+    xdotool mousemove --window "$icono" 8 8 click --repeat 2 --delay 60 1
+}
+
+# e2e_tecla VENTANA TECLA...: gives the window the keyboard focus and types the keys.
+e2e_tecla()
+{
+    local ventana=$1
+    shift
+    xdotool windowfocus --sync "$ventana" 2>/dev/null || xdotool windowfocus "$ventana"
+    xdotool key --clearmodifiers "$@"
+}
+
+# e2e_captura NOMBRE [VENTANA]: the whole screen, or one window, as CAPTURAS/<test>-NOMBRE.png.
+e2e_captura()
+{
+    local destino="$CAPTURAS/$E2E_NOMBRE-$1.png"
+    if [ -n "${2:-}" ]; then
+        import -silent -window "$2" "$destino"
+    else
+        import -silent -window root "$destino"
+    fi
+    echo "$destino"
+}
+
+e2e_archivo_ajustes() { echo "$XDG_CONFIG_HOME/Tarimetro/Tarimetro.conf"; }
+e2e_llamadas() { echo "$XDG_DATA_HOME/Tarimetro/llamadas.rdl"; }
+e2e_antiguas() { echo "$XDG_DATA_HOME/Tarimetro/antiguas.rdl"; }
+
+# e2e_ajuste SECCIÓN CLAVE: the value stored in the settings file (QSettings INI
+# syntax; surrounding quotes removed), empty when missing.
+e2e_ajuste()
+{
+    awk -v s="[$1]" -v k="$2" '
+        /^\[/ { dentro = (tolower($0) == tolower(s)); next }
+        dentro {
+            i = index($0, "=")
+            if (i && tolower(substr($0, 1, i - 1)) == tolower(k)) {
+                v = substr($0, i + 1)
+                if (v ~ /^".*"$/) v = substr(v, 2, length(v) - 2)
+                print v; exit
+            }
+        }' "$(e2e_archivo_ajustes)"
+}
+
+e2e_tiene_ajuste()
+{
+    awk -v s="[$1]" -v k="$2" '
+        /^\[/ { dentro = (tolower($0) == tolower(s)); next }
+        dentro { i = index($0, "="); if (i && tolower(substr($0, 1, i - 1)) == tolower(k)) { e = 1; exit } }
+        END { exit !e }' "$(e2e_archivo_ajustes)"
+}
+
+# e2e_fijar_ajuste SECCIÓN CLAVE VALOR: writes the value while the program is not running.
+e2e_fijar_ajuste()
+{
+    local archivo
+    archivo="$(e2e_archivo_ajustes)"
+    mkdir -p "$(dirname "$archivo")"
+    touch "$archivo"
+    awk -v s="[$1]" -v k="$2" -v v="$3" '
+        function poner() { print k "=" v; hecho = 1 }
+        /^\[/ {
+            if (dentro && !hecho) poner()
+            dentro = (tolower($0) == tolower(s)); visto = visto || dentro
+            print; next
+        }
+        dentro { i = index($0, "="); if (i && tolower(substr($0, 1, i - 1)) == tolower(k)) { if (!hecho) poner(); next } }
+        { print }
+        END {
+            if (dentro && !hecho) poner()
+            else if (!visto) { print ""; print s; poner() }
+        }' "$archivo" >"$archivo.nuevo"
+    mv "$archivo.nuevo" "$archivo"
+}
+
+e2e_lineas() { if [ -f "$1" ]; then wc -l <"$1" | tr -d ' '; else echo 0; fi; }
+
+# Seconds of an hh:mm:ss text.
+e2e_segundos() { awk -F: '{ print ($1 * 3600) + ($2 * 60) + $3 }' <<<"$1"; }
+
+# e2e_comprobar_llamada LÍNEA DURACIÓN_MÍNIMA DURACIÓN_MÁXIMA: checks one record of
+# the call log (date, start, duration, billed seconds, amount, tariff).
+e2e_comprobar_llamada()
+{
+    local linea=$1 minima=$2 maxima=$3
+    local patron='^#([0-9]{4}-[0-9]{2}-[0-9]{2})#,#([0-9]{2}:[0-9]{2}:[0-9]{2})#,#([0-9]{2}:[0-9]{2}:[0-9]{2})#,(-?[0-9]+),(-?[0-9]+(\.[0-9]{1,4})?),"([^"]*)"'$'\r''$'
+    [[ "$linea" =~ $patron ]] || e2e_fallar "línea del registro con forma inesperada: $(printf '%q' "$linea")"
+    local fecha=${BASH_REMATCH[1]} duracion=${BASH_REMATCH[3]} segundos=${BASH_REMATCH[4]}
+    local importe=${BASH_REMATCH[5]} tarifa=${BASH_REMATCH[7]}
+    local hoy ayer
+    hoy="$(date +%Y-%m-%d)"
+    ayer="$(date -d yesterday +%Y-%m-%d)"
+    [ "$fecha" = "$hoy" ] || [ "$fecha" = "$ayer" ] || e2e_fallar "fecha $fecha de la llamada, hoy es $hoy"
+    local s
+    s="$(e2e_segundos "$duracion")"
+    [ "$s" -ge "$minima" ] && [ "$s" -le "$maxima" ] ||
+        e2e_fallar "duración $duracion ($s s) fuera de [$minima, $maxima] s"
+    [ "$segundos" -ge 0 ] && [ "$segundos" -le "$((maxima + 180))" ] ||
+        e2e_fallar "segundos facturados $segundos no plausibles para $s s"
+    awk -v i="$importe" 'BEGIN { exit !(i > 0 && i < 1000) }' ||
+        e2e_fallar "importe $importe pesetas no plausible para una llamada de $s s"
+    case "$tarifa" in
+    Metropolitana | Provincial | Interprovincial) ;;
+    *) e2e_fallar "tarifa «$tarifa» desconocida" ;;
+    esac
+    e2e_info "llamada registrada: $fecha, $duracion, $segundos s facturados, $importe pesetas, $tarifa"
+}
+
+# e2e_fecha TEXTO: a stored date (day/month/year, year of two or four digits) as
+# YYYY-MM-DD; fails on any other text.
+e2e_fecha()
+{
+    [[ "$1" =~ ^([0-9]{1,2})/([0-9]{1,2})/([0-9]{2}|[0-9]{4})$ ]] || return 1
+    local d=$((10#${BASH_REMATCH[1]})) m=$((10#${BASH_REMATCH[2]})) a=$((10#${BASH_REMATCH[3]}))
+    if [ "${#BASH_REMATCH[3]}" -eq 2 ]; then
+        if [ "$a" -ge 70 ]; then a=$((1900 + a)); else a=$((2000 + a)); fi
+    fi
+    printf '%04d-%02d-%02d\n' "$a" "$m" "$d"
+}
+
+# Runs the program once on the fresh HOME so that it writes its first-run
+# settings, then ends it with SIGTERM.
+e2e_primera_ejecucion()
+{
+    e2e_arrancar
+    e2e_esperar 60 "el primer arranque escribe los ajustes" e2e_tiene_ajuste Tarifas Tarifa
+    e2e_esperar 60 "el icono aparece en la bandeja" e2e_hay_icono
+    kill -TERM "$E2E_PID"
+    e2e_esperar_fin 30
+}
+
+# Shows the main window from the tray icon and prints its id.
+e2e_mostrar_principal()
+{
+    local id=""
+    if ! id="$(e2e_ventana "$TITULO")"; then
+        e2e_doble_clic_icono
+        e2e_esperar 30 "la ventana «$TITULO» aparece tras el doble clic en el icono" e2e_hay_ventana "$TITULO"
+        id="$(e2e_ventana "$TITULO")"
+    fi
+    echo "$id"
+}
