@@ -17,35 +17,48 @@ namespace Ajustes {
 
 /** The stored text, or the empty text when the key or the section does not exist. */
 QString Leer(const QString& seccion, const QString& clave);
+/** Whether the key exists (an empty value exists). */
+bool Existe(const QString& seccion, const QString& clave);
 /** Creates or replaces the value; false when the store could not be written. */
 bool Escribir(const QString& seccion, const QString& clave, const QString& valor);
 
 /** Conversions of a stored text; empty on an empty, non-numeric or out-of-range text. */
 std::optional<quint8> ConvertirByte(const QString& texto);
 std::optional<qint16> ConvertirEntero16(const QString& texto);
+/** A whole number of 32 bits (the minimum length of a stored call, NoAceptar). */
+std::optional<qint32> ConvertirNumero(const QString& texto);
 /** Day/month/year, with or without leading zeros. */
 std::optional<QDate> ConvertirFecha(const QString& texto);
 
 std::optional<quint8> LeerByte(const QString& seccion, const QString& clave);
 std::optional<qint16> LeerEntero16(const QString& seccion, const QString& clave);
+std::optional<qint32> LeerNumero(const QString& seccion, const QString& clave);
 std::optional<QDate> LeerFecha(const QString& seccion, const QString& clave);
 /** A switch is on only when its text converts to exactly the byte 1. */
 bool LeerInterruptor(const QString& seccion, const QString& clave);
 
-/** Writes every default (the period from hoy to hoy + 60 days) and empties "llamadas.rdl". */
+/** Writes a period date as day/month/year; false when the store could not be written. */
+bool EscribirFecha(const QString& seccion, const QString& clave, QDate fecha);
+
+/**
+ * Writes every default (the period from hoy to hoy + 60 days) and empties
+ * "llamadas.rdl"; false when a write failed.
+ */
 bool ValoresPorDefecto(QDate hoy);
 
 struct Reparacion
 {
-    bool Correcta = false;  ///< every write succeeded
-    bool PrimeraVez = false; ///< nothing was stored: every default written, the log created empty
-    QStringList Claves;     ///< the keys given their defaults
+    bool Correcta = false;   ///< every write succeeded
+    bool PrimeraVez = false; ///< nothing was stored: every default written
+    QStringList Claves;      ///< the keys given their defaults, as "Seccion/Clave"
 };
 
 /**
- * Start-up repair. With nothing stored, the same as ValoresPorDefecto. Otherwise
- * only the keys whose value cannot be read get their defaults (both period dates
- * together when either is unreadable), and "llamadas.rdl" is never emptied.
+ * Start-up repair. With nothing stored, every default is written and
+ * "llamadas.rdl" is created empty when it does not exist. Otherwise only the
+ * keys whose value cannot be read get their defaults (both period dates
+ * together when either is unreadable). An existing "llamadas.rdl" is never
+ * emptied here: it holds the user's calls.
  */
 Reparacion RepararAjustes(QDate hoy);
 

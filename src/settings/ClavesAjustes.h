@@ -1,2 +1,52 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <vector>
+
+/**
+ * The table of every settings key: section, key, default and how its text is
+ * converted. The defaults writer, the readers, the start-up repair and the tests
+ * all read this one table.
+ */
+namespace ClavesAjustes {
+
+enum class Conversion {
+    Texto,    ///< used as text; only a missing key is unreadable
+    Byte,     ///< whole number 0 … 255
+    Entero16, ///< whole number −32 768 … 32 767
+    Numero,   ///< whole number compared with a count of seconds (NoAceptar)
+    Fecha,    ///< day/month/year
+};
+
+enum class Defecto {
+    Fijo,        ///< the text of the table
+    Hoy,         ///< today's date
+    HoyMas60Dias ///< today's date plus 60 days
+};
+
+struct Clave
+{
+    const char* Seccion;
+    const char* Nombre;
+    Conversion Tipo;
+    const char* PorDefecto; ///< the default text when Origen is Fijo
+    Defecto Origen = Defecto::Fijo;
+
+    QString SeccionTexto() const { return QString::fromLatin1(Seccion); }
+    QString NombreTexto() const { return QString::fromLatin1(Nombre); }
+    /** The default text; dates in day/month/year. */
+    QString ValorPorDefecto(QDate hoy) const;
+    /** Whether a stored text converts as this key requires. */
+    bool Convierte(const QString& texto) const;
+};
+
+/** Every key, in the order in which the defaults are written. */
+const std::vector<Clave>& Todas();
+
+/** The key of the table with this section and name (letter case ignored), or nullptr. */
+const Clave* Buscar(const QString& seccion, const QString& nombre);
+
+} // namespace ClavesAjustes
