@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QMenu;
+class QSystemTrayIcon;
+
+/**
+ * The desktop's notification area: one icon with a tooltip and a pop-up menu.
+ * It tells of a left double-click on the icon; the right button opens the menu.
+ * Tests install a tray of their own.
+ */
+class BandejaSistema : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit BandejaSistema(QObject* padre = nullptr);
+    ~BandejaSistema() override;
+
+    /** Whether the desktop has a notification area at all. */
+    virtual bool Disponible() const;
+
+    virtual void Anadir(const QIcon& icono, const QString& consejo, QMenu* menu);
+    virtual void Modificar(const QIcon& icono, const QString& consejo);
+    virtual void Eliminar();
+
+    static BandejaSistema& Actual();
+    /** Installs a tray (nullptr brings back the real one). The caller keeps ownership. */
+    static void Instalar(BandejaSistema* bandeja);
+
+signals:
+    void DobleClic();
+
+private:
+    QPointer<QSystemTrayIcon> m_Icono;
+};

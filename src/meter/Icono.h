@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+class QMenu;
+
+/** The program's icon in the notification area (through BandejaSistema::Actual()). */
+namespace Icono {
+
+/** The most characters of a tooltip the notification area is given. */
+inline constexpr int LargoConsejo = 62;
+
+/** Adds the icon; menu is the pop-up menu of its right button. */
+void PonerIcono(QMenu* menu, const QIcon& icono, const QString& consejo);
+void CambiarIcono(const QIcon& icono, const QString& consejo);
+void QuitarIcono();
+
+/** The tooltip as the notification area receives it: its first 62 characters. */
+QString Recortar(const QString& consejo);
+
+/** The idle icon (also the first of the blinking) and the second icon of the blinking. */
+QIcon IconoReposo();
+QIcon IconoParpadeo();
+
+} // namespace Icono
