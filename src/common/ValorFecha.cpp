@@ -42,8 +42,10 @@ void ValorFecha::Partes(qint64& dia, int& segundos) const
     dia = static_cast<qint64>(entero);
     qint64 s = std::llround(std::fabs(fraccion) * SegundosPorDia);
     if (s >= SegundosPorDia) {
+        // The time of day runs forwards before the base date too, so a second
+        // rounded up to midnight is the start of the following day.
         s -= SegundosPorDia;
-        dia += m_Dias < 0 ? -1 : 1;
+        dia += 1;
     }
     segundos = static_cast<int>(s);
 }
