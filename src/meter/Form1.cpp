@@ -151,6 +151,8 @@ void Form1::CrearBarra()
                               const QString& icono) {
         QAction* accion = Barra->addAction(QIcon(QStringLiteral(":/meter/iconos/") + icono), texto);
         accion->setObjectName(QLatin1String(nombre));
+        // The toolbar would drop the " ..." of "Sobre ..." from a derived label.
+        accion->setIconText(texto);
         connect(accion, &QAction::triggered, this, [this, indice] { PulsarBarra(indice); });
     };
     boton(1, "BotonOpciones", QStringLiteral("Opciones"), QStringLiteral("opciones.svg"));
@@ -262,7 +264,9 @@ void Form1::CrearTemporizadores()
 bool Form1::Arrancar()
 {
     const QDate hoy = Reloj::Actual().Hoy();
-    const Ajustes::Reparacion reparacion = Ajustes::RepararAjustes(hoy);
+    // The repair creates a missing log; a rollover must still know it was missing.
+    const bool habiaRegistro = QFileInfo::exists(Rutas::ArchivoLlamadas());
+    Ajustes::Reparacion reparacion = Ajustes::RepararAjustes(hoy);
 
     const std::optional<QDate> inicio = Ajustes::LeerFecha(Datos, QStringLiteral("FechaInicio"));
     const std::optional<QDate> final = Ajustes::LeerFecha(Datos, QStringLiteral("FechaFinal"));
@@ -285,6 +289,13 @@ bool Form1::Arrancar()
     Tarifas::CuantoIVA = *cuantoIva;
     Tarifas::Negociacion = *negociacion;
     Tarifas::Tarifa = Ajustes::Leer(SeccionTarifas, QStringLiteral("Tarifa"));
+    if (!Tarifas::EsTarifaValida(Tarifas::Tarifa)) {
+        // No tariff of that name: every call would cost nothing and could not be stored.
+        const QString porDefecto = QStringLiteral("Metropolitana");
+        Ajustes::Escribir(SeccionTarifas, QStringLiteral("Tarifa"), porDefecto);
+        Tarifas::Tarifa = porDefecto;
+        reparacion.Claves.append(QStringLiteral("Tarifas/Tarifa"));
+    }
 
     setWindowTitle(General::TituloVersion());
 
@@ -296,7 +307,7 @@ bool Form1::Arrancar()
                 .arg(reparacion.Claves.join(QStringLiteral(", "))));
     }
 
-    RenovarPeriodo(hoy);
+    RenovarPeriodo(hoy, habiaRegistro);
 
     if (Ajustes::LeerByte(Opciones, QStringLiteral("AutoSINO")) == quint8(1))
         PonerDeteccion(true);
@@ -325,7 +336,7 @@ bool Form1::Arrancar()
     return true;
 }
 
-bool Form1::RenovarPeriodo(QDate hoy)
+bool Form1::RenovarPeriodo(QDate hoy, bool habiaRegistro)
 {
     const std::optional<QDate> inicio = Ajustes::LeerFecha(Datos, QStringLiteral("FechaInicio"));
     const std::optional<QDate> final = Ajustes::LeerFecha(Datos, QStringLiteral("FechaFinal"));
@@ -356,9 +367,11 @@ bool Form1::RenovarPeriodo(QDate hoy)
         QStringLiteral("Su periodo de llamadas ha concluido, se ha iniciado uno nuevo."));
 
     const QString llamadas = Rutas::ArchivoLlamadas();
+    // With no log to copy, "antiguas.rdl" keeps the period it holds.
     const ArchivoLlamadas::Escritura copia =
-        ArchivoLlamadas::Copiar(llamadas, Rutas::ArchivoAntiguas());
-    if (!copia.Correcta && QFileInfo(llamadas).size() > 0) {
+        habiaRegistro ? ArchivoLlamadas::Copiar(llamadas, Rutas::ArchivoAntiguas())
+                      : ArchivoLlamadas::Escritura{};
+    if (habiaRegistro && !copia.Correcta && QFileInfo(llamadas).size() > 0) {
         // Emptying the log now would lose the calls of the period that has ended.
         Dialogos::Actual().Mensaje(
             this, QMessageBox::Critical, QString(),

@@ -104,7 +104,8 @@ private:
     void AplicarModoInicial(const QString& modo);
     void Ocultar();
 
-    bool RenovarPeriodo(QDate hoy);
+    /** habiaRegistro: "llamadas.rdl" existed before start-up. */
+    bool RenovarPeriodo(QDate hoy, bool habiaRegistro);
     /** Appends the pending calls in order; false (and, with avisos, a message) at the first
      * failure. */
     bool GuardarPendientes(bool avisos);
