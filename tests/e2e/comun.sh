@@ -20,6 +20,10 @@ E2E_PID=""
 E2E_PANEL=""
 E2E_ULTIMA_CAPTURA=0
 
+# The program runs in Spanish, as its users have it; Qt's own locale data does not
+# need the system's locale to be generated, so the tools keep the test's locale.
+E2E_ESPANOL=(env -u LC_ALL -u LC_MESSAGES -u LC_TIME -u LC_NUMERIC LANG=es_ES.UTF-8 LANGUAGE=es)
+
 e2e_info() { printf '[%s] %s\n' "$E2E_NOMBRE" "$*"; }
 
 e2e_omitir()
@@ -35,6 +39,7 @@ e2e_fallar()
         e2e_captura "fallo" >/dev/null 2>&1 || true
         printf '[%s] ventanas:\n' "$E2E_NOMBRE" >&2
         xwininfo -root -tree 2>/dev/null | sed -n '1,60p' >&2 || true
+        printf '[%s] ventanas visibles del programa:\n%s\n' "$E2E_NOMBRE" "$(e2e_ventanas 2>/dev/null)" >&2
     fi
     if [ -n "$E2E_DIR" ]; then
         for f in "$E2E_DIR"/tarimetro.out "$E2E_DIR"/tarimetro.err; do
@@ -101,10 +106,6 @@ e2e_preparar()
     export XDG_CACHE_HOME="$HOME/.cache" XDG_RUNTIME_DIR="$E2E_DIR/run"
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
-    # Spanish as a user of the program would have it; Qt's locale data does not
-    # need the system's locale to be generated.
-    export LANG=es_ES.UTF-8 LANGUAGE=es
-    unset LC_ALL LC_MESSAGES LC_TIME LC_NUMERIC
     # The X11 notification area (XEmbed), not a desktop bus.
     unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY SESSION_MANAGER
     export QT_QPA_PLATFORM=xcb
@@ -154,7 +155,7 @@ e2e_iniciar_bandeja()
 # (for example ip netns exec NAME).
 e2e_arrancar()
 {
-    "$@" "$TARIMETRO" >"$E2E_DIR/tarimetro.out" 2>"$E2E_DIR/tarimetro.err" &
+    "$@" "${E2E_ESPANOL[@]}" "$TARIMETRO" >"$E2E_DIR/tarimetro.out" 2>"$E2E_DIR/tarimetro.err" &
     E2E_PID=$!
     e2e_info "tarimetro arrancado (pid $E2E_PID)"
 }
@@ -275,6 +276,7 @@ e2e_ajuste()
 
 e2e_tiene_ajuste()
 {
+    [ -f "$(e2e_archivo_ajustes)" ] || return 1
     awk -v s="[$1]" -v k="$2" '
         /^\[/ { dentro = (tolower($0) == tolower(s)); next }
         dentro { i = index($0, "="); if (i && tolower(substr($0, 1, i - 1)) == tolower(k)) { e = 1; exit } }
@@ -371,3 +373,27 @@ e2e_mostrar_principal()
     fi
     echo "$id"
 }
+
+# e2e_ventana_patron REGEX: the id of the program's viewable window whose caption matches.
+e2e_ventana_patron()
+{
+    local id
+    id="$(e2e_ventanas | awk -F '\t' -v p="$1" '$2 ~ p { print $1; exit }')"
+    [ -n "$id" ] && echo "$id"
+}
+
+e2e_hay_ventana_patron() { e2e_ventana_patron "$1" >/dev/null; }
+
+# While a call runs and the main window is minimized, its caption shows the running
+# figures: duration, billed seconds and amount, ending in " pts".
+readonly E2E_TITULO_LLAMADA='^[0-9]+:[0-9][0-9]:[0-9][0-9]    -?[0-9]+ "   [0-9]+[,.][0-9][0-9] pts$'
+
+e2e_ahora() { date +%s.%N; }
+e2e_restar() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f\n", a - b }'; }
+
+# Presses the main window's start/stop button: it is the one control of the window
+# that takes the keyboard focus.
+e2e_pulsar_command1() { e2e_tecla "$1" space; }
+
+# e2e_hay_lineas ARCHIVO N: the file has at least N lines (for e2e_esperar).
+e2e_hay_lineas() { [ "$(e2e_lineas "$1")" -ge "$2" ]; }
