@@ -573,6 +573,36 @@ private slots:
         QCOMPARE(Ajustes::Leer(Datos, "FechaInicio"), QStringLiteral("01/04/1999"));
     }
 
+    void renovacionConCopiaFallida()
+    {
+        // "antiguas.rdl" cannot be replaced: the calls of the ended period stay in the log.
+        Banco banco(QDateTime(QDate(1999, 4, 2), QTime(9, 0)));
+        banco.Ajustar({{Datos, "FechaInicio", "1/3/1999"}, {Datos, "FechaFinal", "31/3/1999"}});
+        const QByteArray actuales =
+            "#1999-03-10#,#10:00:00#,#00:05:00#,300,55.1,\"Provincial\"\r\n";
+        Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), actuales);
+        QVERIFY(QDir().mkpath(Rutas::ArchivoAntiguas()));
+        QVERIFY(banco.Arrancar());
+        QCOMPARE(banco.Registro(), actuales);
+        QCOMPARE(banco.MensajesCon(QMessageBox::Critical), 1);
+        QCOMPARE(banco.MensajesCon(QMessageBox::Information), 1);
+        QCOMPARE(Ajustes::Leer(Datos, "FechaInicio"), QStringLiteral("01/04/1999"));
+    }
+
+    void colorDeFondo()
+    {
+        // Metropolitana on a working day: reduced until 07:59:59, peak from 08:00:00.
+        Banco banco(QDateTime(Martes, QTime(7, 59, 59)));
+        banco.Ajustar();
+        QVERIFY(banco.Arrancar());
+        QWidget* fondo = banco.Control<QWidget>("Fondo");
+        QCOMPARE(fondo->palette().color(QPalette::Window), QColor(0xC0, 0xFF, 0xC0));
+        banco.Reloj.Avanzar(1);
+        banco.Ventana->Timer2Timer();
+        QCOMPARE(fondo->palette().color(QPalette::Window), QColor(0xFF, 0xC0, 0xC0));
+        QCOMPARE(banco.Texto("Panel1"), QStringLiteral("8:00:00"));
+    }
+
     void transcurso_data()
     {
         QTest::addColumn<QString>("inicio");
