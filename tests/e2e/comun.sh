@@ -397,3 +397,53 @@ e2e_pulsar_command1() { e2e_tecla "$1" space; }
 
 # e2e_hay_lineas ARCHIVO N: the file has at least N lines (for e2e_esperar).
 e2e_hay_lineas() { [ "$(e2e_lineas "$1")" -ge "$2" ]; }
+
+# e2e_geometria VENTANA: sets X, Y, WIDTH and HEIGHT of the window.
+e2e_geometria() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
+
+# e2e_botones_barra VENTANA: the x coordinates (relative to the window) of the
+# centres of the toolbar's image buttons, read off a screenshot: the columns of
+# the icon row whose colour differs from the toolbar's background.
+e2e_botones_barra()
+{
+    local ventana=$1 imagen="$E2E_DIR/barra.png"
+    import -silent -window "$ventana" "$imagen"
+    convert "$imagen" -crop "x16+0+${E2E_FILA_ICONOS:-8}" +repage -depth 8 txt:- | awk '
+        # Lines "x,y: (r,g,b...)": each row has its own background (the toolbar
+        # may be a gradient), the colour most frequent in that row.
+        /^[0-9]/ {
+            split($0, p, /[,:() ]+/)
+            x = p[1]; y = p[2]; rgb = p[3] " " p[4] " " p[5]
+            px[x, y] = rgb; cuenta[y, rgb]++
+            if (x > ancho) ancho = x
+            if (y > alto) alto = y
+        }
+        function d(a, b,   u, v) {
+            split(a, u, " "); split(b, v, " ")
+            return (u[1] > v[1] ? u[1] - v[1] : v[1] - u[1]) + (u[2] > v[2] ? u[2] - v[2] : v[2] - u[2]) + (u[3] > v[3] ? u[3] - v[3] : v[3] - u[3])
+        }
+        END {
+            for (k in cuenta) {
+                split(k, q, SUBSEP)
+                if (cuenta[k] > maximo[q[1]]) { maximo[q[1]] = cuenta[k]; fondo[q[1]] = q[2] }
+            }
+            desde = -1
+            for (x = 0; x <= ancho + 1; x++) {
+                distinto = 0
+                for (y = 0; y <= alto; y++) if ((x, y) in px && d(px[x, y], fondo[y]) > 60) distinto++
+                if (distinto >= 2) { if (desde < 0) desde = x; hasta = x }
+                else if (desde >= 0) {
+                    if (hasta - desde >= 8 && hasta - desde <= 40) print int((desde + hasta) / 2)
+                    desde = -1
+                }
+            }
+        }'
+}
+
+# Closes the program's windows other than VENTANA with Escape and waits for them to go.
+e2e_cerrar_con_escape()
+{
+    local ventana=$1
+    e2e_tecla "$ventana" Escape
+    e2e_esperar 30 "la ventana $ventana se cierra con Escape" eval "! e2e_ventanas | cut -f1 | grep -qx '$ventana'"
+}
