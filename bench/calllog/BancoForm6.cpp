@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Loading and showing a full log of 32 766 calls in the call log window beside
+// reading the file alone, and the ratio of the two in this same run (goal: ≤ 3).
+#include "ArchivoLlamadas.h"
+#include "Dialogos.h"
+#include "Form6.h"
+#include "Rutas.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPixmap>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace {
+
+/** No box may stop the measurement; any message spoils the run. */
+class DialogosSilenciosos : public Dialogos
+{
+public:
+    QMessageBox::StandardButton Mensaje(QWidget*, QMessageBox::Icon, const QString&,
+                                        const QString& texto, QMessageBox::StandardButtons,
+                                        QMessageBox::StandardButton) override
+    {
+        Texto = texto;
+        return QMessageBox::Ok;
+    }
+    QString Texto;
+};
+
+Llamadas LogCompleto()
+{
+    const QStringList tarifas{QStringLiteral("Metropolitana"), QStringLiteral("Provincial"),
+                              QStringLiteral("Interprovincial")};
+    QRandomGenerator azar(32766);
+    Llamadas lista;
+    lista.reserve(MaximoLlamadas);
+    const QDate inicio(1999, 3, 1);
+    for (int i = 0; i < MaximoLlamadas; ++i) {
+        Llamada llamada;
+        llamada.Fecha = ValorFecha::DesdeFecha(inicio.addDays(i / 300));
+        llamada.Hora = ValorFecha::DesdeSegundos(azar.bounded(86400));
+        const int duracion = azar.bounded(1, 7200);
+        llamada.Duracion = ValorFecha::DesdeSegundos(duracion);
+        llamada.Segundos = static_cast<qint16>(duracion);
+        llamada.Importe = Dinero::DesdeDiezmilesimas(azar.bounded(1, 5000000) / 100 * 100);
+        llamada.Tarifa = tarifas.at(azar.bounded(tarifas.size()));
+        lista.append(llamada);
+    }
+    return lista;
+}
+
+void Leer(benchmark::State& estado)
+{
+    const QString ruta = Rutas::ArchivoLlamadas();
+    for (auto _ : estado) {
+        ArchivoLlamadas::Lectura lectura = ArchivoLlamadas::Leer(ruta);
+        if (!lectura.Correcta || lectura.Lista.size() != MaximoLlamadas)
+            estado.SkipWithError("the log could not be read");
+        benchmark::DoNotOptimize(lectura);
+    }
+}
+
+void CargarYMostrar(benchmark::State& estado)
+{
+    DialogosSilenciosos dialogos;
+    Dialogos::Instalar(&dialogos);
+    for (auto _ : estado) {
+        std::optional<Form6> ventana;
+        ventana.emplace();
+        ventana->show();
+        QPixmap imagen = ventana->grab(); // one paint of the window, grid included
+        benchmark::DoNotOptimize(imagen);
+        estado.PauseTiming();
+        if (ventana->ListaLlamadas().size() != MaximoLlamadas || !dialogos.Texto.isEmpty())
+            estado.SkipWithError("the window did not show the whole log");
+        ventana.reset();
+        estado.ResumeTiming();
+    }
+    Dialogos::Instalar(nullptr);
+}
+
+class Informe : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& corridas) override
+    {
+        for (const Run& corrida : corridas) {
+            if (corrida.run_type == Run::RT_Iteration && !corrida.error_occurred)
+                Tiempos[corrida.run_name.function_name] = corrida.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(corridas);
+    }
+
+    std::map<std::string, double> Tiempos;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir carpeta;
+    qputenv("XDG_DATA_HOME", (carpeta.path() + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (carpeta.path() + QStringLiteral("/config")).toLocal8Bit());
+    QApplication aplicacion(argc, argv);
+
+    if (!ArchivoLlamadas::Escribir(Rutas::ArchivoLlamadas(), LogCompleto()).Correcta) {
+        std::fputs("No se ha podido escribir el registro de prueba\n", stderr);
+        return 1;
+    }
+
+    benchmark::RegisterBenchmark("Leer", Leer)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("CargarYMostrar", CargarYMostrar)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::Initialize(&argc, argv);
+    Informe informe;
+    benchmark::RunSpecifiedBenchmarks(&informe);
+    benchmark::Shutdown();
+
+    const auto leer = informe.Tiempos.find("Leer");
+    const auto mostrar = informe.Tiempos.find("CargarYMostrar");
+    if (leer != informe.Tiempos.end() && mostrar != informe.Tiempos.end() && leer->second > 0) {
+        std::printf(
+            "Cargar y mostrar %d llamadas en Form6 / leer el archivo solo: %.2f (objetivo: ≤ 3)\n",
+            MaximoLlamadas, mostrar->second / leer->second);
+    }
+    return 0;
+}
