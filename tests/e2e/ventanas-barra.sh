@@ -27,6 +27,24 @@ nombres=(opciones llamadas periodo tarifas acerca)
 nueva_ventana() { e2e_ventanas | awk -F '\t' -v p="$principal" '$1 != p { print; exit }'; }
 hay_nueva_ventana() { [ -n "$(nueva_ventana)" ]; }
 
+# The call log window: its image buttons 8 ("Regularidad") and 9 ("Importe por
+# hora y día") show the charts under the grid; each click changes the window.
+graficos_de_llamadas()
+{
+    local ventana=$1 boton antes="$E2E_DIR/antes.png" ahora="$E2E_DIR/ahora.png"
+    local -a botones
+    mapfile -t botones < <(e2e_botones_barra "$ventana")
+    [ "${#botones[@]}" -ge 9 ] || e2e_fallar "la ventana de llamadas muestra ${#botones[@]} botones con imagen, se esperaban al menos 9"
+    e2e_geometria "$ventana"
+    for boton in 8:regularidad 9:importes; do
+        import -silent -window "$ventana" "$antes"
+        xdotool mousemove "$((X + botones[${boton%%:*} - 1]))" "$((Y + ${E2E_FILA_ICONOS:-8} + 8))" click 1
+        cambiada() { import -silent -window "$ventana" "$ahora" && ! cmp -s <(convert "$antes" rgb:-) <(convert "$ahora" rgb:-); }
+        e2e_esperar 30 "el botón ${boton%%:*} de «Llamadas registradas» muestra un gráfico (${boton#*:})" cambiada
+        e2e_captura "llamadas-${boton#*:}" "$ventana" >/dev/null
+    done
+}
+
 for i in "${!columnas[@]}"; do
     xdotool mousemove "$((x0 + columnas[i]))" "$((y0 + ${E2E_FILA_ICONOS:-8} + 8))" click 1
     e2e_esperar 30 "el botón $((i + 1)) de la barra abre «${esperados[i]}»" hay_nueva_ventana
@@ -36,6 +54,7 @@ for i in "${!columnas[@]}"; do
     e2e_info "botón $((i + 1)): «$titulo»"
     e2e_captura "${nombres[i]}" "$id" >/dev/null
     e2e_captura "${nombres[i]}-pantalla" >/dev/null
+    [ "${nombres[i]}" = llamadas ] && graficos_de_llamadas "$id"
     e2e_cerrar_con_escape "$id"
 done
 e2e_info "correcto"
