@@ -771,9 +771,6 @@ bool Form1::PuedeSalir()
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (respuesta != QMessageBox::Yes)
             return false;
-        Timer1->stop();
-        Timer4->stop();
-        Timer5->stop();
     }
     if (!m_Pendientes.isEmpty() && !GuardarPendientes(false)) {
         const QMessageBox::StandardButton respuesta = Dialogos::Actual().Mensaje(

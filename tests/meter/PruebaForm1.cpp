@@ -669,6 +669,43 @@ private slots:
         }
     }
 
+    void cerrarConLlamadasSinGuardar()
+    {
+        // A call kept in memory is not dropped at the exit without asking.
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar({{Opciones, "AlAbrir", "Normal"}, {Opciones, "AlConectar", "No Cambiar"}});
+        QVERIFY(banco.Arrancar());
+        QVERIFY(QFile::remove(Rutas::ArchivoLlamadas()));
+        QVERIFY(QDir().mkpath(Rutas::ArchivoLlamadas()));
+        banco.Pulsar();
+        banco.Segundos(30);
+        banco.Pulsar();
+        QCOMPARE(banco.Ventana->LlamadasPendientes().size(), 1);
+        banco.Pulsar();
+        banco.Segundos(5);
+
+        banco.Dialogos.Mensajes.clear();
+        banco.Dialogos.Respuestas.enqueue(QMessageBox::Yes);
+        banco.Dialogos.Respuestas.enqueue(QMessageBox::No);
+        banco.Ventana->close();
+        QCOMPARE(banco.Dialogos.Mensajes.size(), 2);
+        QCOMPARE(banco.Dialogos.Mensajes[1].Icono, QMessageBox::Question);
+        QVERIFY(banco.Dialogos.Mensajes[1].Texto.contains(Rutas::ArchivoLlamadas()));
+        QVERIFY(banco.Ventana->isVisible());
+        QVERIFY(banco.Ventana->LlamadaEnCurso());
+        QCOMPARE(banco.Control<QPushButton>("Command1")->text(), QStringLiteral("Parar"));
+        QCOMPARE(banco.Bandeja.Eliminados, 0);
+
+        // Once the log can be written again, the exit stores what was kept.
+        QVERIFY(QDir(Rutas::ArchivoLlamadas()).removeRecursively());
+        banco.Dialogos.Respuestas.enqueue(QMessageBox::Yes);
+        banco.Ventana->close();
+        QVERIFY(!banco.Ventana->isVisible());
+        QCOMPARE(banco.Bandeja.Eliminados, 1);
+        QCOMPARE(banco.Registro(),
+                 QByteArray("#1999-05-25#,#09:59:40#,#00:00:50#,0,11.4,\"Metropolitana\"\r\n"));
+    }
+
     void cerrarSinLlamada()
     {
         Banco banco(QDateTime(Martes, QTime(10, 0)));
