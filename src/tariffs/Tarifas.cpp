@@ -200,6 +200,49 @@ private:
     Tramo m_Tramo;
 };
 
+/**
+ * Milliseconds since the epoch of a moment. For a local time Qt asks the C
+ * library at every conversion, which alone would cost more than the rest of a
+ * tick; the UTC offset of a date under standard or summer time is kept instead
+ * (a zone changes its offset only when it changes between the two).
+ */
+class Epoca
+{
+public:
+    qint64 Milisegundos(const QDateTime& momento)
+    {
+        if (momento.timeSpec() != Qt::LocalTime)
+            return momento.toMSecsSinceEpoch();
+        const qint64 dia = momento.date().toJulianDay();
+        const bool verano = momento.isDaylightTime();
+        const qint64 comoUtc = (dia - DiaJulianoDe1970) * SegundosPorDia * 1000 +
+                               momento.time().msecsSinceStartOfDay();
+        for (const Entrada& entrada : m_Entradas) {
+            if (entrada.Valida && entrada.Dia == dia && entrada.Verano == verano)
+                return comoUtc - entrada.Desplazamiento * 1000;
+        }
+        const qint64 desplazamiento = momento.offsetFromUtc();
+        m_Entradas[m_Siguiente] = Entrada{true, dia, verano, desplazamiento};
+        m_Siguiente = (m_Siguiente + 1) % m_Entradas.size();
+        return comoUtc - desplazamiento * 1000;
+    }
+
+private:
+    static constexpr qint64 DiaJulianoDe1970 = 2440588;
+
+    struct Entrada
+    {
+        bool Valida = false;
+        qint64 Dia = 0;
+        bool Verano = false;
+        qint64 Desplazamiento = 0;
+    };
+
+    // The day the call began and the day of now, each under either offset.
+    std::array<Entrada, 4> m_Entradas{};
+    std::size_t m_Siguiente = 0;
+};
+
 } // namespace
 
 Dinero CosteLlamada(qint32 Inicio, qint32 Fin, quint8 Dia, const QString& Tarifa, quint8 ConIVA)
@@ -244,10 +287,13 @@ quint32 ColorFranja(quint8 Hora, quint8 Dia, const QString& Tarifa)
 EstadoLlamada CalcularLlamada(const QDateTime& inicio, const QDateTime& ahora, quint8 negociacion,
                               const QString& tarifa, quint8 conIVA, quint8 cuantoIVA)
 {
-    const qint64 msInicio = inicio.toMSecsSinceEpoch();
-    const qint64 msAhora = ahora.toMSecsSinceEpoch();
-
     EstadoLlamada estado;
+    if (!inicio.isValid() || !ahora.isValid())
+        return estado;
+    thread_local Epoca epoca;
+    const qint64 msInicio = epoca.Milisegundos(inicio);
+    const qint64 msAhora = epoca.Milisegundos(ahora);
+
     estado.SegundosLlamada =
         Dinero::DesdeDiezmilesimas((msAhora - msInicio) * 10) + Dinero::DesdeEntero(negociacion);
     const DatosTarifa* datos = BuscarTarifa(tarifa);

@@ -153,6 +153,41 @@ private slots:
                                              Dinero::DesdeEntero(negociacion));
     }
 
+    void MismasCifrasEnCualquierFormaDelMomento()
+    {
+        // The same two instants given as local, UTC and fixed-offset times, in the repeated
+        // autumn hour and on either side of it.
+        const QDateTime inicios[] = {Momento(2027, 10, 31, 2, 30, 0, 2),
+                                     Momento(2027, 10, 31, 2, 30, 0, 1),
+                                     Momento(2027, 10, 30, 23, 0, 0, 2)};
+        for (const QDateTime& inicio : inicios) {
+            for (int minutos : {10, 40, 70, 200}) {
+                const QDateTime ahora = inicio.addSecs(minutos * 60).toLocalTime();
+                const QString tarifa = QStringLiteral("Provincial");
+                const EstadoLlamada local = CalcularLlamada(inicio, ahora, 5, tarifa, 1, 16);
+                const EstadoLlamada utc =
+                    CalcularLlamada(inicio.toUTC(), ahora.toUTC(), 5, tarifa, 1, 16);
+                const EstadoLlamada desfase =
+                    CalcularLlamada(inicio.toOffsetFromUtc(-18000), ahora, 5, tarifa, 1, 16);
+                QCOMPARE(local.Facturados, minutos * 60 + 5);
+                QCOMPARE(utc.Coste, local.Coste);
+                QCOMPARE(desfase.Coste, local.Coste);
+                QCOMPARE(utc.SegundosLlamada, local.SegundosLlamada);
+                QCOMPARE(local.Coste, Referencia::CosteReal(inicio, ahora, 5, tarifa, 1, 16));
+            }
+        }
+    }
+
+    void SinMomentoNoHayLlamada()
+    {
+        const EstadoLlamada estado = CalcularLlamada(QDateTime(), Momento(2027, 3, 2, 10, 0), 20,
+                                                     QStringLiteral("Provincial"), 1, 16);
+        QCOMPARE(estado.Coste, Dinero());
+        QCOMPARE(estado.SegundosLlamada, Dinero());
+        QCOMPARE(estado.Mostrados, 0);
+        QCOMPARE(estado.Facturados, 0);
+    }
+
     void DentroDeUnDiaIgualQueCosteLlamada()
     {
         const QString nombres[] = {QStringLiteral("Metropolitana"), QStringLiteral("Provincial"),
@@ -224,8 +259,8 @@ private slots:
         QDateTime ahora = inicio;
         for (int tick = 0; tick < 12 * 3600; ++tick) {
             ahora = ahora.addMSecs(azar.bounded(900, 1100));
-            if (tick == 20000) {
-                ahora = ahora.addSecs(-3600);
+            if (tick == 10000) { // just after midnight, set back to Friday evening
+                ahora = ahora.addSecs(-2 * 3600);
                 cuenta.Hasta = cuenta.Desde;
                 cuenta.Cuentas = {};
             }

@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The cost of one tick of the meter for calls of growing length, beside a plain
+// count of every second of the call, and the ratio of the two in this same run.
+#include "TablaTarifas.h"
+#include "Tarifas.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDateTime>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+using namespace Tarifas;
+
+namespace {
+
+const QString Provincial = QStringLiteral("Provincial");
+
+// Friday 20:00: the long calls run across midnight into Saturday.
+QDateTime Comienzo()
+{
+    return QDateTime(QDate(2027, 3, 5), QTime(20, 0));
+}
+
+// Each tick is one second later than the one before; a thousand ticks then start again.
+constexpr qint64 Ventana = 1000;
+
+// The moments are built beforehand, as the meter's clock hands them over: building
+// a local QDateTime costs Qt a call to the C library, which is not the tick's work.
+void Calcular(benchmark::State& estado)
+{
+    const QDateTime inicio = Comienzo();
+    const qint64 duracion = estado.range(0);
+    QDateTime momentos[Ventana];
+    for (qint64 i = 0; i < Ventana; ++i)
+        momentos[i] = inicio.addSecs(duracion + i);
+    qint64 tick = 0;
+    for (auto _ : estado) {
+        benchmark::DoNotOptimize(
+            CalcularLlamada(inicio, momentos[tick % Ventana], 20, Provincial, 1, 16));
+        ++tick;
+    }
+}
+
+void Coste(benchmark::State& estado)
+{
+    const qint64 duracion = estado.range(0);
+    SegundosLlamada = Dinero::DesdeEntero(duracion);
+    qint64 tick = 0;
+    for (auto _ : estado) {
+        const qint32 fin = static_cast<qint32>(86400 - tick % Ventana);
+        benchmark::DoNotOptimize(
+            CosteLlamada(static_cast<qint32>(fin - duracion), fin, 2, Provincial, 1));
+        ++tick;
+    }
+}
+
+// The obvious way: find the band of every second of the call, one by one.
+void PorSegundo(benchmark::State& estado)
+{
+    const qint64 duracion = estado.range(0);
+    const DatosTarifa& tarifa = *BuscarTarifa(Provincial);
+    const Horario& horario = tarifa.Horarios[static_cast<int>(TipoDia::Laborable)];
+    qint64 tick = 0;
+    for (auto _ : estado) {
+        const qint64 desde = 72000 - 20 + tick % Ventana;
+        qint64 cuentas[3] = {0, 0, 0};
+        for (qint64 s = desde; s < desde + duracion; ++s) {
+            const qint64 segundo = s % 86400;
+            for (int i = 0; i < horario.Cuantos; ++i) {
+                const Intervalo& intervalo = horario.Intervalos[static_cast<std::size_t>(i)];
+                if (segundo >= intervalo.Desde && segundo <= intervalo.Hasta) {
+                    ++cuentas[static_cast<int>(intervalo.Banda)];
+                    break;
+                }
+            }
+        }
+        const double total =
+            static_cast<double>(cuentas[0]) * (tarifa.PrecioMinuto[0].ADouble() / 60) +
+            tarifa.CosteInicial.ADouble() +
+            static_cast<double>(cuentas[1]) * (tarifa.PrecioMinuto[1].ADouble() / 60) +
+            static_cast<double>(cuentas[2]) * (tarifa.PrecioMinuto[2].ADouble() / 60);
+        benchmark::DoNotOptimize(Dinero::DesdeDouble(total));
+        ++tick;
+    }
+}
+
+void Duraciones(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("segundos")->Arg(60)->Arg(3600)->Arg(36000)->Arg(86400);
+}
+
+BENCHMARK(Calcular)->Apply(Duraciones);
+BENCHMARK(Coste)->Apply(Duraciones);
+BENCHMARK(PorSegundo)->Apply(Duraciones);
+
+/** Keeps the time per iteration of every run, to print the ratios at the end. */
+class Informe : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                Tiempos[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    std::map<std::string, double> Tiempos;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Informe informe;
+    benchmark::RunSpecifiedBenchmarks(&informe);
+    benchmark::Shutdown();
+
+    std::printf("\n%-10s %14s %14s %14s %12s %12s\n", "segundos", "Calcular ns", "Coste ns",
+                "PorSegundo ns", "PorSeg/Calc", "PorSeg/Coste");
+    for (const char* d : {"60", "3600", "36000", "86400"}) {
+        const std::string sufijo = std::string("/segundos:") + d;
+        const auto tiempo = [&](const char* nombre) {
+            const auto it = informe.Tiempos.find(nombre + sufijo);
+            return it == informe.Tiempos.end() ? 0.0 : it->second;
+        };
+        const double calcular = tiempo("Calcular");
+        const double coste = tiempo("Coste");
+        const double porSegundo = tiempo("PorSegundo");
+        std::printf("%-10s %14.1f %14.1f %14.1f %12.0f %12.0f\n", d, calcular, coste, porSegundo,
+                    calcular > 0 ? porSegundo / calcular : 0.0,
+                    coste > 0 ? porSegundo / coste : 0.0);
+    }
+    return 0;
+}
