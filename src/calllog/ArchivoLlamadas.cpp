@@ -60,16 +60,37 @@ bool LeerCifras(const char*& p, const char* fin, int minimo, int maximo, int& va
     return n >= minimo;
 }
 
-bool LeerFechaTexto(const char*& p, const char* fin, QDate& fecha)
+bool EsBisiesto(int anio)
 {
+    return (anio % 4 == 0 && anio % 100 != 0) || anio % 400 == 0;
+}
+
+/** Days from 30 December 1899 of a valid Gregorian date (civil-from-days arithmetic). */
+qint64 DiasDesdeBase(int anio, int mes, int dia)
+{
+    const qint64 a = anio - (mes <= 2 ? 1 : 0);
+    const qint64 era = (a >= 0 ? a : a - 399) / 400;
+    const qint64 anioEra = a - era * 400;
+    const qint64 diaAnio = (153 * (mes + (mes > 2 ? -3 : 9)) + 2) / 5 + dia - 1;
+    const qint64 diaEra = anioEra * 365 + anioEra / 4 - anioEra / 100 + diaAnio;
+    // 693899: days from 1 March of year 0 to 30 December 1899.
+    return era * 146097 + diaEra - 693899;
+}
+
+/** A date as days from the base date; QDate is too slow for thirty thousand lines. */
+bool LeerFechaTexto(const char*& p, const char* fin, qint64& dias)
+{
+    static constexpr int DiasMes[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     int anio = 0, mes = 0, dia = 0;
     if (!LeerCifras(p, fin, 4, 4, anio) || p >= fin || *p++ != '-' ||
         !LeerCifras(p, fin, 1, 2, mes) || p >= fin || *p++ != '-' || !LeerCifras(p, fin, 1, 2, dia))
         return false;
-    if (anio < 100)
+    if (anio < 100 || mes < 1 || mes > 12 || dia < 1)
         return false;
-    fecha = QDate(anio, mes, dia);
-    return fecha.isValid();
+    if (dia > DiasMes[mes - 1] + (mes == 2 && EsBisiesto(anio) ? 1 : 0))
+        return false;
+    dias = DiasDesdeBase(anio, mes, dia);
+    return true;
 }
 
 bool LeerHoraTexto(const char*& p, const char* fin, int& segundos)
@@ -107,11 +128,11 @@ bool ConvertirLiteral(const char* p, const char* fin, ValorFecha& valor)
         valor = ValorFecha::DesdeSegundos(segundos);
         return true;
     }
-    QDate fecha;
-    if (!LeerFechaTexto(p, fin, fecha))
+    qint64 dias = 0;
+    if (!LeerFechaTexto(p, fin, dias))
         return false;
     if (p == fin) {
-        valor = ValorFecha::DesdeFecha(fecha);
+        valor = ValorFecha(static_cast<double>(dias));
         return true;
     }
     if (!EsEspacio(*p))
@@ -121,7 +142,10 @@ bool ConvertirLiteral(const char* p, const char* fin, ValorFecha& valor)
     int segundos = 0;
     if (!LeerHoraTexto(p, fin, segundos) || p != fin)
         return false;
-    valor = ValorFecha::DesdeFechaHora(fecha, QTime::fromMSecsSinceStartOfDay(segundos * 1000));
+    // As ValorFecha::DesdeFechaHora: before the base date the fraction still counts from midnight.
+    const double fraccion = ValorFecha::DesdeSegundos(segundos).Dias();
+    valor = ValorFecha(dias < 0 ? static_cast<double>(dias) - fraccion
+                                : static_cast<double>(dias) + fraccion);
     return true;
 }
 
@@ -174,6 +198,42 @@ Entero16 ConvertirSegundos(const QByteArray& texto, qint16& valor)
     return Entero16::Correcto;
 }
 
+/** The file form of an amount; the usual short forms without building a QString. */
+std::optional<Dinero> ConvertirImporte(const QByteArray& texto)
+{
+    const char* p = texto.constData();
+    const char* fin = p + texto.size();
+    const bool negativo = p < fin && *p == '-';
+    if (negativo)
+        ++p;
+    qint64 entero = 0;
+    int cifras = 0;
+    for (; p < fin && *p >= '0' && *p <= '9' && cifras < 14; ++p, ++cifras)
+        entero = entero * 10 + (*p - '0');
+    qint64 fraccion = 0;
+    int decimales = 0;
+    if (p < fin && *p == '.') {
+        ++p;
+        for (; p < fin && *p >= '0' && *p <= '9' && decimales < 4; ++p, ++decimales)
+            fraccion = fraccion * 10 + (*p - '0');
+    }
+    if (p != fin || cifras + decimales == 0) // signs, long numbers, rounding: the full reader
+        return Dinero::DesdeTextoArchivo(QString::fromLatin1(texto));
+    for (int d = decimales; d < 4; ++d)
+        fraccion *= 10;
+    const qint64 valor = entero * 10000 + fraccion;
+    return Dinero::DesdeDiezmilesimas(negativo ? -valor : valor);
+}
+
+/** The first CR or LF from p on, or fin. */
+const char* FinDeLinea(const char* p, const char* fin)
+{
+    const void* lf = std::memchr(p, '\n', static_cast<size_t>(fin - p));
+    const char* final = lf ? static_cast<const char*>(lf) : fin;
+    const void* cr = std::memchr(p, '\r', static_cast<size_t>(final - p));
+    return cr ? static_cast<const char*>(cr) : final;
+}
+
 const char* const NombresCampos[] = {"la fecha",     "la hora",    "la duración",
                                      "los segundos", "el importe", "la tarifa"};
 
@@ -191,9 +251,7 @@ public:
         m_Resultado.Lista.reserve(std::min<qsizetype>(m_Bytes.size() / 40 + 1, MaximoLlamadas));
         while (p < fin) {
             ++m_Linea;
-            const char* finLinea = p;
-            while (finLinea < fin && *finLinea != '\n' && *finLinea != '\r')
-                ++finLinea;
+            const char* finLinea = FinDeLinea(p, fin);
             Cursor c{p, finLinea};
             SaltarEspacios(c);
             if (c.p < c.fin) {
@@ -305,7 +363,7 @@ private:
 
         SaltarEspacios(c);
         const QByteArray importe = Campo(c);
-        const auto dinero = Dinero::DesdeTextoArchivo(QString::fromLatin1(importe));
+        const auto dinero = ConvertirImporte(importe);
         if (!dinero)
             return NoConvierte(4, importe.constData(), importe.constData() + importe.size());
         llamada.Importe = *dinero;
@@ -354,59 +412,107 @@ private:
 
 // ---------------------------------------------------------------- writing
 
-void DosCifras(QByteArray& salida, int n)
+/** The fixed-width part of a line, built in place: a QByteArray append per digit is slow. */
+class Texto
 {
-    salida.append(static_cast<char>('0' + n / 10));
-    salida.append(static_cast<char>('0' + n % 10));
-}
+public:
+    void Caracter(char c) { m_Bytes[m_Largo++] = c; }
+    void Cadena(const char* c)
+    {
+        while (*c)
+            Caracter(*c++);
+    }
+    void Cifras(quint64 n, int minimo)
+    {
+        char cifras[20];
+        int k = 0;
+        do {
+            cifras[k++] = static_cast<char>('0' + n % 10);
+            n /= 10;
+        } while (n != 0);
+        for (int i = k; i < minimo; ++i)
+            Caracter('0');
+        while (k > 0)
+            Caracter(cifras[--k]);
+    }
+    void Entero(qint64 n)
+    {
+        if (n < 0)
+            Caracter('-');
+        Cifras(n < 0 ? 0 - static_cast<quint64>(n) : static_cast<quint64>(n), 1);
+    }
+    /** The file form of an amount, as Dinero::TextoArchivo writes it. */
+    void Importe(Dinero importe)
+    {
+        const qint64 d = importe.Diezmilesimas();
+        const quint64 magnitud = d < 0 ? 0 - static_cast<quint64>(d) : static_cast<quint64>(d);
+        if (d < 0)
+            Caracter('-');
+        Cifras(magnitud / 10000, 1);
+        quint64 fraccion = magnitud % 10000;
+        if (fraccion == 0)
+            return;
+        int cifras = 4;
+        while (fraccion % 10 == 0) {
+            fraccion /= 10;
+            --cifras;
+        }
+        Caracter('.');
+        Cifras(fraccion, cifras);
+    }
+    void Hora(int segundos)
+    {
+        Cifras(static_cast<quint64>(segundos / 3600), 2);
+        Caracter(':');
+        Cifras(static_cast<quint64>(segundos % 3600 / 60), 2);
+        Caracter(':');
+        Cifras(static_cast<quint64>(segundos % 60), 2);
+    }
 
-void EscribirHora(QByteArray& salida, int segundos)
-{
-    DosCifras(salida, segundos / 3600);
-    salida.append(':');
-    DosCifras(salida, segundos % 3600 / 60);
-    salida.append(':');
-    DosCifras(salida, segundos % 60);
-}
+    const char* Datos() const { return m_Bytes; }
+    qsizetype Largo() const { return m_Largo; }
+
+private:
+    char m_Bytes[128]; // three literals of 21, a 16-bit number, an amount of 21 and separators
+    qsizetype m_Largo = 0;
+};
 
 /** A date literal; cero is the text of the value zero in this field. */
-bool EscribirLiteral(QByteArray& salida, ValorFecha valor, const char* cero, QString* motivo,
+bool EscribirLiteral(Texto& salida, ValorFecha valor, const char* cero, QString* motivo,
                      const char* campo)
 {
     const double dias = valor.Dias();
-    if (!std::isfinite(dias) || dias < PrimerDia - 1.0 || dias >= UltimoDia + 1.0) {
+    const auto fueraDeRango = [&] {
         if (motivo)
             *motivo = QStringLiteral("%1 de la llamada está fuera de las fechas que admite el "
                                      "archivo (años 100 a 9999).")
                           .arg(QString::fromUtf8(campo));
         return false;
-    }
-    const QDate fecha = valor.Fecha();
+    };
+    if (!std::isfinite(dias) || dias < PrimerDia - 1.0 || dias >= UltimoDia + 1.0)
+        return fueraDeRango();
+    const bool conFecha = valor.TieneFecha();
     const int segundos = valor.SegundosDelDia();
-    if (!valor.TieneFecha() && segundos == 0) {
-        salida.append(cero);
+    if (!conFecha && segundos == 0) {
+        salida.Cadena(cero);
         return true;
     }
-    if (fecha.year() < 100 || fecha.year() > 9999) {
-        if (motivo)
-            *motivo = QStringLiteral("%1 de la llamada está fuera de las fechas que admite el "
-                                     "archivo (años 100 a 9999).")
-                          .arg(QString::fromUtf8(campo));
-        return false;
-    }
-    salida.append('#');
-    if (valor.TieneFecha()) {
-        salida.append(QByteArray::number(fecha.year()).rightJustified(4, '0'));
-        salida.append('-');
-        DosCifras(salida, fecha.month());
-        salida.append('-');
-        DosCifras(salida, fecha.day());
+    salida.Caracter('#');
+    if (conFecha) {
+        const QDate fecha = valor.Fecha();
+        if (fecha.year() < 100 || fecha.year() > 9999)
+            return fueraDeRango();
+        salida.Cifras(static_cast<quint64>(fecha.year()), 4);
+        salida.Caracter('-');
+        salida.Cifras(static_cast<quint64>(fecha.month()), 2);
+        salida.Caracter('-');
+        salida.Cifras(static_cast<quint64>(fecha.day()), 2);
         if (segundos != 0)
-            salida.append(' ');
+            salida.Caracter(' ');
     }
-    if (segundos != 0 || !valor.TieneFecha())
-        EscribirHora(salida, segundos);
-    salida.append('#');
+    if (segundos != 0 || !conFecha)
+        salida.Hora(segundos);
+    salida.Caracter('#');
     return true;
 }
 
@@ -424,26 +530,31 @@ bool CodificarEn(QByteArray& salida, const Llamada& llamada, QString* motivo)
             return false;
         }
     }
-    const qsizetype inicio = salida.size();
     // A length of a day or more does not fit a time of day; the grid shows the longest one.
     ValorFecha duracion = llamada.Duracion;
     if (duracion.TieneFecha() && duracion.Dias() > 0.0)
         duracion = ValorFecha::DesdeSegundos(86399);
-    if (!EscribirLiteral(salida, llamada.Fecha, "#1899-12-30#", motivo, "La fecha") ||
-        !(salida.append(','),
-          EscribirLiteral(salida, llamada.Hora, "#00:00:00#", motivo, "La hora")) ||
-        !(salida.append(','),
-          EscribirLiteral(salida, duracion, "#00:00:00#", motivo, "La duración"))) {
-        salida.truncate(inicio);
+    Texto linea;
+    if (!EscribirLiteral(linea, llamada.Fecha, "#1899-12-30#", motivo, "La fecha"))
         return false;
-    }
-    salida.append(',');
-    salida.append(QByteArray::number(llamada.Segundos));
-    salida.append(',');
-    salida.append(llamada.Importe.TextoArchivo().toLatin1());
-    salida.append(",\"");
-    salida.append(llamada.Tarifa.toLatin1());
-    salida.append("\"\r\n");
+    linea.Caracter(',');
+    if (!EscribirLiteral(linea, llamada.Hora, "#00:00:00#", motivo, "La hora"))
+        return false;
+    linea.Caracter(',');
+    if (!EscribirLiteral(linea, duracion, "#00:00:00#", motivo, "La duración"))
+        return false;
+    linea.Caracter(',');
+    linea.Entero(llamada.Segundos);
+    linea.Caracter(',');
+    linea.Importe(llamada.Importe);
+    linea.Cadena(",\"");
+    salida.append(linea.Datos(), linea.Largo());
+    const qsizetype inicio = salida.size();
+    salida.resize(inicio + llamada.Tarifa.size());
+    char* tarifa = salida.data() + inicio;
+    for (const QChar c : llamada.Tarifa)
+        *tarifa++ = static_cast<char>(c.unicode());
+    salida.append("\"\r\n", 3);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
 #include <unistd.h>
 
 using namespace ArchivoLlamadas;
@@ -296,6 +297,46 @@ private slots:
             QVERIFY2(
                 lectura.Lista == lista,
                 qPrintable(QStringLiteral("semilla %1:\n%2").arg(semilla).arg(Describir(lista))));
+        }
+    }
+
+    void ImporteEscritoComoTextoArchivo()
+    {
+        // The writer formats amounts itself, for speed; it must agree with Dinero.
+        QRandomGenerator azar(31);
+        QVector<qint64> valores{0,
+                                1,
+                                -1,
+                                5,
+                                10000,
+                                -10000,
+                                456000,
+                                123456,
+                                std::numeric_limits<qint64>::max(),
+                                std::numeric_limits<qint64>::min()};
+        for (int i = 0; i < 20000; ++i) {
+            const qint64 escala = qint64(1) << azar.bounded(63);
+            valores.append(azar.bounded(-escala, escala));
+        }
+        Llamada llamada = Hacer("1999-05-23", "14:05:03", "00:05:23", 323, 0, QString());
+        for (const qint64 d : valores) {
+            llamada.Importe = Dinero::DesdeDiezmilesimas(d);
+            const auto linea = CodificarLinea(llamada);
+            QVERIFY(linea);
+            const QByteArray campo = linea->split(',').at(4);
+            QCOMPARE(campo, llamada.Importe.TextoArchivo().toLatin1());
+        }
+    }
+
+    void FechasDeTodosLosAnios()
+    {
+        // The reader counts days itself; QDate is the reference.
+        for (QDate dia(100, 1, 1); dia.year() <= 9999; dia = dia.addDays(37)) {
+            const QByteArray texto = "#" + dia.toString(QStringLiteral("yyyy-MM-dd")).toLatin1() +
+                                     "#,#00:00:01#,#00:00:01#,1,1,\"\"\r\n";
+            const Lectura lectura = LeerBytes(texto);
+            QVERIFY2(lectura.Correcta, texto.constData());
+            QCOMPARE(lectura.Lista.first().Fecha.Fecha(), dia);
         }
     }
 
