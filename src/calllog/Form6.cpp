@@ -233,16 +233,23 @@ bool Form6::Reescribir(const Llamadas& editadas)
     // The meter may have appended calls since the file was read: they are kept
     // after the edited list. Any other change of the file refuses the edit.
     const ArchivoLlamadas::Lectura lectura = ArchivoLlamadas::Leer(m_ArchivoActual);
-    std::optional<Llamadas> nueva;
-    if (lectura.Correcta)
-        nueva = ReescrituraLlamadas::Fusionar(ListaLlamadas(), editadas, lectura.Lista);
+    if (!lectura.Correcta) {
+        Dialogos::Actual().Mensaje(
+            this, QMessageBox::Critical, QString(),
+            QStringLiteral("El archivo de llamadas ya no se puede leer y no se "
+                           "ha modificado.") +
+                MotivoEnLinea(lectura.Motivo));
+        CargarLlamadas();
+        return false;
+    }
+    const std::optional<Llamadas> nueva =
+        ReescrituraLlamadas::Fusionar(ListaLlamadas(), editadas, lectura.Lista);
     if (!nueva) {
         Dialogos::Actual().Mensaje(
             this, QMessageBox::Critical, QString(),
             QStringLiteral("El archivo de llamadas ha cambiado desde que se leyó y no se ha "
                            "modificado.\nSe muestran de nuevo las llamadas que contiene ahora."));
-        if (!CargarLlamadas())
-            AvisarArchivoIlegible();
+        CargarLlamadas();
         return false;
     }
     const ArchivoLlamadas::Escritura escritura = ArchivoLlamadas::Escribir(m_ArchivoActual, *nueva);

@@ -146,8 +146,9 @@ private slots:
         QCOMPARE(boton->isSeparator(), consejo.isEmpty());
         if (!consejo.isEmpty()) {
             QCOMPARE(boton->toolTip(), consejo);
-            QVERIFY2(!boton->icon().isNull(), "every button has a picture");
+            QVERIFY2(!boton->icon().pixmap(QSize(24, 24)).isNull(), "every button has a picture");
         }
+        QVERIFY(!ventana->windowIcon().pixmap(QSize(32, 32)).isNull());
         QCOMPARE(boton->isCheckable(), doble);
         if (doble) {
             boton->trigger();
@@ -604,6 +605,24 @@ private slots:
         QVERIFY(m_Dialogos->Mensajes.at(1).Texto.contains(QStringLiteral("ha cambiado")));
         QCOMPARE(Bytes(Registro()), antes);
         QCOMPARE(ventana->ListaLlamadas(), ajenas);
+    }
+
+    void archivoDesaparecido()
+    {
+        auto ventana = Abrir({});
+        const QString otro = m_Entorno->Carpeta() + QStringLiteral("/abril.rdl");
+        QVERIFY(ArchivoLlamadas::Escribir(otro, Tres()).Correcta);
+        m_Dialogos->Archivos << otro;
+        ventana->Boton(2)->trigger();
+        QVERIFY(QFile::remove(otro));
+        Seleccionar(*ventana, 0, 5);
+        m_Dialogos->Entradas << QStringLiteral("1");
+        ventana->Boton(8)->trigger();
+        QCOMPARE(m_Dialogos->Mensajes.size(), 1);
+        QCOMPARE(m_Dialogos->Mensajes.at(0).Icono, QMessageBox::Critical);
+        QVERIFY(m_Dialogos->Mensajes.at(0).Texto.contains(QStringLiteral("no se puede leer")));
+        QVERIFY2(!QFileInfo::exists(otro), "a file that could not be read is not written");
+        QCOMPARE(ventana->Modelo()->rowCount(), 0);
     }
 
     void cambiarFuente()
