@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReproductorOndas.h"
 
+#include "Dialogos.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QPointer>
@@ -19,7 +21,7 @@ QSoundEffect* Efecto()
         efecto = new QSoundEffect(qApp);
         QObject::connect(efecto, &QSoundEffect::statusChanged, efecto, [] {
             if (efecto && efecto->status() == QSoundEffect::Error)
-                QApplication::beep();
+                Dialogos::Actual().Pitar();
         });
     }
     return efecto;
@@ -32,7 +34,7 @@ ReproductorOndas::~ReproductorOndas() = default;
 void ReproductorOndas::Reproducir(const QString& archivo)
 {
     if (!QFileInfo(archivo).isFile()) {
-        QApplication::beep();
+        Dialogos::Actual().Pitar();
         return;
     }
     QSoundEffect* efecto = Efecto();
