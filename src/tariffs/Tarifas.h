@@ -56,8 +56,13 @@ struct EstadoLlamada
  * inicio to ahora (not the difference of two wall-clock readings) plus the
  * negotiation seconds, and charges each second in the band and under the day
  * schedule of its own local wall-clock time, so that a call across midnight or
- * across a change of summer time is charged right. For a call within one day and
- * one UTC offset the figures are exactly those of CosteLlamada and SegundosFacturados.
+ * across a change of summer time is charged right. The charged seconds are the
+ * whole seconds from the one inicio falls in, less the negotiation seconds (plus
+ * the 160 covered ones of "Metropolitana"), up to the one before ahora's. For a
+ * call within one day and one UTC offset the figures are exactly those of
+ * CosteLlamada and SegundosFacturados. Nothing is read from or written to the
+ * module variables; successive ticks of one call cost a few operations each,
+ * whatever its length. An invalid moment gives an empty state.
  */
 EstadoLlamada CalcularLlamada(const QDateTime& inicio, const QDateTime& ahora, quint8 negociacion,
                               const QString& tarifa, quint8 conIVA, quint8 cuantoIVA);
