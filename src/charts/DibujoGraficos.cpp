@@ -9,6 +9,11 @@
 #include <QPolygonF>
 #include <QTransform>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
 namespace Graficos {
 
 namespace {
@@ -70,6 +75,50 @@ void DibujarBarras(QImage& imagen, const Dinero* sumas, int cuantas, Dinero maxi
     DibujarReferencias(pintor, *escala, ancho, maximo.ADouble());
 }
 
+/**
+ * A one-pixel broken line through far more points than the picture has columns,
+ * drawn column by column: each column gets the run of rows the line passes through
+ * in it, from the lowest to the highest y of its points and of the line where it
+ * enters and leaves the column. That is what the segments themselves would cover,
+ * at a cost that grows with the columns instead of with the length of every segment.
+ */
+void DibujarLineaDensa(QPainter& pintor, const QImage& imagen, const QPolygonF& puntos)
+{
+    const int columnas = imagen.width();
+    std::vector<double> arriba(static_cast<std::size_t>(columnas), qInf());
+    std::vector<double> abajo(static_cast<std::size_t>(columnas), -qInf());
+    const auto anotar = [&](double x, double y) {
+        const int c = std::clamp(static_cast<int>(std::floor(x)), 0, columnas - 1);
+        arriba[static_cast<std::size_t>(c)] = std::min(arriba[static_cast<std::size_t>(c)], y);
+        abajo[static_cast<std::size_t>(c)] = std::max(abajo[static_cast<std::size_t>(c)], y);
+    };
+    for (qsizetype k = 0; k < puntos.size(); ++k) {
+        const QPointF& p = puntos.at(k);
+        anotar(p.x(), p.y());
+        if (k + 1 == puntos.size())
+            break;
+        // Where the segment to the next point crosses a column boundary, the line
+        // belongs to both columns there.
+        const QPointF& q = puntos.at(k + 1);
+        for (double borde = std::floor(p.x()) + 1.0; borde <= q.x() && q.x() > p.x();
+             borde += 1.0) {
+            const double y = p.y() + (q.y() - p.y()) * (borde - p.x()) / (q.x() - p.x());
+            anotar(borde - 0.5, y);
+            anotar(borde + 0.5, y);
+        }
+    }
+    const int filas = imagen.height();
+    for (int c = 0; c < columnas; ++c) {
+        const double a = arriba[static_cast<std::size_t>(c)];
+        const double b = abajo[static_cast<std::size_t>(c)];
+        if (a > b)
+            continue;
+        const int desde = std::clamp(static_cast<int>(std::floor(a)), 0, filas - 1);
+        const int hasta = std::clamp(static_cast<int>(std::floor(b)), 0, filas - 1);
+        pintor.fillRect(QRect(c, desde, 1, hasta - desde + 1), Qt::black);
+    }
+}
+
 } // namespace
 
 QColor ColorFondoActual()
@@ -102,9 +151,13 @@ void DibujarRegularidad(QImage& imagen, const Llamadas& lista, const QColor& fon
         linea.append(QPointF(k, lista[k].Importe.ADouble()));
 
     QPainter pintor(&imagen);
-    pintor.setTransform(*datos);
-    pintor.setPen(Pluma(Qt::SolidLine, r.Ancho));
-    pintor.drawPolyline(linea);
+    if (r.Ancho == 1 && n > 2 * imagen.width()) {
+        DibujarLineaDensa(pintor, imagen, datos->map(linea));
+    } else {
+        pintor.setTransform(*datos);
+        pintor.setPen(Pluma(Qt::SolidLine, r.Ancho));
+        pintor.drawPolyline(linea);
+    }
 
     // The reference lines have a system of their own, whose bottom is 10.
     if (const std::optional<QTransform> referencias = Escala(imagen, 0.0, 10.0, maximo, 10.0))

@@ -5,9 +5,12 @@
 #include "RelojSimulado.h"
 #include "Tarifas.h"
 
+#include <QPainter>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Graficos;
@@ -266,6 +269,85 @@ private slots:
         QCOMPARE(Grosor(imagen, Ancho * 3 / 4, fila), grosor);
         QCOMPARE(Grosor(imagen, Ancho * 7 / 8, fila), grosor);
         QCOMPARE(Grosor(imagen, Ancho - 1, fila), grosor);
+    }
+
+    // A long log is drawn column by column; it must cover what the segments one by
+    // one pass through, to a pixel at either end of every column.
+    void LineaLargaComoSegmentoASegmento()
+    {
+        QRandomGenerator azar(1999);
+        for (int vuelta = 0; vuelta < 50; ++vuelta) {
+            const int ancho = azar.bounded(50, 481);
+            const int alto = azar.bounded(40, 201);
+            const int n = azar.bounded(2 * ancho + 1, 3000);
+            const bool paseo = vuelta % 2 == 0;
+            Llamadas lista;
+            // Amounts below 10 keep the dotted lines out of the picture.
+            double importe = 5;
+            for (int k = 0; k < n; ++k) {
+                importe = paseo ? std::clamp(importe + azar.bounded(-500, 501) / 1000.0, 0.0, 9.9)
+                                : azar.bounded(1, 99999) / 10000.0;
+                lista.append(UnaLlamada(DiaDeLaSemana(2), QTime(10, 0), importe));
+            }
+            QImage imagen = Imagen(ancho, alto);
+            DibujarRegularidad(imagen, lista, Verde);
+
+            double maximo = 0;
+            double minimo = 11.4;
+            QPolygonF puntos;
+            for (int k = 0; k < n; ++k) {
+                const double v = lista[k].Importe.ADouble();
+                maximo = std::max(maximo, v);
+                minimo = std::min(minimo, v);
+                puntos.append(QPointF(k, v));
+            }
+            // The plain way: walk every segment in steps of 1/16 of a pixel and
+            // blacken each pixel it passes through.
+            QImage referencia = Imagen(ancho, alto);
+            const QTransform escala(ancho / (n - 1.0), 0, 0, alto / (minimo - maximo), 0,
+                                    maximo * alto / (maximo - minimo));
+            const QPolygonF mapeados = escala.map(puntos);
+            for (int k = 0; k + 1 < n; ++k) {
+                const QPointF p = mapeados.at(k);
+                const QPointF q = mapeados.at(k + 1);
+                const int pasos =
+                    1 + static_cast<int>(16 * std::max(qAbs(q.x() - p.x()), qAbs(q.y() - p.y())));
+                for (int i = 0; i <= pasos; ++i) {
+                    const QPointF m = p + (q - p) * (static_cast<double>(i) / pasos);
+                    referencia.setPixel(
+                        std::clamp(static_cast<int>(std::floor(m.x())), 0, ancho - 1),
+                        std::clamp(static_cast<int>(std::floor(m.y())), 0, alto - 1),
+                        qRgb(0, 0, 0));
+                }
+            }
+            const auto extremos = [&](const QImage& dibujo, int x) {
+                int primera = -1;
+                int ultima = -1;
+                for (int y = 0; y < alto; ++y)
+                    if (EsNegro(dibujo, x, y)) {
+                        if (primera < 0)
+                            primera = y;
+                        ultima = y;
+                    }
+                return std::make_pair(primera, ultima);
+            };
+            for (int x = 0; x < ancho; ++x) {
+                const auto [arriba, abajo] = extremos(imagen, x);
+                const auto [arribaRef, abajoRef] = extremos(referencia, x);
+                QVERIFY2(arriba >= 0 && qAbs(arriba - arribaRef) <= 1 &&
+                             qAbs(abajo - abajoRef) <= 1,
+                         qPrintable(QStringLiteral("%1 calls in %2×%3, column %4: rows %5–%6, "
+                                                   "segment by segment %7–%8")
+                                        .arg(n)
+                                        .arg(ancho)
+                                        .arg(alto)
+                                        .arg(x)
+                                        .arg(arriba)
+                                        .arg(abajo)
+                                        .arg(arribaRef)
+                                        .arg(abajoRef)));
+            }
+        }
     }
 
     void PunteadasDeRegularidad_data()

@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Drawing the three charts of a full log into pictures of an on-screen size,
+// and how much of one 60 Hz frame (16.7 ms) that takes in this same run.
+#include "DibujoGraficos.h"
+#include "Graficos.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QRandomGenerator>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr double Fotograma = 16.7; // milliseconds
+
+Llamadas LogCompleto()
+{
+    const QStringList tarifas{QStringLiteral("Metropolitana"), QStringLiteral("Provincial"),
+                              QStringLiteral("Interprovincial")};
+    QRandomGenerator azar(32766);
+    Llamadas lista;
+    lista.reserve(MaximoLlamadas);
+    const QDate inicio(1999, 3, 1);
+    for (int i = 0; i < MaximoLlamadas; ++i) {
+        Llamada llamada;
+        llamada.Fecha = ValorFecha::DesdeFecha(inicio.addDays(i / 300));
+        llamada.Hora = ValorFecha::DesdeSegundos(azar.bounded(86400));
+        const int duracion = azar.bounded(1, 7200);
+        llamada.Duracion = ValorFecha::DesdeSegundos(duracion);
+        llamada.Segundos = static_cast<qint16>(duracion);
+        llamada.Importe = Dinero::DesdeDiezmilesimas(azar.bounded(1, 5000000));
+        llamada.Tarifa = tarifas.at(azar.bounded(tarifas.size()));
+        lista.append(llamada);
+    }
+    return lista;
+}
+
+const Llamadas& Lista()
+{
+    static const Llamadas lista = LogCompleto();
+    return lista;
+}
+
+QImage Imagen(int ancho, int alto)
+{
+    QImage imagen(ancho, alto, QImage::Format_RGB32);
+    imagen.fill(Qt::white);
+    return imagen;
+}
+
+const QColor Fondo(192, 255, 192);
+
+void Regularidad(benchmark::State& estado)
+{
+    QImage imagen = Imagen(static_cast<int>(estado.range(0)), static_cast<int>(estado.range(1)));
+    for (auto _ : estado) {
+        Graficos::DibujarRegularidad(imagen, Lista(), Fondo);
+        benchmark::DoNotOptimize(imagen.constBits());
+    }
+}
+
+void Importes(benchmark::State& estado)
+{
+    const int ancho = static_cast<int>(estado.range(0));
+    const int alto = static_cast<int>(estado.range(1));
+    QImage horas = Imagen(ancho, alto);
+    QImage dias = Imagen(ancho, alto);
+    for (auto _ : estado) {
+        Graficos::DibujarImportes(horas, dias, Lista(), Fondo);
+        benchmark::DoNotOptimize(horas.constBits());
+        benchmark::DoNotOptimize(dias.constBits());
+    }
+}
+
+// Both drawings: what the window does at most in one go for one log.
+void Ambos(benchmark::State& estado)
+{
+    QImage regularidad = Imagen(480, 160);
+    QImage horas = Imagen(240, 160);
+    QImage dias = Imagen(240, 160);
+    for (auto _ : estado) {
+        Graficos::DibujarRegularidad(regularidad, Lista(), Fondo);
+        Graficos::DibujarImportes(horas, dias, Lista(), Fondo);
+        benchmark::DoNotOptimize(regularidad.constBits());
+        benchmark::DoNotOptimize(horas.constBits());
+    }
+}
+
+void Sumas(benchmark::State& estado)
+{
+    for (auto _ : estado) {
+        benchmark::DoNotOptimize(Graficos::CalcularImportes(Lista()));
+        benchmark::DoNotOptimize(Graficos::CalcularRegularidad(Lista()));
+    }
+}
+
+void Totales(benchmark::State& estado)
+{
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(Graficos::TextoTotales(Lista()));
+}
+
+void Colores(benchmark::State& estado)
+{
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(Graficos::ColoresFilas(Lista()));
+}
+
+BENCHMARK(Regularidad)->Args({480, 160})->Args({1280, 360})->Unit(benchmark::kMillisecond);
+BENCHMARK(Importes)->Args({240, 160})->Args({640, 360})->Unit(benchmark::kMillisecond);
+BENCHMARK(Ambos)->Unit(benchmark::kMillisecond);
+BENCHMARK(Sumas)->Unit(benchmark::kMillisecond);
+BENCHMARK(Totales)->Unit(benchmark::kMillisecond);
+BENCHMARK(Colores)->Unit(benchmark::kMillisecond);
+
+/** Keeps the real time per iteration of every run, to set it beside a frame at the end. */
+class Informe : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                Tiempos[run.benchmark_name()] =
+                    run.real_accumulated_time * 1000.0 / static_cast<double>(run.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    std::map<std::string, double> Tiempos; // milliseconds
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication aplicacion(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Lista();
+    Informe informe;
+    benchmark::RunSpecifiedBenchmarks(&informe);
+    std::printf("\nLog of %d calls, against a frame of %.1f ms:\n", MaximoLlamadas, Fotograma);
+    for (const auto& [nombre, ms] : informe.Tiempos)
+        std::printf("  %-28s %8.3f ms  = %6.3f frames\n", nombre.c_str(), ms, ms / Fotograma);
+    benchmark::Shutdown();
+    return 0;
+}
