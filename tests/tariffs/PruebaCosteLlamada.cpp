@@ -86,6 +86,13 @@ private slots:
             << prov << 2 << Hora(16, 59, 30) << 60 << 2 << 16 << Pesetas(29.425);
         QTest::newRow("Provincial IVA 0 percent")
             << prov << 2 << Hora(16, 59, 30) << 60 << 1 << 0 << Pesetas(29.425);
+        // 3145 reduced seconds from 07:07:35 and 35 peak ones: exactly 100 before tax.
+        QTest::newRow("Metropolitana cost of 100 without IVA")
+            << metro << 2 << Hora(7, 4, 55) << 3340 << 0 << 16 << Pesetas(100);
+        QTest::newRow("Metropolitana cost of 100 becomes 116 with 16% IVA")
+            << metro << 2 << Hora(7, 4, 55) << 3340 << 1 << 16 << Pesetas(116);
+        QTest::newRow("Metropolitana cost of 100 with 0% IVA")
+            << metro << 2 << Hora(7, 4, 55) << 3340 << 1 << 0 << Pesetas(100);
         QTest::newRow("Interprovincial Sunday one hour")
             << inter << 7 << Hora(10) << 3600 << 0 << 0 << Pesetas(641.4);
         QTest::newRow("Interprovincial Sunday one hour at night")
