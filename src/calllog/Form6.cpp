@@ -107,7 +107,7 @@ Form6::Form6(QWidget* padre)
         move(marco.topLeft());
     }
 
-    Abrir();
+    PasosDeApertura();
     ColocarControles();
 }
 
@@ -175,7 +175,7 @@ QAction* Form6::Boton(int Indice) const
     return Indice >= 1 && Indice < m_Botones.size() ? m_Botones.at(Indice) : nullptr;
 }
 
-void Form6::Abrir()
+void Form6::PasosDeApertura()
 {
     m_NombreFuente = Ajustes::Leer(QStringLiteral("Opciones"), QStringLiteral("Fuente"));
     m_TamanoFuente =
@@ -432,7 +432,7 @@ void Form6::ImprimirListado()
 
 void Form6::Inicio()
 {
-    Abrir();
+    PasosDeApertura();
     RedibujarGraficos();
 }
 

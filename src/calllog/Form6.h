@@ -84,7 +84,7 @@ private:
 
     void CrearBarra();
     void CrearTabla();
-    void Abrir();
+    void PasosDeApertura();
     void PonerFuente(const QFont& fuente);
     bool Reescribir(const Llamadas& editadas);
     void RedibujarGraficos();
