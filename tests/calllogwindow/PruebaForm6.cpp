@@ -591,6 +591,19 @@ private slots:
         QVERIFY(m_Dialogos->Mensajes.size() == 1); // the deletion's question only
     }
 
+    void inicioMuestraLasAnadidas()
+    {
+        auto ventana = Abrir(Tres());
+        const Llamada nueva =
+            Hacer(QDate(1999, 3, 7), QTime(10, 0), 100, 100, Dinero::DesdeEntero(11));
+        QVERIFY(ArchivoLlamadas::Anadir(Registro(), nueva).Correcta);
+        QCOMPARE(ventana->Modelo()->rowCount(), 3);
+        ventana->Boton(20)->trigger();
+        QCOMPARE(ventana->ListaLlamadas(), Tres() + Llamadas{nueva});
+        QCOMPARE(Fila(*ventana, 3),
+                 QStringLiteral("4|07/03/1999|10:00:00|0:01:40|100|11|Provincial"));
+    }
+
     void archivoCambiadoDeOtraManera()
     {
         auto ventana = Abrir(Tres());
@@ -668,14 +681,19 @@ private slots:
     void graficos()
     {
         auto ventana = Abrir(Tres());
-        ventana->resize(700, 500);
-        QTRY_COMPARE(ventana->width(), 700);
+        ventana->resize(770, 500);
+        QTRY_COMPARE(ventana->width(), 770);
         QTableView* tabla = ventana->Tabla();
         const int altoBarra = ventana->BarraHerramientas()->height();
         const int altoLibre = ventana->height() - altoBarra;
         QCOMPARE(tabla->y(), altoBarra);
         QCOMPARE(tabla->height(), altoLibre);
         QCOMPARE(tabla->width(), ventana->width());
+        QHeaderView* cabecera = tabla->horizontalHeader();
+        for (int c = 1; c < 7; ++c)
+            QVERIFY2(qAbs(cabecera->sectionSize(c) - cabecera->sectionSize(0)) <= 1,
+                     "seven equal columns");
+        QVERIFY(cabecera->length() >= tabla->viewport()->width() - 1);
 
         ventana->Boton(11)->trigger();
         Lienzo* grafico = ventana->GraficoRegularidad();
@@ -694,8 +712,8 @@ private slots:
         Lienzo* dias = ventana->GraficoDias();
         QVERIFY(!horas->isHidden());
         QVERIFY(!dias->isHidden());
-        QCOMPARE(horas->geometry(), QRect(0, altoBarra + altoLibre / 2, 350, altoLibre / 2));
-        QCOMPARE(dias->geometry(), QRect(350, altoBarra + altoLibre / 2, 350, altoLibre / 2));
+        QCOMPARE(horas->geometry(), QRect(0, altoBarra + altoLibre / 2, 385, altoLibre / 2));
+        QCOMPARE(dias->geometry(), QRect(385, altoBarra + altoLibre / 2, 385, altoLibre / 2));
         QCOMPARE(horas->Imagen().size(), horas->size());
         QCOMPARE(dias->Imagen().size(), dias->size());
 

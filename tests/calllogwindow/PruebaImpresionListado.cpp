@@ -127,7 +127,9 @@ private slots:
 
     void listaVacia()
     {
-        const QStringList paginas = Paginas(Imprimir({}));
+        const QString pdf = Imprimir({});
+        QVERIFY(Ejecutar(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("(A4)")));
+        const QStringList paginas = Paginas(pdf);
         QCOMPARE(paginas.size(), 1);
         const QString& texto = paginas.at(0);
         QVERIFY(
