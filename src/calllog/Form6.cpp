@@ -120,7 +120,7 @@ void Form6::CrearBarra()
     m_Barra->setMovable(false);
     m_Barra->setFloatable(false);
     m_Barra->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    m_Barra->setIconSize(QSize(24, 24));
+    m_Barra->setIconSize(QSize(20, 20)); // all twenty fit the window at its opening size
     m_Botones.fill(nullptr, NumeroBotones + 1);
     for (int i = 1; i <= NumeroBotones; ++i) {
         const DefinicionBoton& definicion = Botones[i - 1];
