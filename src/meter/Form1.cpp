@@ -289,13 +289,6 @@ bool Form1::Arrancar()
     Tarifas::CuantoIVA = *cuantoIva;
     Tarifas::Negociacion = *negociacion;
     Tarifas::Tarifa = Ajustes::Leer(SeccionTarifas, QStringLiteral("Tarifa"));
-    if (!Tarifas::EsTarifaValida(Tarifas::Tarifa)) {
-        // No tariff of that name: every call would cost nothing and could not be stored.
-        const QString porDefecto = QStringLiteral("Metropolitana");
-        Ajustes::Escribir(SeccionTarifas, QStringLiteral("Tarifa"), porDefecto);
-        Tarifas::Tarifa = porDefecto;
-        reparacion.Claves.append(QStringLiteral("Tarifas/Tarifa"));
-    }
 
     setWindowTitle(General::TituloVersion());
 

@@ -3,6 +3,7 @@
 
 #include "Ajustes.h"
 #include "Formatos.h"
+#include "Tarifas.h"
 
 namespace ClavesAjustes {
 
@@ -30,6 +31,8 @@ bool Clave::Convierte(const QString& texto) const
         return Ajustes::ConvertirNumero(texto).has_value();
     case Conversion::Fecha:
         return Ajustes::ConvertirFecha(texto).has_value();
+    case Conversion::Tarifa:
+        return Tarifas::EsTarifaValida(texto);
     case Conversion::Texto:
         break;
     }
@@ -63,7 +66,7 @@ const std::vector<Clave>& Todas()
         {"Sonidos", "Periodo", C::Texto, "00:30:00"},
         {"Sonidos", "Periodo2", C::Entero16, "30"},
         {"Sonidos", "Importe", C::Entero16, "300"},
-        {"Tarifas", "Tarifa", C::Texto, "Metropolitana"},
+        {"Tarifas", "Tarifa", C::Tarifa, "Metropolitana"},
     };
     return tabla;
 }

@@ -19,6 +19,7 @@ enum class Conversion {
     Entero16, ///< whole number −32 768 … 32 767
     Numero,   ///< whole number compared with a count of seconds (NoAceptar)
     Fecha,    ///< day/month/year
+    Tarifa,   ///< one of the three tariff names: any other would make every call cost nothing
 };
 
 enum class Defecto {

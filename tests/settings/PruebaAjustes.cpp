@@ -202,6 +202,12 @@ private slots:
             << QStringLiteral("Datos/FechaFinal") << QString() << fechas;
         QTest::newRow("Tarifa borrada") << QStringLiteral("Tarifas/Tarifa") << QString()
                                         << QStringList{QStringLiteral("Tarifas/Tarifa")};
+        QTest::newRow("Tarifa en minúsculas no es ninguna tarifa")
+            << QStringLiteral("Tarifas/Tarifa") << QStringLiteral("provincial")
+            << QStringList{QStringLiteral("Tarifas/Tarifa")};
+        QTest::newRow("Tarifa con comillas")
+            << QStringLiteral("Tarifas/Tarifa") << QStringLiteral("Pro\"vincial")
+            << QStringList{QStringLiteral("Tarifas/Tarifa")};
         QTest::newRow("sonido borrado") << QStringLiteral("Sonidos/FinalSonido") << QString()
                                         << QStringList{QStringLiteral("Sonidos/FinalSonido")};
         QTest::newRow("AlAbrir desconocido se conserva")
