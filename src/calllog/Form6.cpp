@@ -7,6 +7,7 @@
 #include "Dialogos.h"
 #include "DibujoGraficos.h"
 #include "Estadisticas.h"
+#include "Formatos.h"
 #include "Graficos.h"
 #include "ImpresionListado.h"
 #include "Lienzo.h"
@@ -29,6 +30,7 @@
 #include <QTableView>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -98,16 +100,25 @@ Form6::Form6(QWidget* padre)
     m_Grafico2->hide();
     m_Grafico3->hide();
 
-    // A client area of 7290 × 4935 twips, centred on the screen.
+    PasosDeApertura();
+
+    // A client area of 7290 × 4935 twips, widened where the toolbar or a four-digit
+    // date in the grid's font would not fit, centred on the screen.
     const double twips = logicalDpiX() / 1440.0;
-    resize(qRound(7290 * twips), qRound(4935 * twips));
+    const QFontMetrics medidas(m_Flex->font());
+    const int columna =
+        std::max(medidas.horizontalAdvance(Formatos::TextoFecha(QDate(2000, 12, 28))),
+                 medidas.horizontalAdvance(QStringLiteral("Interprovincial"))) +
+        medidas.averageCharWidth() * 2;
+    const int ancho = std::max(
+        {qRound(7290 * twips), m_Barra->sizeHint().width(), CeldasLlamadas::Columnas * columna});
+    resize(ancho, qRound(4935 * twips));
     if (const QScreen* pantalla = screen()) {
         QRect marco(QPoint(), size());
         marco.moveCenter(pantalla->availableGeometry().center());
         move(marco.topLeft());
     }
 
-    PasosDeApertura();
     ColocarControles();
 }
 
