@@ -6,11 +6,12 @@
 #include "Form6.h"
 #include "Rutas.h"
 
+#include "LogCompleto.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QPixmap>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -33,28 +34,6 @@ public:
     }
     QString Texto;
 };
-
-Llamadas LogCompleto()
-{
-    const QStringList tarifas{QStringLiteral("Metropolitana"), QStringLiteral("Provincial"),
-                              QStringLiteral("Interprovincial")};
-    QRandomGenerator azar(32766);
-    Llamadas lista;
-    lista.reserve(MaximoLlamadas);
-    const QDate inicio(1999, 3, 1);
-    for (int i = 0; i < MaximoLlamadas; ++i) {
-        Llamada llamada;
-        llamada.Fecha = ValorFecha::DesdeFecha(inicio.addDays(i / 300));
-        llamada.Hora = ValorFecha::DesdeSegundos(azar.bounded(86400));
-        const int duracion = azar.bounded(1, 7200);
-        llamada.Duracion = ValorFecha::DesdeSegundos(duracion);
-        llamada.Segundos = static_cast<qint16>(duracion);
-        llamada.Importe = Dinero::DesdeDiezmilesimas(azar.bounded(1, 5000000) / 100 * 100);
-        llamada.Tarifa = tarifas.at(azar.bounded(tarifas.size()));
-        lista.append(llamada);
-    }
-    return lista;
-}
 
 void Leer(benchmark::State& estado)
 {

@@ -4,10 +4,11 @@
 #include "DibujoGraficos.h"
 #include "Graficos.h"
 
+#include "LogCompleto.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
-#include <QRandomGenerator>
 
 #include <cstdio>
 #include <map>
@@ -16,28 +17,6 @@
 namespace {
 
 constexpr double Fotograma = 16.7; // milliseconds
-
-Llamadas LogCompleto()
-{
-    const QStringList tarifas{QStringLiteral("Metropolitana"), QStringLiteral("Provincial"),
-                              QStringLiteral("Interprovincial")};
-    QRandomGenerator azar(32766);
-    Llamadas lista;
-    lista.reserve(MaximoLlamadas);
-    const QDate inicio(1999, 3, 1);
-    for (int i = 0; i < MaximoLlamadas; ++i) {
-        Llamada llamada;
-        llamada.Fecha = ValorFecha::DesdeFecha(inicio.addDays(i / 300));
-        llamada.Hora = ValorFecha::DesdeSegundos(azar.bounded(86400));
-        const int duracion = azar.bounded(1, 7200);
-        llamada.Duracion = ValorFecha::DesdeSegundos(duracion);
-        llamada.Segundos = static_cast<qint16>(duracion);
-        llamada.Importe = Dinero::DesdeDiezmilesimas(azar.bounded(1, 5000000));
-        llamada.Tarifa = tarifas.at(azar.bounded(tarifas.size()));
-        lista.append(llamada);
-    }
-    return lista;
-}
 
 const Llamadas& Lista()
 {
