@@ -427,12 +427,14 @@ e2e_botones_barra()
                 split(k, q, SUBSEP)
                 if (cuenta[k] > maximo[q[1]]) { maximo[q[1]] = cuenta[k]; fondo[q[1]] = q[2] }
             }
+            # A picture may have gaps (thin bars): columns closer than 4 pixels
+            # belong to the same button.
             desde = -1
-            for (x = 0; x <= ancho + 1; x++) {
+            for (x = 0; x <= ancho + 5; x++) {
                 distinto = 0
                 for (y = 0; y <= alto; y++) if ((x, y) in px && d(px[x, y], fondo[y]) > 60) distinto++
                 if (distinto >= 2) { if (desde < 0) desde = x; hasta = x }
-                else if (desde >= 0) {
+                else if (desde >= 0 && x - hasta >= 4) {
                     if (hasta - desde >= 8 && hasta - desde <= 40) print int((desde + hasta) / 2)
                     desde = -1
                 }
