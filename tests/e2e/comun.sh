@@ -12,7 +12,7 @@
 set -euo pipefail
 
 readonly E2E_OMITIDA=77
-E2E_NOMBRE="$(basename "${BASH_SOURCE[1]:-$0}" .sh)"
+E2E_NOMBRE="${E2E_NOMBRE_PRUEBA:-$(basename "${BASH_SOURCE[1]:-$0}" .sh)}"
 E2E_DIR=""
 E2E_PID_X=""
 E2E_PID_BANDEJA=""
