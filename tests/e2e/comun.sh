@@ -238,7 +238,7 @@ e2e_tecla()
 {
     local ventana=$1
     shift
-    xdotool windowfocus --sync "$ventana" 2>/dev/null || xdotool windowfocus "$ventana"
+    timeout 10 xdotool windowfocus --sync "$ventana" 2>/dev/null || xdotool windowfocus "$ventana"
     xdotool key --clearmodifiers "$@"
 }
 
