@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # Shared harness of the end-to-end tests: a private X server (Xvfb) with a
 # notification area (trayer), the real tarimetro in a fresh HOME, and helpers to
 # drive it with xdotool, look at its windows and files and take screenshots.
@@ -18,7 +19,6 @@ E2E_PID_X=""
 E2E_PID_BANDEJA=""
 E2E_PID=""
 E2E_PANEL=""
-E2E_ULTIMA_CAPTURA=0
 
 # The program runs in Spanish, as its users have it; Qt's own locale data does not
 # need the system's locale to be generated, so the tools keep the test's locale.
@@ -128,7 +128,8 @@ e2e_iniciar_x()
         [ "$SECONDS" -lt "$fin" ] || e2e_fallar "Xvfb no dio su pantalla en 30 s"
         sleep 0.05
     done
-    export DISPLAY=":$(tr -d '[:space:]' <"$archivo")"
+    DISPLAY=":$(tr -d '[:space:]' <"$archivo")"
+    export DISPLAY
     e2e_esperar 30 "la pantalla $DISPLAY responde" xwininfo -root >/dev/null
     # A plain grey background so that the screenshots are readable.
     xsetroot -solid '#6a7f94' 2>/dev/null || true
