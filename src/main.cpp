@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "EstiloTarimetro.h"
 #include "Form1.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
     QApplication aplicacion(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarimetro"));
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setStyle(new EstiloTarimetro);
 
     QTranslator traduccionQt;
     if (traduccionQt.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
