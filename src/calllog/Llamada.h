@@ -19,8 +19,8 @@ struct Llamada
 
     bool operator==(const Llamada& o) const
     {
-        return Fecha == o.Fecha && Hora == o.Hora && Duracion == o.Duracion && Segundos == o.Segundos
-               && Importe == o.Importe && Tarifa == o.Tarifa;
+        return Fecha == o.Fecha && Hora == o.Hora && Duracion == o.Duracion &&
+               Segundos == o.Segundos && Importe == o.Importe && Tarifa == o.Tarifa;
     }
     bool operator!=(const Llamada& o) const { return !(*this == o); }
 };

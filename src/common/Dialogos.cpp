@@ -27,8 +27,8 @@ QMessageBox::StandardButton Dialogos::Mensaje(QWidget* padre, QMessageBox::Icon 
     return static_cast<QMessageBox::StandardButton>(caja.exec());
 }
 
-std::optional<QString> Dialogos::Entrada(QWidget* padre, const QString& titulo, const QString& pregunta,
-                                         const QString& propuesta)
+std::optional<QString> Dialogos::Entrada(QWidget* padre, const QString& titulo,
+                                         const QString& pregunta, const QString& propuesta)
 {
     bool aceptado = false;
     const QString texto =

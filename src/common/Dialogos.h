@@ -21,18 +21,19 @@ public:
     virtual ~Dialogos();
 
     /** A message box; an empty title shows the program's name, "Tarimetro". */
-    virtual QMessageBox::StandardButton Mensaje(QWidget* padre, QMessageBox::Icon icono,
-                                                const QString& titulo, const QString& texto,
-                                                QMessageBox::StandardButtons botones = QMessageBox::Ok,
-                                                QMessageBox::StandardButton porDefecto = QMessageBox::NoButton);
+    virtual QMessageBox::StandardButton
+    Mensaje(QWidget* padre, QMessageBox::Icon icono, const QString& titulo, const QString& texto,
+            QMessageBox::StandardButtons botones = QMessageBox::Ok,
+            QMessageBox::StandardButton porDefecto = QMessageBox::NoButton);
 
     /** The one-line input box; empty when cancelled. */
-    virtual std::optional<QString> Entrada(QWidget* padre, const QString& titulo, const QString& pregunta,
-                                           const QString& propuesta);
+    virtual std::optional<QString> Entrada(QWidget* padre, const QString& titulo,
+                                           const QString& pregunta, const QString& propuesta);
 
     /** File dialogs; an empty name when cancelled. The filter is in Qt's form. */
     virtual QString ArchivoParaAbrir(QWidget* padre, const QString& titulo, const QString& filtro);
-    virtual QString ArchivoParaGuardar(QWidget* padre, const QString& titulo, const QString& filtro);
+    virtual QString ArchivoParaGuardar(QWidget* padre, const QString& titulo,
+                                       const QString& filtro);
 
     /** The font dialog; empty when cancelled. */
     virtual std::optional<QFont> Fuente(QWidget* padre, const QFont& inicial);
@@ -43,6 +44,7 @@ public:
     virtual void Pitar();
 
     static Dialogos& Actual();
-    /** Installs the dialogs to use (nullptr brings back the real ones). The caller keeps ownership. */
+    /** Installs the dialogs to use (nullptr brings back the real ones). The caller keeps ownership.
+     */
     static void Instalar(Dialogos* dialogos);
 };

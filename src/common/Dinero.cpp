@@ -8,8 +8,8 @@ Dinero Dinero::DesdeDouble(double valor)
 {
     // nearbyint follows the default rounding mode: to nearest, ties to even.
     const double escalado = std::nearbyint(valor * 10000.0);
-    if (!(escalado > static_cast<double>(std::numeric_limits<qint64>::min())
-          && escalado < static_cast<double>(std::numeric_limits<qint64>::max())))
+    if (!(escalado > static_cast<double>(std::numeric_limits<qint64>::min()) &&
+          escalado < static_cast<double>(std::numeric_limits<qint64>::max())))
         return Dinero(0);
     return Dinero(static_cast<qint64>(escalado));
 }
@@ -75,8 +75,8 @@ QString Dinero::TextoFijo(const QLocale& local) const
 {
     const qint64 centimos = RedondeadoADos().m_Diezmilesimas / 100;
     const bool negativo = centimos < 0;
-    const quint64 magnitud = negativo ? 0 - static_cast<quint64>(centimos)
-                                      : static_cast<quint64>(centimos);
+    const quint64 magnitud =
+        negativo ? 0 - static_cast<quint64>(centimos) : static_cast<quint64>(centimos);
     const QString separador = local.decimalPoint();
     QString texto;
     if (negativo)

@@ -40,10 +40,17 @@ public:
     /** Reads the file form ("45.6", "100", "0.5", ".5", "-3.25"). */
     static std::optional<Dinero> DesdeTextoArchivo(QStringView texto);
     /** Reads a number typed with the decimal separator of the locale. */
-    static std::optional<Dinero> DesdeTextoLocal(QStringView texto, const QLocale& local = QLocale());
+    static std::optional<Dinero> DesdeTextoLocal(QStringView texto,
+                                                 const QLocale& local = QLocale());
 
-    constexpr Dinero operator+(Dinero o) const { return Dinero(m_Diezmilesimas + o.m_Diezmilesimas); }
-    constexpr Dinero operator-(Dinero o) const { return Dinero(m_Diezmilesimas - o.m_Diezmilesimas); }
+    constexpr Dinero operator+(Dinero o) const
+    {
+        return Dinero(m_Diezmilesimas + o.m_Diezmilesimas);
+    }
+    constexpr Dinero operator-(Dinero o) const
+    {
+        return Dinero(m_Diezmilesimas - o.m_Diezmilesimas);
+    }
     constexpr Dinero operator-() const { return Dinero(-m_Diezmilesimas); }
     constexpr Dinero operator*(qint64 n) const { return Dinero(m_Diezmilesimas * n); }
     Dinero& operator+=(Dinero o)
@@ -67,8 +74,7 @@ public:
 private:
     constexpr explicit Dinero(qint64 d)
         : m_Diezmilesimas(d)
-    {
-    }
+    {}
 
     static std::optional<Dinero> DesdeTexto(QStringView texto, QChar separador);
     QString Texto(QChar separador) const;

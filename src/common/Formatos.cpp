@@ -84,8 +84,8 @@ QString EscribirFechaDMA(QDate fecha)
 
 std::optional<QDate> LeerFechaDMA(const QString& texto)
 {
-    static const QRegularExpression patron(
-        QStringLiteral("^\\s*(\\d{1,2})\\s*[/\\-.]\\s*(\\d{1,2})\\s*[/\\-.]\\s*(\\d{2}|\\d{4})\\s*$"));
+    static const QRegularExpression patron(QStringLiteral(
+        "^\\s*(\\d{1,2})\\s*[/\\-.]\\s*(\\d{1,2})\\s*[/\\-.]\\s*(\\d{2}|\\d{4})\\s*$"));
     const QRegularExpressionMatch m = patron.match(texto);
     if (!m.hasMatch())
         return std::nullopt;

@@ -43,13 +43,15 @@ std::optional<Dinero> ProyectarDia(QDate inicio, QDate fin, QDate hoy, int dia, 
     const qint64 pasados = ContarDias(inicio, hoy, dia);
     if (pasados == 0)
         return std::nullopt;
-    return Dinero::DesdeDouble(static_cast<double>(enPeriodo)
-                               * (suma.ADouble() / static_cast<double>(pasados)));
+    return Dinero::DesdeDouble(static_cast<double>(enPeriodo) *
+                               (suma.ADouble() / static_cast<double>(pasados)));
 }
 
 QString TituloVersion()
 {
-    return QStringLiteral("Tarimetro %1.%2").arg(TARIMETRO_VERSION_MAYOR).arg(TARIMETRO_VERSION_REVISION);
+    return QStringLiteral("Tarimetro %1.%2")
+        .arg(TARIMETRO_VERSION_MAYOR)
+        .arg(TARIMETRO_VERSION_REVISION);
 }
 
 } // namespace General

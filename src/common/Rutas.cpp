@@ -8,8 +8,8 @@ namespace Rutas {
 
 QString CarpetaDatos()
 {
-    const QString carpeta =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Tarimetro");
+    const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                            QStringLiteral("/Tarimetro");
     QDir().mkpath(carpeta);
     return carpeta;
 }
@@ -26,8 +26,8 @@ QString ArchivoAntiguas()
 
 QString ArchivoAjustes()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/Tarimetro/Tarimetro.conf");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Tarimetro/Tarimetro.conf");
 }
 
 } // namespace Rutas

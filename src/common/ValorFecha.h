@@ -16,8 +16,7 @@ public:
     constexpr ValorFecha() = default;
     constexpr explicit ValorFecha(double dias)
         : m_Dias(dias)
-    {
-    }
+    {}
 
     static ValorFecha DesdeFecha(QDate fecha);
     static ValorFecha DesdeHora(QTime hora);

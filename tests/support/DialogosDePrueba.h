@@ -40,13 +40,15 @@ public:
     DialogosDePrueba();
     ~DialogosDePrueba() override;
 
-    QMessageBox::StandardButton Mensaje(QWidget* padre, QMessageBox::Icon icono, const QString& titulo,
-                                        const QString& texto, QMessageBox::StandardButtons botones,
+    QMessageBox::StandardButton Mensaje(QWidget* padre, QMessageBox::Icon icono,
+                                        const QString& titulo, const QString& texto,
+                                        QMessageBox::StandardButtons botones,
                                         QMessageBox::StandardButton porDefecto) override;
     std::optional<QString> Entrada(QWidget* padre, const QString& titulo, const QString& pregunta,
                                    const QString& propuesta) override;
     QString ArchivoParaAbrir(QWidget* padre, const QString& titulo, const QString& filtro) override;
-    QString ArchivoParaGuardar(QWidget* padre, const QString& titulo, const QString& filtro) override;
+    QString ArchivoParaGuardar(QWidget* padre, const QString& titulo,
+                               const QString& filtro) override;
     std::optional<QFont> Fuente(QWidget* padre, const QFont& inicial) override;
     bool Imprimir(QWidget* padre, QPrinter& impresora) override;
     void Pitar() override { ++Pitidos; }
