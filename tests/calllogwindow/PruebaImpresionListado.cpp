@@ -48,9 +48,14 @@ QString Ejecutar(const QString& programa, const QStringList& argumentos)
 
 QStringList Paginas(const QString& pdf)
 {
-    QStringList paginas =
-        Ejecutar(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-            .split(QLatin1Char('\f'));
+    // The font joins "ff", "fi" and "fl" into one glyph, which pdftotext gives back as a
+    // ligature character: split it into its letters again.
+    QString texto = Ejecutar(QStringLiteral("pdftotext"),
+                             {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    for (char16_t ligadura = 0xFB00; ligadura <= 0xFB04; ++ligadura)
+        texto.replace(QChar(ligadura),
+                      QString(QChar(ligadura)).normalized(QString::NormalizationForm_KC));
+    QStringList paginas = texto.split(QLatin1Char('\f'));
     while (!paginas.isEmpty() && paginas.last().trimmed().isEmpty())
         paginas.removeLast();
     return paginas;
