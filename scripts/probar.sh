@@ -7,7 +7,7 @@ bash "$raiz/scripts/instalar-dependencias.sh"
 compilacion="$raiz/build-pruebas"
 cmake -S "$raiz" -B "$compilacion" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARIMETRO_WERROR=ON
 cmake --build "$compilacion" --parallel "$(nproc)"
-ctest --test-dir "$compilacion" --output-on-failure --parallel "$(nproc)"
+ctest --test-dir "$compilacion" --output-on-failure --parallel "$(nproc)" | tee "$compilacion/ctest.log"
 
 # Fuzzing of the call log reader and writer, for a bounded time, when clang is there.
 # A crash, a leak or a sanitizer report ends the script with an error.
@@ -24,3 +24,6 @@ if command -v clang++ >/dev/null 2>&1; then
 else
     echo "clang++ no está instalado: no se ejecuta el fuzzing." >&2
 fi
+
+# The test summary once more, as the last line of the run.
+grep -E '^[0-9]+% tests passed' "$compilacion/ctest.log"
