@@ -318,7 +318,13 @@ bool Form1::Arrancar()
         QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
     }
 
-    DibujarTranscurso();
+    // After a rollover the bar runs from the new start over the length the period had when
+    // start-up read it.
+    const std::optional<QDate> inicioActual =
+        Ajustes::LeerFecha(Datos, QStringLiteral("FechaInicio"));
+    PintarTranscurso(inicioActual, inicioActual ? std::optional<QDate>(
+                                                      inicioActual->addDays(inicio->daysTo(*final)))
+                                                : std::nullopt);
 
     if (!m_Aviso) {
         m_Aviso = new AvisoTerminacion(this);
@@ -706,6 +712,11 @@ void Form1::DibujarTranscurso()
 {
     const std::optional<QDate> inicio = Ajustes::LeerFecha(Datos, QStringLiteral("FechaInicio"));
     const std::optional<QDate> final = Ajustes::LeerFecha(Datos, QStringLiteral("FechaFinal"));
+    PintarTranscurso(inicio, final);
+}
+
+void Form1::PintarTranscurso(std::optional<QDate> inicio, std::optional<QDate> final)
+{
     std::optional<double> progreso;
     if (inicio && final)
         progreso = Renovacion::Progreso(*inicio, *final, Reloj::Actual().Hoy());

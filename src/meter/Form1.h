@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class AvisoTerminacion;
 class QAction;
@@ -103,6 +104,9 @@ private:
     void AplicarModo(const QString& modo);
     void AplicarModoInicial(const QString& modo);
     void Ocultar();
+
+    /** Fills Transcurso with the part of the period from inicio to final gone by today. */
+    void PintarTranscurso(std::optional<QDate> inicio, std::optional<QDate> final);
 
     /** habiaRegistro: "llamadas.rdl" existed before start-up. */
     bool RenovarPeriodo(QDate hoy, bool habiaRegistro);

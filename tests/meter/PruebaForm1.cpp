@@ -632,6 +632,26 @@ private slots:
         QCOMPARE(banco.Control<QProgressBar>("Transcurso")->value(), valor);
     }
 
+    void transcursoTrasRenovacion_data()
+    {
+        QTest::addColumn<QDate>("hoy");
+        QTest::addColumn<int>("valor");
+        // March, 31 days, is followed by 1/4–30/4; the bar keeps March's length.
+        QTest::newRow("second day of the new period") << QDate(1999, 4, 2) << 65;
+        QTest::newRow("last day of the new period: not full") << QDate(1999, 4, 30) << 968;
+    }
+
+    void transcursoTrasRenovacion()
+    {
+        QFETCH(QDate, hoy);
+        QFETCH(int, valor);
+        Banco banco(QDateTime(hoy, QTime(9, 0)));
+        banco.Ajustar({{Datos, "FechaInicio", "1/3/1999"}, {Datos, "FechaFinal", "31/3/1999"}});
+        QVERIFY(banco.Arrancar());
+        QCOMPARE(Ajustes::Leer(Datos, "FechaInicio"), QStringLiteral("01/04/1999"));
+        QCOMPARE(banco.Control<QProgressBar>("Transcurso")->value(), valor);
+    }
+
     void cerrarDuranteUnaLlamada_data()
     {
         QTest::addColumn<QMessageBox::StandardButton>("respuesta");
