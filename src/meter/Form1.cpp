@@ -772,7 +772,7 @@ bool Form1::PuedeSalir()
             QStringLiteral("En estos momentos tiene lugar una llamada, si sale del programa,\r\n"
                            "dicha llamada no quedará almacenada en la base de datos.\r\n"
                            "¿Esta seguro de que desea salir?"),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (respuesta != QMessageBox::Yes)
             return false;
     }

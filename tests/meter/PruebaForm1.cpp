@@ -675,6 +675,8 @@ private slots:
         QCOMPARE(pregunta.Icono, QMessageBox::Question);
         QCOMPARE(pregunta.Texto, QString::fromUtf8(PreguntaSalida));
         QCOMPARE(pregunta.Botones, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(pregunta.PorDefecto, QMessageBox::Yes);
+        QCOMPARE(pregunta.Titulo, QStringLiteral("Tarimetro"));
         QCOMPARE(banco.Registro(), QByteArray());
         if (respuesta == QMessageBox::Yes) {
             QVERIFY(!banco.Ventana->LlamadaEnCurso());
