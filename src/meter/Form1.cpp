@@ -482,7 +482,8 @@ void Form1::CalcularCifras()
 
 void Form1::ComprobarImporte()
 {
-    if (!Timer1->isActive())
+    // Once fired the alert stays quiet until the next call: no need to read the store.
+    if (!Timer1->isActive() || !AvisoImporte)
         return;
     const bool sonar = Ajustes::LeerInterruptor(Sonidos, QStringLiteral("PasoSINO"));
     const QString sonido = Ajustes::Leer(Sonidos, QStringLiteral("PasoSonido"));
@@ -490,7 +491,7 @@ void Form1::ComprobarImporte()
     const std::optional<Dinero> mostrado = Dinero::DesdeTextoLocal(Label6->text());
     if (!importe || !mostrado)
         return;
-    if (AvisoImporte && *mostrado > Dinero::DesdeEntero(*importe)) {
+    if (*mostrado > Dinero::DesdeEntero(*importe)) {
         AvisoImporte = false;
         if (sonar)
             Sonido().PlayWave(sonido, 1);
