@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes read as a call log: a log that reads must write and read back as the same calls.
-#include "ArchivoLlamadas.h"
+#include "calllog/ArchivoLlamadas.h"
 
 #include <cstdint>
 #include <cstdio>

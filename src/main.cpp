@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "EstiloTarimetro.h"
-#include "Form1.h"
+#include "meter/EstiloTarimetro.h"
+#include "meter/Form1.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Loading and showing a full log of 32 766 calls in the call log window beside
 // reading the file alone, and the ratio of the two in this same run (goal: ≤ 3).
-#include "ArchivoLlamadas.h"
-#include "Dialogos.h"
-#include "Form6.h"
-#include "Rutas.h"
+#include "calllog/ArchivoLlamadas.h"
+#include "calllog/Form6.h"
+#include "common/Dialogos.h"
+#include "common/Rutas.h"
 
 #include "LogCompleto.h"
 

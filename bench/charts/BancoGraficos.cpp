@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing the three charts of a full log into pictures of an on-screen size,
 // and how much of one 60 Hz frame (16.7 ms) that takes in this same run.
-#include "DibujoGraficos.h"
-#include "Graficos.h"
+#include "charts/DibujoGraficos.h"
+#include "charts/Graficos.h"
 
 #include "LogCompleto.h"
 

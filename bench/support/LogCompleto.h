@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Llamada.h"
+#include "calllog/Llamada.h"
 
 #include <QRandomGenerator>
 #include <QStringList>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of one tick of the meter for calls of growing length, beside a plain
 // count of every second of the call, and the ratio of the two in this same run.
-#include "TablaTarifas.h"
-#include "Tarifas.h"
+#include "tariffs/TablaTarifas.h"
+#include "tariffs/Tarifas.h"
 
 #include <benchmark/benchmark.h>
 

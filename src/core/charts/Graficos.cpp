@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "charts/Graficos.h"
+
+#include "common/Formatos.h"
+#include "tariffs/Tarifas.h"
+
+namespace Graficos {
+
+namespace {
+
+// The hour of the time of day and the day of the week of the date, as the band
+// lookups take them; -1 and 0 when a value holds no usable time or date.
+int HoraDe(const Llamada& llamada)
+{
+    const QTime hora = llamada.Hora.Hora();
+    return hora.isValid() ? hora.hour() : -1;
+}
+
+int DiaDe(const Llamada& llamada)
+{
+    const QDate fecha = llamada.Fecha.Fecha();
+    return fecha.isValid() ? fecha.dayOfWeek() : 0;
+}
+
+quint32 ColorDe(const Llamada& llamada)
+{
+    const int hora = HoraDe(llamada);
+    const int dia = DiaDe(llamada);
+    if (hora < 0 || dia < 1)
+        return 0;
+    return Tarifas::ColorFranja(static_cast<quint8>(hora), static_cast<quint8>(dia),
+                                llamada.Tarifa);
+}
+
+// Hours, minutes and seconds as FormatoHora writes them, for a sum of durations
+// that a full log of long calls can carry beyond 32 bits.
+QString TextoTiempo(qint64 segundos)
+{
+    return QStringLiteral("%1:%2:%3")
+        .arg(segundos / 3600, 2, 10, QLatin1Char('0'))
+        .arg((segundos % 3600) / 60, 2, 10, QLatin1Char('0'))
+        .arg(segundos % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString TextoCuota(Dinero parte, Dinero total, const QLocale& local)
+{
+    const double cuota = total == Dinero() ? 0.0 : parte.ADouble() / total.ADouble() * 100.0;
+    return Formatos::FormatoFijo(cuota, local) + QStringLiteral(" %");
+}
+
+} // namespace
+
+int AnchoLinea(int n)
+{
+    if (n <= 75)
+        return 5;
+    if (n <= 100)
+        return 4;
+    if (n <= 125)
+        return 3;
+    if (n <= 150)
+        return 2;
+    return 1;
+}
+
+Regularidad CalcularRegularidad(const Llamadas& lista)
+{
+    Regularidad r;
+    r.Maximo = Dinero();
+    r.Minimo = Dinero::DesdeDiezmilesimas(114000);
+    for (const Llamada& llamada : lista) {
+        if (llamada.Importe > r.Maximo)
+            r.Maximo = llamada.Importe;
+        if (llamada.Importe < r.Minimo)
+            r.Minimo = llamada.Importe;
+    }
+    r.Ancho = AnchoLinea(static_cast<int>(lista.size()));
+    return r;
+}
+
+Importes CalcularImportes(const Llamadas& lista)
+{
+    Importes importes;
+    for (const Llamada& llamada : lista) {
+        const int hora = HoraDe(llamada);
+        if (hora >= 0 && hora < 24)
+            importes.PorHora[static_cast<std::size_t>(hora)] += llamada.Importe;
+        const int dia = DiaDe(llamada);
+        if (dia >= 1 && dia <= 7)
+            importes.PorDia[static_cast<std::size_t>(dia - 1)] += llamada.Importe;
+    }
+    for (const Dinero& suma : importes.PorHora)
+        if (suma > importes.MaximoHora)
+            importes.MaximoHora = suma;
+    for (const Dinero& suma : importes.PorDia)
+        if (suma > importes.MaximoDia)
+            importes.MaximoDia = suma;
+    return importes;
+}
+
+TotalesFranja CalcularFranjas(const Llamadas& lista)
+{
+    TotalesFranja franjas;
+    for (const Llamada& llamada : lista) {
+        switch (ColorDe(llamada)) {
+        case Tarifas::ColorPunta:
+            franjas.Punta += llamada.Importe;
+            break;
+        case Tarifas::ColorNormal:
+            franjas.Normal += llamada.Importe;
+            break;
+        case Tarifas::ColorReducida:
+            franjas.Reducida += llamada.Importe;
+            break;
+        default:
+            break;
+        }
+    }
+    return franjas;
+}
+
+QString TextoTotales(const Llamadas& lista, const QLocale& local)
+{
+    Dinero totalImporte;
+    qint64 totalSegundos = 0;
+    qint64 totalConexion = 0;
+    for (const Llamada& llamada : lista) {
+        totalImporte += llamada.Importe;
+        totalSegundos += llamada.Segundos;
+        totalConexion += llamada.Duracion.SegundosDelDia();
+    }
+    const TotalesFranja franjas = CalcularFranjas(lista);
+    const Dinero enFranjas = franjas.Punta + franjas.Normal + franjas.Reducida;
+
+    const QChar tab = QLatin1Char('\t');
+    const QChar salto = QLatin1Char('\n');
+    QString texto;
+    texto += QStringLiteral("Llamadas efectuadas: ") + tab + QString::number(lista.size()) + salto;
+    texto += QStringLiteral("Segundos facturados: ") + tab + QString::number(totalSegundos) +
+             QStringLiteral(" \"") + salto;
+    texto += QStringLiteral("Tiempo de conexión: ") + tab + TextoTiempo(totalConexion) + salto;
+    texto += QStringLiteral("Importe hora punta:") + tab + tab +
+             TextoCuota(franjas.Punta, enFranjas, local) + salto;
+    texto += QStringLiteral("Importe hora normal:") + tab +
+             TextoCuota(franjas.Normal, enFranjas, local) + salto;
+    texto += QStringLiteral("Importe hora reducida:") + tab +
+             TextoCuota(franjas.Reducida, enFranjas, local) + salto;
+    texto += QStringLiteral("Importe en euros:") + tab + tab +
+             Formatos::FormatoFijo(totalImporte.ADouble() / PesetasPorEuro, local) +
+             QStringLiteral(" €") + salto;
+    texto += QStringLiteral("Importe en pesetas: ") + tab + tab + totalImporte.TextoPlano(local) +
+             QStringLiteral(" pts");
+    return texto;
+}
+
+QVector<quint32> ColoresFilas(const Llamadas& lista)
+{
+    QVector<quint32> colores;
+    colores.reserve(lista.size());
+    for (const Llamada& llamada : lista)
+        colores.append(ColorDe(llamada));
+    return colores;
+}
+
+} // namespace Graficos

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "common/ValorFecha.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <optional>
+
+/**
+ * The user's regional formats, as the program shows them: the locale's short
+ * date with day and month in two digits and a four-digit year, and the locale's
+ * long time without a time-zone name.
+ */
+namespace Formatos {
+
+QString FormatoFechaCorta(const QLocale& local = QLocale());
+QString FormatoHoraLarga(const QLocale& local = QLocale());
+
+QString TextoFecha(QDate fecha, const QLocale& local = QLocale());
+QString TextoHora(QTime hora, const QLocale& local = QLocale());
+/** Date alone, time alone, or date, a space and time, by what the value holds. */
+QString TextoValorFecha(ValorFecha valor, const QLocale& local = QLocale());
+
+/** The billing-period dates of the settings: day/month/year, whatever the locale. */
+QString EscribirFechaDMA(QDate fecha);
+/** Reads day/month/year, with or without leading zeros; a two-digit year means 1930–2029. */
+std::optional<QDate> LeerFechaDMA(const QString& texto);
+
+/** Named format "fixed": at least one digit, exactly two decimals, no thousands separator. */
+QString FormatoFijo(double valor, const QLocale& local = QLocale());
+/** A number rounded to the given decimals, no thousands separator ("##0.0", "###0"). */
+QString FormatoDecimales(double valor, int decimales, const QLocale& local = QLocale());
+
+} // namespace Formatos

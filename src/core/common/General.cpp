@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/General.h"
+
+#include "common/Version.h"
+
+namespace General {
+
+QString FormatoHora(qint32 segundos)
+{
+    const qint32 horas = segundos / 3600;
+    const qint32 minutos = (segundos % 3600) / 60;
+    const qint32 resto = segundos % 60;
+    return QStringLiteral("%1:%2:%3")
+        .arg(horas, 2, 10, QLatin1Char('0'))
+        .arg(minutos, 2, 10, QLatin1Char('0'))
+        .arg(resto, 2, 10, QLatin1Char('0'));
+}
+
+qint32 SegundosDelDia(QTime hora)
+{
+    return hora.hour() * 3600 + hora.minute() * 60 + hora.second();
+}
+
+qint32 SegundosDelDia(ValorFecha valor)
+{
+    return valor.SegundosDelDia();
+}
+
+qint64 ContarDias(QDate desde, QDate hasta, int dia)
+{
+    if (!desde.isValid() || !hasta.isValid() || hasta < desde || dia < 1 || dia > 7)
+        return 0;
+    const qint64 total = desde.daysTo(hasta) + 1;
+    const qint64 semanas = total / 7;
+    const qint64 resto = total % 7;
+    const int desplazamiento = (dia - desde.dayOfWeek() + 7) % 7;
+    return semanas + (desplazamiento < resto ? 1 : 0);
+}
+
+std::optional<Dinero> ProyectarDia(QDate inicio, QDate fin, QDate hoy, int dia, Dinero suma)
+{
+    const qint64 enPeriodo = ContarDias(inicio, fin, dia);
+    const qint64 pasados = ContarDias(inicio, hoy, dia);
+    if (pasados == 0)
+        return std::nullopt;
+    return Dinero::DesdeDouble(static_cast<double>(enPeriodo) *
+                               (suma.ADouble() / static_cast<double>(pasados)));
+}
+
+QString TituloVersion()
+{
+    return QStringLiteral("Tarimetro %1.%2")
+        .arg(TARIMETRO_VERSION_MAYOR)
+        .arg(TARIMETRO_VERSION_REVISION);
+}
+
+} // namespace General

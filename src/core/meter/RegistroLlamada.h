@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "calllog/Llamada.h"
+#include "common/Dinero.h"
+#include "tariffs/Tarifas.h"
+
+#include <QDate>
+#include <QString>
+
+/** The record the meter appends to the log when a call stops. */
+namespace RegistroLlamada {
+
+/**
+ * The call begun on diaLlamada, charged from the second of the day inicioLlamada
+ * (the press of the button minus the negotiation seconds; negative when charging
+ * began the day before), with the figures of its last tick.
+ */
+Llamada Construir(QDate diaLlamada, qint32 inicioLlamada, const Tarifas::EstadoLlamada& estado,
+                  const QString& tarifa);
+
+/**
+ * Whether a call of segundosLlamada is stored under the setting NoAceptar: only
+ * when it is longer. A setting that is no number keeps every call.
+ */
+bool SeGuarda(Dinero segundosLlamada, const QString& noAceptar);
+
+} // namespace RegistroLlamada

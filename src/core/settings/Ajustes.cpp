@@ -1,0 +1,242 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "settings/Ajustes.h"
+
+#include "calllog/ArchivoLlamadas.h"
+#include "common/Formatos.h"
+#include "common/Rutas.h"
+#include "settings/ClavesAjustes.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+#include <limits>
+
+namespace Ajustes {
+
+namespace {
+
+QSettings::Format Formato()
+{
+    return QSettings::IniFormat;
+}
+
+/** The stored spelling of a name: the exact one when present, else the first that differs only in
+ * case. */
+QString Coincidente(const QStringList& nombres, const QString& buscado)
+{
+    if (nombres.contains(buscado))
+        return buscado;
+    for (const QString& nombre : nombres) {
+        if (nombre.compare(buscado, Qt::CaseInsensitive) == 0)
+            return nombre;
+    }
+    return QString();
+}
+
+/** Section and key as spelled in the store, or the given spelling for what is not there yet. */
+struct Ubicacion
+{
+    QString Seccion;
+    QString Clave;
+    bool Existe = false;
+
+    QString Ruta() const { return Seccion + QLatin1Char('/') + Clave; }
+};
+
+Ubicacion Ubicar(QSettings& ajustes, const QString& seccion, const QString& clave)
+{
+    Ubicacion u{seccion, clave, false};
+    const QString grupo = Coincidente(ajustes.childGroups(), seccion);
+    if (grupo.isEmpty())
+        return u;
+    u.Seccion = grupo;
+    ajustes.beginGroup(grupo);
+    const QString nombre = Coincidente(ajustes.childKeys(), clave);
+    ajustes.endGroup();
+    if (!nombre.isEmpty()) {
+        u.Clave = nombre;
+        u.Existe = true;
+    }
+    return u;
+}
+
+QString Texto(const QVariant& valor)
+{
+    // An unquoted value with commas, written by hand, comes back as a list.
+    if (valor.typeId() == QMetaType::QStringList)
+        return valor.toStringList().join(QStringLiteral(", "));
+    return valor.toString();
+}
+
+std::optional<qint64> ConvertirEntero(const QString& texto, qint64 minimo, qint64 maximo)
+{
+    const QString limpio = texto.trimmed();
+    if (limpio.isEmpty())
+        return std::nullopt;
+    bool correcto = false;
+    const qint64 valor = limpio.toLongLong(&correcto, 10);
+    if (!correcto || valor < minimo || valor > maximo)
+        return std::nullopt;
+    return valor;
+}
+
+bool EscribirEn(QSettings& ajustes, const QString& seccion, const QString& clave,
+                const QString& valor)
+{
+    if (!ajustes.isWritable())
+        return false;
+    const Ubicacion u = Ubicar(ajustes, seccion, clave);
+    ajustes.setValue(u.Ruta(), valor);
+    ajustes.sync();
+    if (ajustes.status() != QSettings::NoError)
+        return false;
+    // QSettings does not always notice that the file did not reach the disk: read it afresh.
+    QSettings comprobacion(Rutas::ArchivoAjustes(), Formato());
+    return comprobacion.status() == QSettings::NoError &&
+           QFileInfo::exists(Rutas::ArchivoAjustes()) &&
+           Texto(comprobacion.value(u.Ruta())) == valor;
+}
+
+} // namespace
+
+QString Leer(const QString& seccion, const QString& clave)
+{
+    QSettings ajustes(Rutas::ArchivoAjustes(), Formato());
+    const Ubicacion u = Ubicar(ajustes, seccion, clave);
+    if (!u.Existe)
+        return QString();
+    return Texto(ajustes.value(u.Ruta()));
+}
+
+bool Existe(const QString& seccion, const QString& clave)
+{
+    QSettings ajustes(Rutas::ArchivoAjustes(), Formato());
+    return Ubicar(ajustes, seccion, clave).Existe;
+}
+
+bool Escribir(const QString& seccion, const QString& clave, const QString& valor)
+{
+    QSettings ajustes(Rutas::ArchivoAjustes(), Formato());
+    return EscribirEn(ajustes, seccion, clave, valor);
+}
+
+std::optional<quint8> ConvertirByte(const QString& texto)
+{
+    const auto valor = ConvertirEntero(texto, 0, 255);
+    if (!valor)
+        return std::nullopt;
+    return static_cast<quint8>(*valor);
+}
+
+std::optional<qint16> ConvertirEntero16(const QString& texto)
+{
+    const auto valor = ConvertirEntero(texto, std::numeric_limits<qint16>::min(),
+                                       std::numeric_limits<qint16>::max());
+    if (!valor)
+        return std::nullopt;
+    return static_cast<qint16>(*valor);
+}
+
+std::optional<qint32> ConvertirNumero(const QString& texto)
+{
+    const auto valor = ConvertirEntero(texto, std::numeric_limits<qint32>::min(),
+                                       std::numeric_limits<qint32>::max());
+    if (!valor)
+        return std::nullopt;
+    return static_cast<qint32>(*valor);
+}
+
+std::optional<QDate> ConvertirFecha(const QString& texto)
+{
+    return Formatos::LeerFechaDMA(texto);
+}
+
+std::optional<quint8> LeerByte(const QString& seccion, const QString& clave)
+{
+    return ConvertirByte(Leer(seccion, clave));
+}
+
+std::optional<qint16> LeerEntero16(const QString& seccion, const QString& clave)
+{
+    return ConvertirEntero16(Leer(seccion, clave));
+}
+
+std::optional<qint32> LeerNumero(const QString& seccion, const QString& clave)
+{
+    return ConvertirNumero(Leer(seccion, clave));
+}
+
+std::optional<QDate> LeerFecha(const QString& seccion, const QString& clave)
+{
+    return ConvertirFecha(Leer(seccion, clave));
+}
+
+bool LeerInterruptor(const QString& seccion, const QString& clave)
+{
+    const auto valor = LeerByte(seccion, clave);
+    return valor && *valor == 1;
+}
+
+bool EscribirFecha(const QString& seccion, const QString& clave, QDate fecha)
+{
+    return Escribir(seccion, clave, Formatos::EscribirFechaDMA(fecha));
+}
+
+bool ValoresPorDefecto(QDate hoy)
+{
+    QSettings ajustes(Rutas::ArchivoAjustes(), Formato());
+    bool correcto = true;
+    for (const ClavesAjustes::Clave& clave : ClavesAjustes::Todas()) {
+        correcto = EscribirEn(ajustes, clave.SeccionTexto(), clave.NombreTexto(),
+                              clave.ValorPorDefecto(hoy)) &&
+                   correcto;
+    }
+    return ArchivoLlamadas::Vaciar(Rutas::ArchivoLlamadas()).Correcta && correcto;
+}
+
+Reparacion RepararAjustes(QDate hoy)
+{
+    Reparacion reparacion;
+    QSettings ajustes(Rutas::ArchivoAjustes(), Formato());
+    const auto& tabla = ClavesAjustes::Todas();
+
+    bool algoGuardado = false;
+    QVector<const ClavesAjustes::Clave*> ilegibles;
+    bool fechaIlegible = false;
+    for (const ClavesAjustes::Clave& clave : tabla) {
+        const Ubicacion u = Ubicar(ajustes, clave.SeccionTexto(), clave.NombreTexto());
+        algoGuardado = algoGuardado || u.Existe;
+        const bool legible = u.Existe && clave.Convierte(Texto(ajustes.value(u.Ruta())));
+        if (!legible) {
+            ilegibles.append(&clave);
+            fechaIlegible = fechaIlegible || clave.Tipo == ClavesAjustes::Conversion::Fecha;
+        }
+    }
+    // The two ends of the period go together: a new start against an old end
+    // would give a period of any length.
+    if (fechaIlegible) {
+        for (const ClavesAjustes::Clave& clave : tabla) {
+            if (clave.Tipo == ClavesAjustes::Conversion::Fecha && !ilegibles.contains(&clave))
+                ilegibles.append(&clave);
+        }
+    }
+    reparacion.PrimeraVez = !algoGuardado;
+
+    bool correcto = true;
+    // In the order of the table, whatever the order in which they were found.
+    for (const ClavesAjustes::Clave& clave : tabla) {
+        if (!ilegibles.contains(&clave))
+            continue;
+        correcto = EscribirEn(ajustes, clave.SeccionTexto(), clave.NombreTexto(),
+                              clave.ValorPorDefecto(hoy)) &&
+                   correcto;
+        reparacion.Claves.append(clave.SeccionTexto() + QLatin1Char('/') + clave.NombreTexto());
+    }
+    const QString llamadas = Rutas::ArchivoLlamadas();
+    if (!QFileInfo::exists(llamadas))
+        correcto = ArchivoLlamadas::Vaciar(llamadas).Correcta && correcto;
+    reparacion.Correcta = correcto;
+    return reparacion;
+}
+
+} // namespace Ajustes

@@ -1,0 +1,626 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "calllog/Form6.h"
+
+#include "calllog/ArchivoLlamadas.h"
+#include "calllog/CeldasLlamadas.h"
+#include "calllog/Estadisticas.h"
+#include "calllog/ImpresionListado.h"
+#include "calllog/ListadoLlamadas.h"
+#include "calllog/ModeloLlamadas.h"
+#include "calllog/ReescrituraLlamadas.h"
+#include "charts/DibujoGraficos.h"
+#include "charts/Graficos.h"
+#include "charts/Lienzo.h"
+#include "common/Dialogos.h"
+#include "common/Formatos.h"
+#include "common/Reloj.h"
+#include "common/Rutas.h"
+#include "settings/Ajustes.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QIcon>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTableView>
+#include <QToolBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString MensajeIlegible = QStringLiteral("No es un archivo de llamadas o está dañado");
+
+struct DefinicionBoton
+{
+    const char* Nombre; ///< objectName; empty for a separator
+    const char* Texto;  ///< tooltip
+    const char* Icono;
+    bool Doble; ///< check button, stays pressed
+};
+
+// The toolbar, button by button from index 1.
+constexpr DefinicionBoton Botones[] = {
+    {"Nuevo", "Nuevo", "nuevo", false},
+    {"Abrir", "Abrir", "abrir", false},
+    {"Guardar", "Guardar", "guardar", false},
+    {"", "", "", false},
+    {"Imprimir", "Imprimir", "imprimir", false},
+    {"CambiarFuente", "Cambiar fuente", "fuente", false},
+    {"", "", "", false},
+    {"ModificarCelda", "Modificar celda", "modificar", false},
+    {"EliminarLlamada", "Eliminar llamada", "eliminar", false},
+    {"", "", "", false},
+    {"Regularidad", "Regularidad", "regularidad", true},
+    {"ImportePorHoraYDia", "Importe por hora y día", "importes", true},
+    {"", "", "", false},
+    {"DatosHoy", "Datos hoy", "hoy", false},
+    {"Totales", "Totales", "totales", false},
+    {"Estimado", "Estimado", "estimado", false},
+    {"", "", "", false},
+    {"ColorearSegunTarifa", "Colorear según tarifa", "colorear", true},
+    {"", "", "", false},
+    {"Inicio", "Inicio", "inicio", false},
+};
+constexpr int NumeroBotones = static_cast<int>(sizeof(Botones) / sizeof(Botones[0]));
+
+constexpr int BotonRegularidad = 11;
+constexpr int BotonImportes = 12;
+
+QString MotivoEnLinea(const QString& motivo)
+{
+    return motivo.isEmpty() ? QString() : QStringLiteral("\n") + motivo;
+}
+
+} // namespace
+
+Form6::Form6(QWidget* padre)
+    : QDialog(padre, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(QStringLiteral("Llamadas registradas"));
+    setWindowIcon(QIcon(QStringLiteral(":/llamadas/ventana.svg")));
+
+    m_Modelo = new ModeloLlamadas(this);
+    CrearBarra();
+    CrearTabla();
+    m_Grafico = new Lienzo(this);
+    m_Grafico->setObjectName(QStringLiteral("Grafico"));
+    m_Grafico2 = new Lienzo(this);
+    m_Grafico2->setObjectName(QStringLiteral("Grafico2"));
+    m_Grafico3 = new Lienzo(this);
+    m_Grafico3->setObjectName(QStringLiteral("Grafico3"));
+    m_Grafico->hide();
+    m_Grafico2->hide();
+    m_Grafico3->hide();
+
+    PasosDeApertura();
+
+    // A client area of 7290 × 4935 twips, widened where the toolbar or a four-digit
+    // date in the grid's font would not fit, centred on the screen.
+    const double twips = logicalDpiX() / 1440.0;
+    const QFontMetrics medidas(m_Flex->font());
+    const int columna =
+        std::max(medidas.horizontalAdvance(Formatos::TextoFecha(QDate(2000, 12, 28))),
+                 medidas.horizontalAdvance(QStringLiteral("Interprovincial"))) +
+        medidas.averageCharWidth() * 2;
+    const int ancho = std::max(
+        {qRound(7290 * twips), m_Barra->sizeHint().width(), CeldasLlamadas::Columnas * columna});
+    resize(ancho, qRound(4935 * twips));
+    if (const QScreen* pantalla = screen()) {
+        QRect marco(QPoint(), size());
+        marco.moveCenter(pantalla->availableGeometry().center());
+        move(marco.topLeft());
+    }
+
+    ColocarControles();
+}
+
+Form6::~Form6() = default;
+
+void Form6::CrearBarra()
+{
+    m_Barra = new QToolBar(this);
+    m_Barra->setObjectName(QStringLiteral("Barra"));
+    m_Barra->setMovable(false);
+    m_Barra->setFloatable(false);
+    m_Barra->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_Barra->setIconSize(QSize(20, 20)); // all twenty fit the window at its opening size
+    m_Botones.fill(nullptr, NumeroBotones + 1);
+    for (int i = 1; i <= NumeroBotones; ++i) {
+        const DefinicionBoton& definicion = Botones[i - 1];
+        QAction* accion = nullptr;
+        if (*definicion.Nombre == '\0') {
+            accion = m_Barra->addSeparator();
+            accion->setObjectName(QStringLiteral("Separador%1").arg(i));
+        } else {
+            const QString texto = QString::fromUtf8(definicion.Texto);
+            accion = m_Barra->addAction(
+                QIcon(QStringLiteral(":/llamadas/%1.svg").arg(QLatin1String(definicion.Icono))),
+                texto);
+            accion->setObjectName(QLatin1String(definicion.Nombre));
+            accion->setToolTip(texto);
+            accion->setCheckable(definicion.Doble);
+        }
+        connect(accion, &QAction::triggered, this, [this, i] { PulsarBoton(i); });
+        m_Botones[i] = accion;
+    }
+}
+
+void Form6::CrearTabla()
+{
+    m_Flex = new QTableView(this);
+    m_Flex->setObjectName(QStringLiteral("Flex"));
+    m_Flex->setModel(m_Modelo);
+    m_Flex->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_Flex->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_Flex->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_Flex->setWordWrap(false);
+    m_Flex->setCornerButtonEnabled(false);
+    // Fixed row heights keep a full log of 32 766 rows quick to lay out.
+    m_Flex->verticalHeader()->hide();
+    m_Flex->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Seven columns of equal width over the whole grid.
+    m_Flex->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_Flex->horizontalHeader()->setSectionsClickable(false);
+    m_Flex->horizontalHeader()->setHighlightSections(false);
+    connect(m_Flex, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& indice) {
+        m_Flex->setCurrentIndex(indice);
+        ModificarCelda();
+    });
+}
+
+const Llamadas& Form6::ListaLlamadas() const
+{
+    return m_Modelo->Lista();
+}
+
+QAction* Form6::Boton(int Indice) const
+{
+    return Indice >= 1 && Indice < m_Botones.size() ? m_Botones.at(Indice) : nullptr;
+}
+
+void Form6::PasosDeApertura()
+{
+    m_NombreFuente = Ajustes::Leer(QStringLiteral("Opciones"), QStringLiteral("Fuente"));
+    m_TamanoFuente =
+        Ajustes::LeerByte(QStringLiteral("Opciones"), QStringLiteral("FontSize")).value_or(0);
+    m_FechaInicio = Ajustes::Leer(QStringLiteral("Datos"), QStringLiteral("FechaInicio"));
+    m_FechaFinal = Ajustes::LeerFecha(QStringLiteral("Datos"), QStringLiteral("FechaFinal"));
+
+    // A missing name or size keeps the grid usable with the program's font, at 8 points.
+    QFont fuente = font();
+    if (!m_NombreFuente.trimmed().isEmpty())
+        fuente.setFamily(m_NombreFuente);
+    fuente.setPointSize(m_TamanoFuente > 0 ? m_TamanoFuente : 8);
+    PonerFuente(fuente);
+
+    m_ArchivoActual = Rutas::ArchivoLlamadas();
+    const bool leido = CargarLlamadas();
+    PonerCabeceras();
+    if (!leido)
+        AvisarArchivoIlegible();
+}
+
+void Form6::AvisarArchivoIlegible()
+{
+    Dialogos::Actual().Mensaje(this, QMessageBox::Critical, QString(), MensajeIlegible);
+}
+
+void Form6::PonerFuente(const QFont& fuente)
+{
+    m_Flex->setFont(fuente);
+    m_Flex->verticalHeader()->setDefaultSectionSize(QFontMetrics(fuente).height() + 6);
+}
+
+bool Form6::CargarLlamadas()
+{
+    const QModelIndex anterior = m_Flex->currentIndex();
+    const ArchivoLlamadas::Lectura lectura = ArchivoLlamadas::Leer(m_ArchivoActual);
+    m_Modelo->PonerLlamadas(lectura.Correcta ? lectura.Lista : Llamadas());
+    // The same cell stays current where it still exists; the first row otherwise.
+    const int filas = m_Modelo->rowCount();
+    if (filas > 0) {
+        const int fila = anterior.isValid() ? std::min(anterior.row(), filas - 1) : 0;
+        const int columna = anterior.isValid() ? anterior.column() : 0;
+        m_Flex->setCurrentIndex(m_Modelo->index(fila, columna));
+    }
+    return lectura.Correcta;
+}
+
+void Form6::PonerCabeceras()
+{
+    m_Modelo->PonerCabeceras(CeldasLlamadas::Cabeceras());
+}
+
+bool Form6::Reescribir(const Llamadas& editadas)
+{
+    // The meter may have appended calls since the file was read: they are kept
+    // after the edited list. Any other change of the file refuses the edit.
+    const ArchivoLlamadas::Lectura lectura = ArchivoLlamadas::Leer(m_ArchivoActual);
+    if (!lectura.Correcta) {
+        Dialogos::Actual().Mensaje(
+            this, QMessageBox::Critical, QString(),
+            QStringLiteral("El archivo de llamadas ya no se puede leer y no se "
+                           "ha modificado.") +
+                MotivoEnLinea(lectura.Motivo));
+        CargarLlamadas();
+        return false;
+    }
+    const std::optional<Llamadas> nueva =
+        ReescrituraLlamadas::Fusionar(ListaLlamadas(), editadas, lectura.Lista);
+    if (!nueva) {
+        Dialogos::Actual().Mensaje(
+            this, QMessageBox::Critical, QString(),
+            QStringLiteral("El archivo de llamadas ha cambiado desde que se leyó y no se ha "
+                           "modificado.\nSe muestran de nuevo las llamadas que contiene ahora."));
+        CargarLlamadas();
+        return false;
+    }
+    const ArchivoLlamadas::Escritura escritura = ArchivoLlamadas::Escribir(m_ArchivoActual, *nueva);
+    if (!escritura.Correcta)
+        Dialogos::Actual().Mensaje(
+            this, QMessageBox::Critical, QString(),
+            QStringLiteral("No se ha podido modificar el archivo de llamadas "
+                           "\"%1\"")
+                    .arg(QDir::toNativeSeparators(m_ArchivoActual)) +
+                MotivoEnLinea(escritura.Motivo));
+    CargarLlamadas();
+    return escritura.Correcta;
+}
+
+void Form6::RedibujarGraficos()
+{
+    if (!m_Grafico->isHidden())
+        DibujarRegularidad();
+    if (!m_Grafico2->isHidden())
+        DibujarImportes();
+}
+
+void Form6::NuevoArchivo()
+{
+    const auto respuesta = Dialogos::Actual().Mensaje(
+        this, QMessageBox::Question, QString(),
+        QStringLiteral("Al crear un nuevo archivo de llamadas se perderá el actual\n"
+                       "¿Esta seguro de querer continuar?"),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (respuesta != QMessageBox::Yes)
+        return;
+    const ArchivoLlamadas::Escritura escritura = ArchivoLlamadas::Vaciar(m_ArchivoActual);
+    if (!escritura.Correcta)
+        Dialogos::Actual().Mensaje(this, QMessageBox::Critical, QString(),
+                                   QStringLiteral("No se ha podido vaciar el archivo de llamadas "
+                                                  "\"%1\"")
+                                           .arg(QDir::toNativeSeparators(m_ArchivoActual)) +
+                                       MotivoEnLinea(escritura.Motivo));
+    if (!CargarLlamadas() && escritura.Correcta)
+        AvisarArchivoIlegible();
+}
+
+void Form6::AbrirArchivo()
+{
+    const QString archivo =
+        Dialogos::Actual().ArchivoParaAbrir(this, QStringLiteral("Abrir archivo de llamadas ..."),
+                                            QStringLiteral("Documento de Tarimetro (*.rdl)"));
+    if (archivo.isEmpty())
+        return;
+    m_ArchivoActual = archivo;
+    if (!CargarLlamadas()) {
+        AvisarArchivoIlegible();
+        return;
+    }
+    RedibujarGraficos();
+}
+
+void Form6::GuardarArchivo()
+{
+    const QString archivo = Dialogos::Actual().ArchivoParaGuardar(
+        this, QStringLiteral("Guardar registro de llamadas como ..."),
+        QStringLiteral("Documento de Tarimetro (*.rdl);;Documento de Microsoft Excel (*.csv)"));
+    if (archivo.isEmpty())
+        return;
+    // Saved over the file shown: the calls appended meanwhile must not be dropped.
+    if (QFileInfo(archivo) == QFileInfo(m_ArchivoActual)) {
+        Reescribir(ListaLlamadas());
+        return;
+    }
+    const ArchivoLlamadas::Escritura escritura =
+        ArchivoLlamadas::Escribir(archivo, ListaLlamadas());
+    if (!escritura.Correcta)
+        Dialogos::Actual().Mensaje(this, QMessageBox::Critical, QString(),
+                                   QStringLiteral("No se ha podido guardar el archivo \"%1\"")
+                                           .arg(QDir::toNativeSeparators(archivo)) +
+                                       MotivoEnLinea(escritura.Motivo));
+}
+
+void Form6::CambiarFuente()
+{
+    const std::optional<QFont> elegida = Dialogos::Actual().Fuente(this, m_Flex->font());
+    if (!elegida)
+        return;
+    QFont fuente = m_Flex->font();
+    fuente.setFamily(elegida->family());
+    if (elegida->pointSizeF() > 0)
+        fuente.setPointSizeF(elegida->pointSizeF());
+    PonerFuente(fuente);
+    m_NombreFuente = elegida->family();
+    // Stored as a whole number, halves to the even neighbour.
+    const double tamano = std::nearbyint(fuente.pointSizeF());
+    if (!(tamano >= 0 && tamano <= 255))
+        return;
+    m_TamanoFuente = static_cast<quint8>(tamano);
+    const bool guardado =
+        Ajustes::Escribir(QStringLiteral("Opciones"), QStringLiteral("Fuente"), m_NombreFuente) &&
+        Ajustes::Escribir(QStringLiteral("Opciones"), QStringLiteral("FontSize"),
+                          QString::number(m_TamanoFuente));
+    if (!guardado)
+        Dialogos::Actual().Mensaje(
+            this, QMessageBox::Critical, QString(),
+            QStringLiteral("No se ha podido guardar la fuente elegida en los "
+                           "ajustes del programa"));
+}
+
+void Form6::ModificarCelda()
+{
+    const QModelIndex actual = m_Flex->currentIndex();
+    if (!actual.isValid() || actual.column() == 0 || actual.row() >= ListaLlamadas().size())
+        return;
+    const int fila = actual.row() + 1;
+    const int columna = actual.column();
+    const QString texto = m_Modelo->data(actual).toString();
+    const QString titulo = QStringLiteral("Valor a modificar:   \"") + texto +
+                           QStringLiteral("\"   Celda:   ") + QString::number(fila) +
+                           QStringLiteral(" - ") + QString::number(columna + 1);
+    const std::optional<QString> respuesta = Dialogos::Actual().Entrada(
+        this, titulo, QStringLiteral("Introduzca el nuevo valor"), texto);
+    if (!respuesta || respuesta->isEmpty())
+        return;
+
+    Llamadas editadas = ListaLlamadas();
+    Llamada& llamada = editadas[fila - 1];
+    QString motivo = CeldasLlamadas::ModificarCampo(llamada, columna, *respuesta);
+    if (motivo.isEmpty() && !ArchivoLlamadas::CodificarLinea(llamada, &motivo) && motivo.isEmpty())
+        motivo =
+            QStringLiteral("El valor introducido no se puede guardar en el archivo de llamadas");
+    if (!motivo.isEmpty()) {
+        Dialogos::Actual().Mensaje(this, QMessageBox::Critical, QString(), motivo);
+        return;
+    }
+    Reescribir(editadas);
+    RedibujarGraficos();
+}
+
+void Form6::EliminarLlamada()
+{
+    const QModelIndex actual = m_Flex->currentIndex();
+    if (!actual.isValid() || actual.row() >= ListaLlamadas().size()) {
+        Dialogos::Actual().Pitar();
+        return;
+    }
+    const int fila = actual.row() + 1;
+    const auto respuesta = Dialogos::Actual().Mensaje(
+        this, QMessageBox::Question, QString(),
+        QStringLiteral("¿Desea realmente eliminar la llamada %1?").arg(fila),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (respuesta == QMessageBox::Yes) {
+        Llamadas editadas = ListaLlamadas();
+        editadas.removeAt(fila - 1);
+        Reescribir(editadas);
+    }
+    RedibujarGraficos();
+}
+
+void Form6::ImprimirListado()
+{
+    if (!Dialogos::Actual().Imprimir(this, m_Impresora))
+        return;
+    m_Impresora.setPageSize(QPageSize(QPageSize::A4));
+    m_Impresora.setPageMargins(QMarginsF(5, 10, 5, 10), QPageLayout::Millimeter);
+    CalcularTotales();
+
+    const Llamadas& lista = ListaLlamadas();
+    QVector<ListadoLlamadas::Linea> lineas;
+    lineas.reserve(lista.size());
+    for (int k = 0; k < lista.size(); ++k)
+        lineas.append(ListadoLlamadas::LineaLlamada(lista.at(k), k + 1));
+    const Estadisticas::Totales totales{m_TotalImporte, m_TotalSegundos, m_TotalConexion};
+    const bool impreso = ImpresionListado::Imprimir(
+        m_Impresora, m_Flex->font(),
+        ListadoLlamadas::Cabecera(QDir::toNativeSeparators(m_ArchivoActual), Reloj::Actual().Hoy(),
+                                  totales, lista.size()),
+        ListadoLlamadas::Titulos(), lineas);
+    if (!impreso)
+        Dialogos::Actual().Mensaje(
+            this, QMessageBox::Critical, QString(),
+            QStringLiteral("No se ha podido imprimir el listado de llamadas"));
+}
+
+void Form6::Inicio()
+{
+    PasosDeApertura();
+    RedibujarGraficos();
+}
+
+void Form6::CalcularTotales()
+{
+    const Estadisticas::Totales totales = Estadisticas::CalcularTotales(ListaLlamadas());
+    m_TotalImporte = totales.TotalImporte;
+    m_TotalSegundos = totales.TotalSegundos;
+    m_TotalConexion = totales.TotalConexion;
+}
+
+void Form6::DatosHoy()
+{
+    const Estadisticas::DatosDia datos =
+        Estadisticas::CalcularDatosHoy(ListaLlamadas(), Reloj::Actual().Hoy());
+    m_TotalImporte = datos.Suma.TotalImporte;
+    m_TotalSegundos = datos.Suma.TotalSegundos;
+    m_TotalConexion = datos.Suma.TotalConexion;
+    Dialogos::Actual().Mensaje(this, QMessageBox::NoIcon, QStringLiteral("Cálculo día de hoy"),
+                               Estadisticas::TextoDatosHoy(datos));
+}
+
+std::optional<Dinero> Form6::ImporteEstimadoDia(int Dia) const
+{
+    const std::optional<QDate> inicio = Ajustes::ConvertirFecha(m_FechaInicio);
+    if (!inicio || !m_FechaFinal)
+        return std::nullopt;
+    return Estadisticas::ImporteEstimadoDia(ListaLlamadas(), Dia, *inicio, *m_FechaFinal,
+                                            Reloj::Actual().Hoy());
+}
+
+void Form6::MostrarEstimado()
+{
+    const std::optional<Estadisticas::Estimado> estimado =
+        Estadisticas::CalcularEstimado(ListaLlamadas(), Ajustes::ConvertirFecha(m_FechaInicio),
+                                       m_FechaFinal, Reloj::Actual().Hoy());
+    if (!estimado) {
+        Dialogos::Actual().Pitar();
+        return;
+    }
+    CalcularTotales();
+    Dialogos::Actual().Mensaje(this, QMessageBox::NoIcon,
+                               QStringLiteral("Estadística de las llamadas"),
+                               Estadisticas::TextoEstimado(*estimado));
+}
+
+void Form6::DibujarRegularidad()
+{
+    QImage imagen = m_Grafico->ImagenNueva();
+    Graficos::DibujarRegularidad(imagen, ListaLlamadas(), Graficos::ColorFondoActual());
+    m_Grafico->PonerImagen(imagen);
+}
+
+void Form6::DibujarImportes()
+{
+    QImage horas = m_Grafico2->ImagenNueva();
+    QImage dias = m_Grafico3->ImagenNueva();
+    Graficos::DibujarImportes(horas, dias, ListaLlamadas(), Graficos::ColorFondoActual());
+    m_Grafico2->PonerImagen(horas);
+    m_Grafico3->PonerImagen(dias);
+}
+
+void Form6::ColorearTarifa(bool Colorear)
+{
+    if (Colorear)
+        m_Modelo->PonerColores(Graficos::ColoresFilas(ListaLlamadas()));
+    else
+        m_Modelo->QuitarColores();
+}
+
+void Form6::MostrarTotales()
+{
+    CalcularTotales();
+    Dialogos::Actual().Mensaje(this, QMessageBox::NoIcon, QStringLiteral("Cálculo total"),
+                               Graficos::TextoTotales(ListaLlamadas()));
+}
+
+void Form6::PulsarBoton(int Indice)
+{
+    switch (Indice) {
+    case 1:
+        NuevoArchivo();
+        break;
+    case 2:
+        AbrirArchivo();
+        break;
+    case 3:
+        GuardarArchivo();
+        break;
+    case 5:
+        ImprimirListado();
+        break;
+    case 6:
+        CambiarFuente();
+        break;
+    case 8:
+        ModificarCelda();
+        break;
+    case 9:
+        EliminarLlamada();
+        break;
+    case BotonRegularidad:
+        PulsarRegularidad();
+        break;
+    case BotonImportes:
+        PulsarImportes();
+        break;
+    case 14:
+        DatosHoy();
+        break;
+    case 15:
+        MostrarTotales();
+        break;
+    case 16:
+        MostrarEstimado();
+        break;
+    case 18:
+        ColorearTarifa(m_Botones.at(18)->isChecked());
+        break;
+    case 20:
+        Inicio();
+        break;
+    default:
+        break;
+    }
+}
+
+void Form6::PulsarRegularidad()
+{
+    if (!m_Botones.at(BotonRegularidad)->isChecked()) {
+        m_Vista = Vista::Ninguna;
+        ColocarControles();
+        return;
+    }
+    m_Botones.at(BotonImportes)->setChecked(false);
+    m_Vista = Vista::Regularidad;
+    ColocarControles();
+    DibujarRegularidad();
+}
+
+void Form6::PulsarImportes()
+{
+    if (!m_Botones.at(BotonImportes)->isChecked()) {
+        m_Vista = Vista::Ninguna;
+        ColocarControles();
+        return;
+    }
+    m_Botones.at(BotonRegularidad)->setChecked(false);
+    m_Vista = Vista::Importes;
+    ColocarControles();
+    DibujarImportes();
+}
+
+void Form6::ColocarControles()
+{
+    const int ancho = width();
+    const int altoBarra = m_Barra->sizeHint().height();
+    m_Barra->setGeometry(0, 0, ancho, altoBarra);
+    const int altoLibre = std::max(0, height() - altoBarra);
+    // With a chart shown the grid takes the upper half, the chart the lower.
+    const int altoTabla = m_Vista == Vista::Ninguna ? altoLibre : altoLibre / 2;
+    m_Flex->setGeometry(0, altoBarra, ancho, altoTabla);
+    const int arriba = altoBarra + altoTabla;
+    m_Grafico->setGeometry(0, arriba, ancho, altoTabla);
+    m_Grafico2->setGeometry(0, arriba, ancho / 2, altoTabla);
+    m_Grafico3->setGeometry(ancho / 2, arriba, ancho - ancho / 2, altoTabla);
+    m_Grafico->setVisible(m_Vista == Vista::Regularidad);
+    m_Grafico2->setVisible(m_Vista == Vista::Importes);
+    m_Grafico3->setVisible(m_Vista == Vista::Importes);
+}
+
+void Form6::resizeEvent(QResizeEvent* evento)
+{
+    QDialog::resizeEvent(evento);
+    // Every resize hides the charts and releases their buttons; colouring stays.
+    m_Vista = Vista::Ninguna;
+    m_Botones.at(BotonRegularidad)->setChecked(false);
+    m_Botones.at(BotonImportes)->setChecked(false);
+    ColocarControles();
+}

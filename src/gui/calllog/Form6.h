@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "calllog/Llamada.h"
+#include "common/Dinero.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QPrinter>
+#include <QString>
+#include <QVector>
+
+#include <optional>
+
+class Lienzo;
+class ModeloLlamadas;
+class QAction;
+class QTableView;
+class QToolBar;
+
+/**
+ * "Llamadas registradas": the calls of one log file in a grid, with the toolbar
+ * of file commands, editing, today's figures, estimates, charts and the printed
+ * listing. Every change is written to the file at once and the grid read again
+ * from it, so that the grid always shows what is stored.
+ */
+class Form6 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit Form6(QWidget* padre = nullptr);
+    ~Form6() override;
+
+    /** Reads ArchivoActual into the grid; false (and the heading row alone) when it cannot be read.
+     */
+    bool CargarLlamadas();
+    void PonerCabeceras();
+
+    void NuevoArchivo();
+    void AbrirArchivo();
+    void GuardarArchivo();
+    void CambiarFuente();
+    void ModificarCelda();
+    void EliminarLlamada();
+    void ImprimirListado();
+    /** "Inicio": the opening steps again, then the visible charts redrawn. */
+    void Inicio();
+
+    void CalcularTotales();
+    void DatosHoy();
+    void MostrarEstimado();
+    std::optional<Dinero> ImporteEstimadoDia(int Dia) const;
+
+    void DibujarRegularidad();
+    void DibujarImportes();
+    void ColorearTarifa(bool Colorear);
+    void MostrarTotales();
+
+    /** The toolbar's dispatch by button index 1 … 20; any other index does nothing. */
+    void PulsarBoton(int Indice);
+
+    const QString& ArchivoActual() const { return m_ArchivoActual; }
+    const Llamadas& ListaLlamadas() const;
+    ModeloLlamadas* Modelo() const { return m_Modelo; }
+    QTableView* Tabla() const { return m_Flex; }
+    QToolBar* BarraHerramientas() const { return m_Barra; }
+    /** Button 1 … 20 of the toolbar (separators included), nullptr for any other index. */
+    QAction* Boton(int Indice) const;
+    Lienzo* GraficoRegularidad() const { return m_Grafico; }
+    Lienzo* GraficoHoras() const { return m_Grafico2; }
+    Lienzo* GraficoDias() const { return m_Grafico3; }
+    const QString& NombreFuente() const { return m_NombreFuente; }
+    quint8 TamanoFuente() const { return m_TamanoFuente; }
+    Dinero TotalImporte() const { return m_TotalImporte; }
+    double TotalSegundos() const { return m_TotalSegundos; }
+    qint64 TotalConexion() const { return m_TotalConexion; }
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+
+private:
+    enum class Vista { Ninguna, Regularidad, Importes };
+
+    void CrearBarra();
+    void CrearTabla();
+    void PasosDeApertura();
+    void PonerFuente(const QFont& fuente);
+    bool Reescribir(const Llamadas& editadas);
+    void RedibujarGraficos();
+    void ColocarControles();
+    void PulsarRegularidad();
+    void PulsarImportes();
+    void AvisarArchivoIlegible();
+
+    QToolBar* m_Barra = nullptr;
+    QTableView* m_Flex = nullptr;
+    ModeloLlamadas* m_Modelo = nullptr;
+    Lienzo* m_Grafico = nullptr;
+    Lienzo* m_Grafico2 = nullptr;
+    Lienzo* m_Grafico3 = nullptr;
+    QVector<QAction*> m_Botones; ///< index 0 unused, 1 … 20 as in the toolbar
+
+    Vista m_Vista = Vista::Ninguna;
+    QString m_ArchivoActual;
+    QString m_NombreFuente;
+    quint8 m_TamanoFuente = 0;
+    QString m_FechaInicio;
+    std::optional<QDate> m_FechaFinal;
+
+    Dinero m_TotalImporte;
+    double m_TotalSegundos = 0.0;
+    qint64 m_TotalConexion = 0;
+
+    // Kept for the window's life, so that the printer chosen once is proposed again.
+    QPrinter m_Impresora{QPrinter::HighResolution};
+};

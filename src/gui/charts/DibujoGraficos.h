@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "calllog/Llamada.h"
+
+#include <QColor>
+#include <QImage>
+
+/** Drawing of the charts into retained images, in the user coordinates of each chart. */
+namespace Graficos {
+
+/** The background of the charts: the band in force now, for the current tariff. */
+QColor ColorFondoActual();
+
+/** The line of the amount of every call, over the size of the image. */
+void DibujarRegularidad(QImage& imagen, const Llamadas& lista, const QColor& fondo);
+
+/** The bars by hour (into horas) and by day of the week (into dias). */
+void DibujarImportes(QImage& horas, QImage& dias, const Llamadas& lista, const QColor& fondo);
+
+} // namespace Graficos

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "meter/AvisoTerminacion.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+int Tuberia[2] = {-1, -1};
+
+extern "C" void AlRecibirSenal(int)
+{
+    const int guardado = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t escrito = ::write(Tuberia[1], &byte, 1);
+    errno = guardado;
+}
+
+} // namespace
+
+AvisoTerminacion::AvisoTerminacion(QObject* padre)
+    : QObject(padre)
+{
+    if (Tuberia[0] != -1 || ::pipe2(Tuberia, O_CLOEXEC | O_NONBLOCK) != 0) {
+        Tuberia[0] = Tuberia[1] = -1;
+        return;
+    }
+    struct sigaction accion = {};
+    accion.sa_handler = AlRecibirSenal;
+    sigemptyset(&accion.sa_mask);
+    accion.sa_flags = SA_RESTART;
+    if (::sigaction(SIGTERM, &accion, nullptr) != 0) {
+        ::close(Tuberia[0]);
+        ::close(Tuberia[1]);
+        Tuberia[0] = Tuberia[1] = -1;
+        return;
+    }
+    m_Notificador = new QSocketNotifier(Tuberia[0], QSocketNotifier::Read, this);
+    connect(m_Notificador, &QSocketNotifier::activated, this, &AvisoTerminacion::Leer);
+}
+
+AvisoTerminacion::~AvisoTerminacion()
+{
+    if (!m_Notificador)
+        return;
+    std::signal(SIGTERM, SIG_DFL);
+    ::close(Tuberia[0]);
+    ::close(Tuberia[1]);
+    Tuberia[0] = Tuberia[1] = -1;
+}
+
+void AvisoTerminacion::Leer()
+{
+    char bytes[16];
+    bool recibida = false;
+    while (::read(Tuberia[0], bytes, sizeof bytes) > 0)
+        recibida = true;
+    if (recibida)
+        emit TerminacionPedida();
+}

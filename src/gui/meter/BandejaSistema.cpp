@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "meter/BandejaSistema.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+namespace {
+BandejaSistema* BandejaInstalada = nullptr;
+} // namespace
+
+BandejaSistema::BandejaSistema(QObject* padre)
+    : QObject(padre)
+{}
+
+BandejaSistema::~BandejaSistema() = default;
+
+bool BandejaSistema::Disponible() const
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void BandejaSistema::Anadir(const QIcon& icono, const QString& consejo, QMenu* menu)
+{
+    if (!m_Icono) {
+        m_Icono = new QSystemTrayIcon(this);
+        connect(m_Icono, &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason motivo) {
+                    if (motivo == QSystemTrayIcon::DoubleClick)
+                        emit DobleClic();
+                });
+    }
+    m_Icono->setIcon(icono);
+    m_Icono->setToolTip(consejo);
+    m_Icono->setContextMenu(menu);
+    m_Icono->show();
+}
+
+void BandejaSistema::Modificar(const QIcon& icono, const QString& consejo)
+{
+    if (!m_Icono)
+        return;
+    m_Icono->setIcon(icono);
+    m_Icono->setToolTip(consejo);
+}
+
+void BandejaSistema::Eliminar()
+{
+    if (m_Icono)
+        m_Icono->hide();
+}
+
+BandejaSistema& BandejaSistema::Actual()
+{
+    if (BandejaInstalada)
+        return *BandejaInstalada;
+    // Owned by the application, so that the icon goes away before the application does.
+    static QPointer<BandejaSistema> real;
+    if (!real)
+        real = new BandejaSistema(QCoreApplication::instance());
+    return *real;
+}
+
+void BandejaSistema::Instalar(BandejaSistema* bandeja)
+{
+    BandejaInstalada = bandeja;
+}

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "meter/EstiloTarimetro.h"
+
+#include <QIcon>
+
+QIcon EstiloTarimetro::standardIcon(StandardPixmap icono, const QStyleOption* opcion,
+                                    const QWidget* widget) const
+{
+    switch (icono) {
+    case SP_ToolBarHorizontalExtensionButton:
+        return QIcon(QStringLiteral(":/meter/iconos/extension-h.svg"));
+    case SP_ToolBarVerticalExtensionButton:
+        return QIcon(QStringLiteral(":/meter/iconos/extension-v.svg"));
+    default:
+        return QProxyStyle::standardIcon(icono, opcion, widget);
+    }
+}

@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "calllog/Llamada.h"
+#include "meter/CSSound.h"
+#include "tariffs/Tarifas.h"
+
+#include <QDate>
+#include <QMainWindow>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class AvisoTerminacion;
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+
+/**
+ * The main window: meters one call at a time, second by second, stores it in
+ * "llamadas.rdl" when it stops, lives in the notification area and opens the
+ * other windows from its toolbar. Its controls carry the names they are known
+ * by (Command1, Label1 … Label8, Fondo, Transcurso, Barra, Status, Timer1 …
+ * Timer5, the tray menu Princi and its items); the toolbar's actions are
+ * BotonOpciones, BotonLlamadas, BotonPeriodo, BotonTarifas and BotonSobre,
+ * the status bar's panels Panel1, Panel2 and Panel3.
+ */
+class Form1 : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit Form1(QWidget* padre = nullptr);
+    ~Form1() override;
+
+    /**
+     * Start-up: settings (repairing what cannot be read), billing period
+     * rollover, automatic detection, window mode, tray icon and period bar.
+     * False, after telling the user, when the program cannot start.
+     */
+    bool Arrancar();
+
+    /** A call is being metered (Timer1 runs). */
+    bool LlamadaEnCurso() const;
+    /** Calls that could not be written to the log yet; they go first at the next store. */
+    const Llamadas& LlamadasPendientes() const { return m_Pendientes; }
+
+    /** Centres the window before it is first shown. */
+    void setVisible(bool visible) override;
+
+public slots:
+    /** The start/stop toggle: "Iniciar" starts a call, "Parar" stops it. */
+    void Command1Click();
+    void ConectarClick();
+
+    void Timer1Timer();
+    void Timer2Timer();
+    void Timer3Timer();
+    void Timer4Timer();
+    void Timer5Timer();
+
+    /** Automatic detection on (the button and Conectar disabled) or off. */
+    void PonerDeteccion(bool activa);
+    /** Redraws Transcurso from the stored billing period and today's date. */
+    void DibujarTranscurso();
+    /** A toolbar button by its index (1 … 8; 2, 4 and 7 are separators). */
+    void PulsarBarra(int indice);
+    /** Brings the window back from the tray: normal state, shown. */
+    void Restaurar();
+    /** "Cerrar Tarimetro": ends the program, asking first when a call runs. */
+    void Cerrar();
+    /**
+     * The desktop session ends or SIGTERM arrived: nobody can answer a question,
+     * so a running call is stored as if stopped, the tray icon goes and the program ends.
+     */
+    void TerminarSesion();
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void CrearControles();
+    void CrearBarra();
+    void CrearMenu();
+    void CrearTemporizadores();
+
+    void Iniciar();
+    /** Stops the call; without avisos no message, sound or window change (session end). */
+    void Parar(bool avisos);
+    /** The figures of the running call at the current whole second, shown on the labels. */
+    void CalcularCifras();
+    void ComprobarImporte();
+    void ComprobarAlertaPeriodica();
+    void PonerTitulo();
+
+    void AplicarModo(const QString& modo);
+    void AplicarModoInicial(const QString& modo);
+    void Ocultar();
+
+    /** Fills Transcurso with the part of the period from inicio to final gone by today. */
+    void PintarTranscurso(std::optional<QDate> inicio, std::optional<QDate> final);
+
+    /** habiaRegistro: "llamadas.rdl" existed before start-up. */
+    bool RenovarPeriodo(QDate hoy, bool habiaRegistro);
+    /** Appends the pending calls in order; false (and, with avisos, a message) at the first
+     * failure. */
+    bool GuardarPendientes(bool avisos);
+    /** The question before leaving; false when the user chose to stay. */
+    bool PuedeSalir();
+    void Terminar();
+
+    CSSound& Sonido();
+
+    QToolBar* Barra = nullptr;
+    QStatusBar* Status = nullptr;
+    QLabel* Panel1 = nullptr;
+    QLabel* Panel2 = nullptr;
+    QLabel* Panel3 = nullptr;
+    QFrame* Fondo = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QProgressBar* Transcurso = nullptr;
+    QPushButton* Command1 = nullptr;
+
+    QMenu* Princi = nullptr;
+    QAction* Conectar = nullptr;
+    QAction* Principal = nullptr;
+    QAction* volver = nullptr;
+    QAction* cerrar = nullptr;
+
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer2 = nullptr;
+    QTimer* Timer3 = nullptr;
+    QTimer* Timer4 = nullptr;
+    QTimer* Timer5 = nullptr;
+
+    AvisoTerminacion* m_Aviso = nullptr;
+
+    QDate DiaLlamada;
+    qint32 InicioLlamada = 0;
+    bool AvisoImporte = false;
+    bool Conectado = false;
+    std::unique_ptr<CSSound> m_Sonido;
+
+    Tarifas::EstadoLlamada m_Estado;
+    bool m_HayCifras = false;     ///< the running call has been ticked at least once
+    qint64 m_IntervaloAlerta = 0; ///< seconds between interval alerts; 0 when off
+    qint64 m_SiguienteAlerta = 0;
+    QString m_SonidoAlerta;
+    Llamadas m_Pendientes;
+
+    bool m_Centrada = false;
+    bool m_Terminando = false;
+};

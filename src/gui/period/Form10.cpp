@@ -1,0 +1,280 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "period/Form10.h"
+
+#include "common/Dialogos.h"
+#include "common/Reloj.h"
+#include "period/EtiquetaPulsable.h"
+#include "period/PeriodoFechas.h"
+#include "settings/Ajustes.h"
+#include "settings/ArribaAbajo.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor ColorCabecera(192, 255, 255);
+const QColor ColorElegido(0, 255, 255);
+
+constexpr int AnioMinimo = 1998;
+constexpr int AnioMaximo = 2099;
+
+const QString Datos = QStringLiteral("Datos");
+const QString ClaveInicio = QStringLiteral("FechaInicio");
+const QString ClaveFinal = QStringLiteral("FechaFinal");
+
+void PonerFondo(QWidget* control, const QColor& color)
+{
+    QPalette paleta = control->palette();
+    paleta.setColor(QPalette::Window, color);
+    control->setPalette(paleta);
+    control->setAutoFillBackground(true);
+}
+
+} // namespace
+
+Form10::Form10(QWidget* padre)
+    : QDialog(padre, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("Form10"));
+    setWindowTitle(QStringLiteral("Periodo de fechas"));
+
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->addItems({QStringLiteral("Enero"), QStringLiteral("Febrero"), QStringLiteral("Marzo"),
+                      QStringLiteral("Abril"), QStringLiteral("Mayo"), QStringLiteral("Junio"),
+                      QStringLiteral("Julio"), QStringLiteral("Agosto"),
+                      QStringLiteral("Septiembre"), QStringLiteral("Octubre"),
+                      QStringLiteral("Noviembre"), QStringLiteral("Diciembre")});
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setMaxLength(4);
+    Text1->setAlignment(Qt::AlignCenter);
+    Text1->setAccessibleName(QStringLiteral("Año"));
+    Text1->setFixedWidth(Text1->fontMetrics().horizontalAdvance(QStringLiteral("00000")) +
+                         2 * Text1->fontMetrics().averageCharWidth());
+    UpDown1 = new ArribaAbajo(Text1, AnioMinimo, AnioMaximo, 1, this);
+    UpDown1->setObjectName(QStringLiteral("UpDown1"));
+
+    const int lado = qMax(fontMetrics().horizontalAdvance(QStringLiteral("00")) +
+                              2 * fontMetrics().averageCharWidth(),
+                          fontMetrics().height() + 6);
+
+    Picture1 = new QFrame(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    PonerFondo(Picture1, ColorCabecera);
+    auto* letras = new QGridLayout(Picture1);
+    letras->setContentsMargins(2, 0, 2, 0);
+    letras->setSpacing(0);
+    const QString textosLetras[] = {QStringLiteral("L"), QStringLiteral("M"), QStringLiteral("X"),
+                                    QStringLiteral("J"), QStringLiteral("V"), QStringLiteral("S"),
+                                    QStringLiteral("D")};
+    for (int i = 0; i < 7; ++i) {
+        auto* letra = new QLabel(textosLetras[i], Picture1);
+        letra->setObjectName(QStringLiteral("Label%1").arg(i + 3));
+        letra->setAlignment(Qt::AlignCenter);
+        letra->setFixedWidth(lado);
+        letras->addWidget(letra, 0, i);
+    }
+
+    Picture2 = new QFrame(this);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    PonerFondo(Picture2, Qt::white);
+    auto* celdas = new QGridLayout(Picture2);
+    celdas->setContentsMargins(2, 2, 2, 2);
+    celdas->setSpacing(0);
+    for (int k = 1; k <= CalendarioMes::Celdas; ++k) {
+        auto* celda = new EtiquetaPulsable(QString(), Picture2);
+        celda->setObjectName(QStringLiteral("Label(%1)").arg(k));
+        celda->setAlignment(Qt::AlignCenter);
+        celda->setFixedSize(lado, lado);
+        celda->PonerFondo(Qt::white);
+        celdas->addWidget(celda, (k - 1) / 7, (k - 1) % 7);
+        connect(celda, &EtiquetaPulsable::Pulsada, this, [this, k] { ElegirCelda(k); });
+        Label[static_cast<std::size_t>(k)] = celda;
+    }
+    celdas->setRowMinimumHeight(5, lado);
+
+    Label10 = new QLabel(QStringLiteral("Fecha Inicial"), this);
+    Label10->setObjectName(QStringLiteral("Label10"));
+    Label11 = new QLabel(QStringLiteral("Fecha Final"), this);
+    Label11->setObjectName(QStringLiteral("Label11"));
+    const QString ayudas[] = {QStringLiteral("Pulse aquí para poner el día elegido como fecha "
+                                             "inicial"),
+                              QStringLiteral("Pulse aquí para poner el día elegido como fecha "
+                                             "final")};
+    for (std::size_t i = 0; i < Fechas.size(); ++i) {
+        auto* campo = new EtiquetaPulsable(QString(), this);
+        campo->setObjectName(QStringLiteral("Fechas(%1)").arg(i));
+        campo->setAlignment(Qt::AlignCenter);
+        campo->setFrameShape(QFrame::Box);
+        campo->setMargin(2);
+        campo->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) +
+                               2 * fontMetrics().averageCharWidth());
+        campo->setCursor(Qt::PointingHandCursor);
+        campo->setFocusPolicy(Qt::StrongFocus);
+        campo->setToolTip(ayudas[i]);
+        campo->PonerFondo(Qt::white);
+        const int indice = static_cast<int>(i);
+        connect(campo, &EtiquetaPulsable::Pulsada, this, [this, indice] { FechaPulsada(indice); });
+        Fechas[i] = campo;
+    }
+    Label10->setBuddy(Fechas[0]);
+    Label11->setBuddy(Fechas[1]);
+
+    Command1 = new QPushButton(QStringLiteral("Aceptar"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setDefault(true);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(QIcon(QStringLiteral(":/meter/iconos/periodo.svg")).pixmap(32, 32));
+    Image1->setAlignment(Qt::AlignCenter);
+
+    auto* mesAnio = new QHBoxLayout;
+    mesAnio->setSpacing(2);
+    mesAnio->addWidget(Combo1, 1);
+    mesAnio->addSpacing(4);
+    mesAnio->addWidget(Text1);
+    mesAnio->addWidget(UpDown1);
+
+    auto* calendario = new QVBoxLayout;
+    calendario->setSpacing(0);
+    calendario->addLayout(mesAnio);
+    calendario->addSpacing(6);
+    calendario->addWidget(Picture1);
+    calendario->addWidget(Picture2);
+
+    auto* lateral = new QVBoxLayout;
+    lateral->addWidget(Image1);
+    lateral->addStretch(1);
+    lateral->addWidget(Label10);
+    lateral->addWidget(Fechas[0]);
+    lateral->addSpacing(6);
+    lateral->addWidget(Label11);
+    lateral->addWidget(Fechas[1]);
+    lateral->addSpacing(6);
+    lateral->addWidget(Command1);
+
+    auto* principal = new QHBoxLayout(this);
+    principal->addLayout(calendario);
+    principal->addSpacing(6);
+    principal->addLayout(lateral);
+    principal->setSizeConstraint(QLayout::SetFixedSize);
+
+    const QDate hoy = Reloj::Actual().Hoy();
+    Mes = hoy.month();
+    Combo1->setCurrentIndex(Mes - 1);
+    Text1->setText(QString::number(hoy.year()));
+    PrimerDia = CalendarioMes::PrimerDia(hoy.year(), Mes);
+    DibujarMes(hoy.year());
+    ElegirCelda(CalendarioMes::CeldaDelDia(PrimerDia, hoy.day()));
+    Fechas[0]->setText(Ajustes::Leer(Datos, ClaveInicio));
+    Fechas[1]->setText(Ajustes::Leer(Datos, ClaveFinal));
+
+    connect(Combo1, &QComboBox::currentIndexChanged, this, &Form10::MesElegido);
+    connect(Text1, &QLineEdit::textChanged, this, &Form10::AnioCambiado);
+    connect(Command1, &QPushButton::clicked, this, &Form10::Aceptar);
+}
+
+void Form10::MesElegido(int posicion)
+{
+    const std::optional<int> anio = CalendarioMes::LeerAnio(Text1->text());
+    if (!anio || posicion < 0)
+        return;
+    PrimerDia = CalendarioMes::PrimerDia(*anio, posicion + 1);
+    Mes = posicion + 1;
+    DibujarMes(*anio);
+    ElegirCelda(CalendarioMes::CeldaDelDia(PrimerDia, Reloj::Actual().Hoy().day()));
+}
+
+void Form10::AnioCambiado()
+{
+    // The month of the list is taken too: after a change of month made while the year
+    // was being typed, the calendar would otherwise count the days of the old month.
+    MesElegido(Combo1->currentIndex());
+}
+
+void Form10::ElegirCelda(int celda)
+{
+    if (celda < 1 || celda > CalendarioMes::Celdas)
+        return;
+    BlanquearDias();
+    Label[static_cast<std::size_t>(celda)]->PonerFondo(ColorElegido);
+    const int dia = CalendarioMes::DiaDeCelda(PrimerDia, DiasMes, celda);
+    if (dia != 0)
+        DiaElegido = static_cast<quint8>(dia);
+}
+
+void Form10::FechaPulsada(int campo)
+{
+    const std::optional<int> anio = CalendarioMes::LeerAnio(Text1->text());
+    if (!anio || DiaElegido == 0) {
+        Dialogos::Actual().Pitar();
+        return;
+    }
+    const int dia = CalendarioMes::LimitarDia(DiaElegido, DiasMes);
+    Fechas[static_cast<std::size_t>(campo)]->setText(CalendarioMes::TextoFecha(dia, Mes, *anio));
+}
+
+void Form10::Aceptar()
+{
+    const QString inicio = Fechas[0]->text();
+    const QString final = Fechas[1]->text();
+    const PeriodoFechas::Fallo fallo = PeriodoFechas::Comprobar(inicio, final);
+    if (fallo != PeriodoFechas::Fallo::Ninguno) {
+        Dialogos::Actual().Mensaje(this, QMessageBox::Critical, QString(),
+                                   PeriodoFechas::Mensaje(fallo, inicio, final));
+        return;
+    }
+
+    const QString inicioAnterior = Ajustes::Leer(Datos, ClaveInicio);
+    if (!Ajustes::Escribir(Datos, ClaveInicio, inicio) ||
+        !Ajustes::Escribir(Datos, ClaveFinal, final)) {
+        // Half a period would roll over at the wrong time: bring the start back.
+        Ajustes::Escribir(Datos, ClaveInicio, inicioAnterior);
+        Dialogos::Actual().Mensaje(this, QMessageBox::Critical, QString(),
+                                   QStringLiteral("No se ha podido guardar el periodo de fechas "
+                                                  "en los ajustes del programa."));
+        return;
+    }
+    emit PeriodoCambiado();
+    accept();
+}
+
+void Form10::CalcularDiasMes(int anio)
+{
+    DiasMes = CalendarioMes::DiasDelMes(anio, Mes);
+}
+
+void Form10::LimpiarDias()
+{
+    for (int k = 1; k <= CalendarioMes::Celdas; ++k) {
+        Label[static_cast<std::size_t>(k)]->clear();
+        Label[static_cast<std::size_t>(k)]->setEnabled(false);
+    }
+}
+
+void Form10::BlanquearDias()
+{
+    for (int k = 1; k <= CalendarioMes::Celdas; ++k)
+        Label[static_cast<std::size_t>(k)]->PonerFondo(Qt::white);
+}
+
+void Form10::DibujarMes(int anio)
+{
+    LimpiarDias();
+    CalcularDiasMes(anio);
+    for (int k = PrimerDia; k <= DiasMes + PrimerDia - 1; ++k) {
+        Label[static_cast<std::size_t>(k)]->setText(QString::number(k - PrimerDia + 1));
+        Label[static_cast<std::size_t>(k)]->setEnabled(true);
+    }
+}

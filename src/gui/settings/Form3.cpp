@@ -1,0 +1,408 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "settings/Form3.h"
+
+#include "common/Dialogos.h"
+#include "common/General.h"
+#include "meter/CSSound.h"
+#include "settings/Ajustes.h"
+#include "settings/ArribaAbajo.h"
+#include "settings/InicioSesion.h"
+#include "settings/ValidacionOpciones.h"
+#include "tariffs/Tarifas.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace {
+
+const QString Opciones = QStringLiteral("Opciones");
+const QString Sonidos = QStringLiteral("Sonidos");
+
+const QStringList ModosAbrir{QStringLiteral("Normal"), QStringLiteral("Minimizado"),
+                             QStringLiteral("Mini Icono")};
+const QStringList ModosConectar{QStringLiteral("No Cambiar"), QStringLiteral("Normal"),
+                                QStringLiteral("Minimizado"), QStringLiteral("Mini Icono")};
+
+QLineEdit* CampoNumero(const char* nombre, int digitos, QWidget* padre)
+{
+    auto* campo = new QLineEdit(padre);
+    campo->setObjectName(QString::fromLatin1(nombre));
+    campo->setAlignment(Qt::AlignRight);
+    const QFontMetrics medidas = campo->fontMetrics();
+    campo->setFixedWidth(medidas.horizontalAdvance(QString(digitos + 1, QLatin1Char('0'))) +
+                         2 * medidas.averageCharWidth());
+    return campo;
+}
+
+ArribaAbajo* Flechas(const char* nombre, QLineEdit* campo, int minimo, int maximo, int paso,
+                     QWidget* padre)
+{
+    auto* flechas = new ArribaAbajo(campo, minimo, maximo, paso, padre);
+    flechas->setObjectName(QString::fromLatin1(nombre));
+    return flechas;
+}
+
+/** A text box, its arrows and a unit, in one row. */
+QHBoxLayout* FilaNumero(QLineEdit* campo, ArribaAbajo* flechas, const QString& unidad)
+{
+    auto* fila = new QHBoxLayout;
+    fila->setSpacing(0);
+    fila->addWidget(campo);
+    fila->addWidget(flechas);
+    if (!unidad.isEmpty()) {
+        fila->addSpacing(6);
+        fila->addWidget(new QLabel(unidad));
+    }
+    fila->addStretch(1);
+    return fila;
+}
+
+QString Interruptor(const QCheckBox* casilla)
+{
+    return casilla->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+void PonerModo(QComboBox* lista, const QString& modo)
+{
+    lista->setCurrentIndex(lista->findText(modo, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+QString TextoModo(const QComboBox* lista, const QString& guardado)
+{
+    return lista->currentIndex() >= 0 ? lista->currentText() : guardado;
+}
+
+} // namespace
+
+Form3::Form3(QWidget* padre)
+    : QDialog(padre, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("Opciones"));
+
+    Pestana = new QTabWidget(this);
+    Pestana->setObjectName(QStringLiteral("Pestana"));
+    Picture1 = CrearGeneral();
+    Picture2 = CrearSonidos();
+    Pestana->addTab(Picture1, QStringLiteral("General"));
+    Pestana->addTab(Picture2, QStringLiteral("Sonidos"));
+
+    auto* botones = new QDialogButtonBox(this);
+    AceptarBoton = botones->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
+    AceptarBoton->setObjectName(QStringLiteral("Aceptar"));
+    AceptarBoton->setDefault(true);
+    Cancelar = botones->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    Cancelar->setObjectName(QStringLiteral("Cancelar"));
+    connect(AceptarBoton, &QPushButton::clicked, this, &Form3::Aceptar);
+    connect(Cancelar, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* principal = new QVBoxLayout(this);
+    principal->addWidget(Pestana);
+    principal->addWidget(botones);
+    principal->setSizeConstraint(QLayout::SetFixedSize);
+
+    Cargar();
+}
+
+QWidget* Form3::CrearGeneral()
+{
+    auto* pagina = new QWidget;
+    pagina->setObjectName(QStringLiteral("Picture1"));
+
+    auto* formato = new QGroupBox(QStringLiteral("Formato de la ventana"), pagina);
+    Combo1 = new QComboBox(formato);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->addItems(ModosAbrir);
+    Combo2 = new QComboBox(formato);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    Combo2->addItems(ModosConectar);
+    auto* modos = new QFormLayout(formato);
+    modos->addRow(QStringLiteral("Iniciar el programa como"), Combo1);
+    modos->addRow(QStringLiteral("Iniciar la conexión como"), Combo2);
+
+    Check7 = new QCheckBox(QStringLiteral("Autodetectar una conexión"), pagina);
+    Check7->setObjectName(QStringLiteral("Check7"));
+    Check6 = new QCheckBox(QStringLiteral("Incluir el IVA en llamadas"), pagina);
+    Check6->setObjectName(QStringLiteral("Check6"));
+    Text9 = CampoNumero("Text9", 3, pagina);
+    Text9->setAccessibleName(QStringLiteral("Porcentaje del IVA"));
+    UpDown5 = Flechas("UpDown5", Text9, 1, 30, 1, pagina);
+    Check5 = new QCheckBox(QStringLiteral("Ejecutar al iniciar Windows"), pagina);
+    Check5->setObjectName(QStringLiteral("Check5"));
+    Check5->setToolTip(QStringLiteral("Inicia Tarimetro cada vez que entra en la sesión del "
+                                      "escritorio"));
+
+    Text7 = CampoNumero("Text7", 3, pagina);
+    UpDown4 = Flechas("UpDown4", Text7, 0, 60, 1, pagina);
+    Text8 = CampoNumero("Text8", 3, pagina);
+    // The setting is a byte: the arrows do not offer what could not be saved.
+    UpDown3 = Flechas("UpDown3", Text8, 0, 255, 1, pagina);
+
+    auto* iva = new QHBoxLayout;
+    iva->addWidget(Check6);
+    iva->addStretch(1);
+    iva->addLayout(FilaNumero(Text9, UpDown5, QStringLiteral("%")));
+
+    auto* numeros = new QFormLayout;
+    auto* etiquetaNegociacion = new QLabel(QStringLiteral("Tiempo de Negociación"), pagina);
+    etiquetaNegociacion->setBuddy(Text7);
+    numeros->addRow(etiquetaNegociacion, FilaNumero(Text7, UpDown4, QStringLiteral("segundos")));
+    auto* etiquetaMenores = new QLabel(QStringLiteral("No guardar llamadas menores de"), pagina);
+    etiquetaMenores->setBuddy(Text8);
+    numeros->addRow(etiquetaMenores, FilaNumero(Text8, UpDown3, QStringLiteral("segundos")));
+
+    auto* columna = new QVBoxLayout(pagina);
+    columna->addWidget(formato);
+    columna->addWidget(Check7);
+    columna->addLayout(iva);
+    columna->addWidget(Check5);
+    columna->addLayout(numeros);
+    columna->addStretch(1);
+
+    connect(Check6, &QCheckBox::toggled, this, [this](bool activo) {
+        Text9->setEnabled(activo);
+        UpDown5->setEnabled(activo);
+    });
+    return pagina;
+}
+
+QWidget* Form3::CrearSonidos()
+{
+    auto* pagina = new QWidget;
+    pagina->setObjectName(QStringLiteral("Picture2"));
+    auto* rejilla = new QGridLayout(pagina);
+    rejilla->setColumnStretch(0, 1);
+
+    const struct
+    {
+        const char* Casilla;
+        const char* Texto;
+        const char* Archivo;
+        const char* Buscar;
+        const char* Probar;
+    } nombres[] = {
+        {"Check1", "Mientras está conectado", "Text1", "Command1", "Command2"},
+        {"Check2", "Al conectar", "Text2", "Command3", "Command4"},
+        {"Check3", "Al desconectar", "Text3", "Command5", "Command6"},
+        {"Check4", "Cuando el importe sea igual a", "Text5", "Command9", "Command10"},
+    };
+
+    for (std::size_t i = 0; i < Filas.size(); ++i) {
+        FilaSonido& fila = Filas[i];
+        fila.Casilla = new QCheckBox(QString::fromUtf8(nombres[i].Texto), pagina);
+        fila.Casilla->setObjectName(QString::fromLatin1(nombres[i].Casilla));
+        fila.Archivo = new QLineEdit(pagina);
+        fila.Archivo->setObjectName(QString::fromLatin1(nombres[i].Archivo));
+        fila.Archivo->setAccessibleName(
+            QStringLiteral("Archivo de sonido: %1").arg(QString::fromUtf8(nombres[i].Texto)));
+        fila.Archivo->setMinimumWidth(fila.Archivo->fontMetrics().averageCharWidth() * 28);
+        fila.Buscar = new QPushButton(QStringLiteral("..."), pagina);
+        fila.Buscar->setObjectName(QString::fromLatin1(nombres[i].Buscar));
+        fila.Buscar->setToolTip(QStringLiteral("Buscar archivo de sonido"));
+        fila.Probar = new QPushButton(QStringLiteral(">"), pagina);
+        fila.Probar->setObjectName(QString::fromLatin1(nombres[i].Probar));
+        fila.Probar->setToolTip(QStringLiteral("Probar el sonido"));
+        for (QPushButton* boton : {fila.Buscar, fila.Probar}) {
+            boton->setAutoDefault(false);
+            boton->setFixedWidth(boton->fontMetrics().horizontalAdvance(QStringLiteral("...")) +
+                                 4 * boton->fontMetrics().averageCharWidth());
+        }
+
+        const int renglon = static_cast<int>(i) * 3;
+        rejilla->addWidget(fila.Casilla, renglon, 0, 1, 3);
+        rejilla->addWidget(fila.Archivo, renglon + 1, 0);
+        rejilla->addWidget(fila.Buscar, renglon + 1, 1);
+        rejilla->addWidget(fila.Probar, renglon + 1, 2);
+
+        const FilaSonido* esta = &fila;
+        connect(fila.Casilla, &QCheckBox::toggled, this,
+                [this, esta](bool activo) { PonerGrupo(*esta, activo); });
+        connect(fila.Buscar, &QPushButton::clicked, this, [this, esta] { BuscarSonido(*esta); });
+        connect(fila.Probar, &QPushButton::clicked, this, [esta] {
+            CSSound sonido;
+            sonido.PlayWave(esta->Archivo->text(), 1);
+        });
+    }
+
+    Filas[0].Extra = CampoNumero("Text4", 5, pagina);
+    Filas[0].ExtraFlechas = Flechas("UpDown1", Filas[0].Extra, 0, 540, 1, pagina);
+    rejilla->addLayout(FilaNumero(Filas[0].Extra, Filas[0].ExtraFlechas, QStringLiteral("Minutos")),
+                       2, 0, 1, 3);
+    Filas[3].Extra = CampoNumero("Text6", 5, pagina);
+    Filas[3].ExtraFlechas = Flechas("UpDown2", Filas[3].Extra, 10, 9000, 5, pagina);
+    rejilla->addLayout(FilaNumero(Filas[3].Extra, Filas[3].ExtraFlechas, QStringLiteral("Pesetas")),
+                       11, 0, 1, 3);
+    rejilla->setRowStretch(12, 1);
+    return pagina;
+}
+
+void Form3::Cargar()
+{
+    // What cannot be read shows 0; for the three values the meter holds, the value in use.
+    const auto byte = [](const QString& seccion, const char* clave) {
+        return Ajustes::LeerByte(seccion, QString::fromLatin1(clave));
+    };
+    const auto texto = [](const QString& seccion, const char* clave) {
+        return Ajustes::Leer(seccion, QString::fromLatin1(clave));
+    };
+    const auto numero = [](std::optional<qint64> valor) {
+        return QString::number(valor.value_or(0));
+    };
+
+    if (const auto negociacion = byte(Opciones, "Negociacion"))
+        Tarifas::Negociacion = *negociacion;
+    if (const auto cuantoIVA = byte(Opciones, "CuantoIVA"))
+        Tarifas::CuantoIVA = *cuantoIVA;
+    if (const auto iva = byte(Opciones, "IVA"))
+        Tarifas::IVA = *iva;
+
+    const char* archivos[] = {"AlertaSonido", "InicioSonido", "FinalSonido", "PasoSonido"};
+    const char* interruptores[] = {"AlertaSINO", "InicioSINO", "FinalSINO", "PasoSINO"};
+    for (std::size_t i = 0; i < Filas.size(); ++i) {
+        Filas[i].Archivo->setText(texto(Sonidos, archivos[i]));
+        Filas[i].Casilla->setChecked(byte(Sonidos, interruptores[i]) == quint8{1});
+        PonerGrupo(Filas[i], Filas[i].Casilla->isChecked());
+    }
+    const auto entero16 = [](const char* clave) -> std::optional<qint64> {
+        if (const auto valor = Ajustes::LeerEntero16(Sonidos, QString::fromLatin1(clave)))
+            return *valor;
+        return std::nullopt;
+    };
+    Filas[0].Extra->setText(numero(entero16("Periodo2")));
+    Filas[3].Extra->setText(numero(entero16("Importe")));
+
+    Check7->setChecked(byte(Opciones, "AutoSINO") == quint8{1});
+    Check6->setChecked(Tarifas::IVA == 1);
+    Text9->setEnabled(Check6->isChecked());
+    UpDown5->setEnabled(Check6->isChecked());
+    Check5->setChecked(byte(Opciones, "InicioWindowsSINO") == quint8{1});
+    Text7->setText(QString::number(Tarifas::Negociacion));
+    Text9->setText(QString::number(Tarifas::CuantoIVA));
+    const auto noAceptar = byte(Opciones, "NoAceptar");
+    Text8->setText(noAceptar ? QString::number(*noAceptar) : QStringLiteral("0"));
+
+    m_AlAbrir = texto(Opciones, "AlAbrir");
+    m_AlConectar = texto(Opciones, "AlConectar");
+    PonerModo(Combo1, m_AlAbrir);
+    PonerModo(Combo2, m_AlConectar);
+}
+
+void Form3::PonerGrupo(const FilaSonido& fila, bool activo)
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{fila.Archivo, fila.Buscar, fila.Probar,
+                                                            fila.Extra, fila.ExtraFlechas}) {
+        if (control)
+            control->setEnabled(activo);
+    }
+}
+
+void Form3::BuscarSonido(const FilaSonido& fila)
+{
+    const QString archivo =
+        Dialogos::Actual().ArchivoParaAbrir(this, QStringLiteral("Buscar archivo de sonido"),
+                                            QStringLiteral("Archivos de sonido(*.wav )"));
+    if (!archivo.isEmpty())
+        fila.Archivo->setText(archivo);
+}
+
+void Form3::Rechazar(QWidget* control, QWidget* pagina, const QString& mensaje)
+{
+    Dialogos::Actual().Mensaje(this, QMessageBox::Critical, QString(), mensaje);
+    Pestana->setCurrentWidget(pagina);
+    control->setFocus();
+    if (auto* campo = qobject_cast<QLineEdit*>(control))
+        campo->selectAll();
+}
+
+void Form3::Aceptar()
+{
+    const ValidacionOpciones::Resultado comprobado =
+        ValidacionOpciones::Comprobar({Text9->text(), Text7->text(), Text8->text(),
+                                       Filas[0].Extra->text(), Filas[3].Extra->text()});
+    if (!comprobado.Valores) {
+        auto* campo = findChild<QLineEdit*>(comprobado.Control);
+        Rechazar(campo, campo && Picture2->isAncestorOf(campo) ? Picture2 : Picture1,
+                 comprobado.Mensaje);
+        return;
+    }
+    const ValidacionOpciones::Numeros& n = *comprobado.Valores;
+
+    // These three reach the meter now, even when saving is refused below.
+    Tarifas::IVA = Check6->isChecked() ? 1 : 0;
+    Tarifas::CuantoIVA = n.CuantoIVA;
+    Tarifas::Negociacion = n.Negociacion;
+
+    const QString periodo = General::FormatoHora(static_cast<qint32>(n.Periodo2) * 60);
+
+    for (const FilaSonido& fila : Filas) {
+        if (fila.Casilla->isChecked() && fila.Archivo->text().isEmpty()) {
+            Rechazar(fila.Archivo, Picture2, QStringLiteral("No hay ningún sonido asociado"));
+            return;
+        }
+    }
+
+    InicioSesion& inicio = InicioSesion::Actual();
+    if (Check5->isChecked() ? !inicio.Poner(QCoreApplication::applicationFilePath())
+                            : !inicio.Quitar()) {
+        const QString mensaje =
+            Check5->isChecked()
+                ? QStringLiteral("No se ha podido crear la entrada de inicio automático \"%1\".")
+                : QStringLiteral("No se ha podido quitar la entrada de inicio automático \"%1\".");
+        Rechazar(Check5, Picture1, mensaje.arg(InicioSesion::Archivo()));
+        return;
+    }
+
+    emit DeteccionCambiada(Check7->isChecked());
+
+    if (!Guardar(n, periodo)) {
+        Dialogos::Actual().Mensaje(this, QMessageBox::Critical, QString(),
+                                   QStringLiteral("No se han podido guardar las opciones en los "
+                                                  "ajustes del programa."));
+        return;
+    }
+    accept();
+}
+
+bool Form3::Guardar(const ValidacionOpciones::Numeros& n, const QString& periodo)
+{
+    const QList<std::tuple<QString, const char*, QString>> valores{
+        {Sonidos, "AlertaSonido", Filas[0].Archivo->text()},
+        {Sonidos, "AlertaSINO", Interruptor(Filas[0].Casilla)},
+        {Sonidos, "InicioSonido", Filas[1].Archivo->text()},
+        {Sonidos, "InicioSINO", Interruptor(Filas[1].Casilla)},
+        {Sonidos, "FinalSonido", Filas[2].Archivo->text()},
+        {Sonidos, "FinalSINO", Interruptor(Filas[2].Casilla)},
+        {Sonidos, "Periodo", periodo},
+        {Sonidos, "Periodo2", QString::number(n.Periodo2)},
+        {Sonidos, "PasoSINO", Interruptor(Filas[3].Casilla)},
+        {Sonidos, "PasoSonido", Filas[3].Archivo->text()},
+        {Sonidos, "Importe", QString::number(n.Importe)},
+        {Opciones, "AutoSINO", Interruptor(Check7)},
+        {Opciones, "Negociacion", QString::number(n.Negociacion)},
+        {Opciones, "AlAbrir", TextoModo(Combo1, m_AlAbrir)},
+        {Opciones, "AlConectar", TextoModo(Combo2, m_AlConectar)},
+        {Opciones, "NoAceptar", QString::number(n.NoAceptar)},
+        {Opciones, "CuantoIVA", QString::number(n.CuantoIVA)},
+        {Opciones, "IVA", Interruptor(Check6)},
+        {Opciones, "InicioWindowsSINO", Interruptor(Check5)},
+    };
+    for (const auto& [seccion, clave, valor] : valores) {
+        if (!Ajustes::Escribir(seccion, QString::fromLatin1(clave), valor))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/Formatos.h"
+
+#include <QTest>
+
+#include <limits>
+
+Q_DECLARE_METATYPE(std::optional<QDate>)
+
+namespace {
+const QLocale Espana(QLocale::Spanish, QLocale::Spain);
+const QLocale EstadosUnidos(QLocale::English, QLocale::UnitedStates);
+} // namespace
+
+class PruebaFormatos : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(Espana); }
+
+    void FechaCortaConAnioDeCuatroCifras()
+    {
+        QCOMPARE(Formatos::FormatoFechaCorta(), QStringLiteral("dd/MM/yyyy"));
+        QCOMPARE(Formatos::TextoFecha(QDate(2027, 2, 19)), QStringLiteral("19/02/2027"));
+        QCOMPARE(Formatos::TextoFecha(QDate(1999, 3, 1)), QStringLiteral("01/03/1999"));
+        QCOMPARE(Formatos::FormatoFechaCorta(EstadosUnidos), QStringLiteral("MM/dd/yyyy"));
+        QCOMPARE(Formatos::TextoFecha(QDate(1927, 2, 19), EstadosUnidos),
+                 QStringLiteral("02/19/1927"));
+    }
+
+    void HoraLargaSinZona()
+    {
+        QCOMPARE(Formatos::FormatoHoraLarga(), QStringLiteral("H:mm:ss"));
+        QCOMPARE(Formatos::TextoHora(QTime(9, 5, 7)), QStringLiteral("9:05:07"));
+        QCOMPARE(Formatos::TextoHora(QTime(23, 59, 59)), QStringLiteral("23:59:59"));
+        QVERIFY(!Formatos::FormatoHoraLarga(EstadosUnidos).contains(QLatin1Char('t')));
+        QCOMPARE(Formatos::TextoHora(QTime(21, 5, 7), EstadosUnidos), QStringLiteral("9:05:07 PM"));
+    }
+
+    void ValorFechaSegunLoQueGuarda()
+    {
+        QCOMPARE(Formatos::TextoValorFecha(ValorFecha::DesdeFecha(QDate(1999, 3, 7))),
+                 QStringLiteral("07/03/1999"));
+        QCOMPARE(Formatos::TextoValorFecha(ValorFecha::DesdeHora(QTime(0, 2, 40))),
+                 QStringLiteral("0:02:40"));
+        QCOMPARE(
+            Formatos::TextoValorFecha(ValorFecha::DesdeFechaHora(QDate(1999, 3, 7), QTime(18, 30))),
+            QStringLiteral("07/03/1999 18:30:00"));
+    }
+
+    void LeerFechaDMA_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<std::optional<QDate>>("fecha");
+        QTest::newRow("leading zeros") << "01/03/1999" << std::optional<QDate>(QDate(1999, 3, 1));
+        QTest::newRow("without leading zeros")
+            << "1/3/1999" << std::optional<QDate>(QDate(1999, 3, 1));
+        QTest::newRow("day beyond twelve")
+            << "19/2/2027" << std::optional<QDate>(QDate(2027, 2, 19));
+        QTest::newRow("two-digit year 99") << "1/3/99" << std::optional<QDate>(QDate(1999, 3, 1));
+        QTest::newRow("two-digit year 30 is 1930")
+            << "1/3/30" << std::optional<QDate>(QDate(1930, 3, 1));
+        QTest::newRow("two-digit year 29 is 2029")
+            << "1/3/29" << std::optional<QDate>(QDate(2029, 3, 1));
+        QTest::newRow("two-digit year 00 is 2000")
+            << "29/2/00" << std::optional<QDate>(QDate(2000, 2, 29));
+        QTest::newRow("surrounding spaces")
+            << " 19/02/2027 " << std::optional<QDate>(QDate(2027, 2, 19));
+        QTest::newRow("31 February") << "31/02/2027" << std::optional<QDate>();
+        QTest::newRow("29 February of a common year") << "29/02/2027" << std::optional<QDate>();
+        QTest::newRow("day zero") << "0/1/2000" << std::optional<QDate>();
+        QTest::newRow("month thirteen") << "1/13/2000" << std::optional<QDate>();
+        QTest::newRow("three-digit year") << "1/1/999" << std::optional<QDate>();
+        QTest::newRow("ISO order") << "2027-02-19" << std::optional<QDate>();
+        QTest::newRow("empty") << "" << std::optional<QDate>();
+        QTest::newRow("words") << "hoy" << std::optional<QDate>();
+        QTest::newRow("trailing text") << "1/3/1999x" << std::optional<QDate>();
+    }
+
+    void LeerFechaDMA()
+    {
+        QFETCH(QString, texto);
+        QFETCH(std::optional<QDate>, fecha);
+        QCOMPARE(Formatos::LeerFechaDMA(texto), fecha);
+    }
+
+    void EscribirFechaDMAEnCualquierIdioma()
+    {
+        QLocale::setDefault(EstadosUnidos);
+        const QString texto = Formatos::EscribirFechaDMA(QDate(1999, 3, 1));
+        QLocale::setDefault(Espana);
+        QCOMPARE(texto, QStringLiteral("01/03/1999"));
+        QCOMPARE(Formatos::LeerFechaDMA(texto), std::optional<QDate>(QDate(1999, 3, 1)));
+    }
+
+    void FormatoFijo_data()
+    {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QString>("espana");
+        QTest::addColumn<QString>("ingles");
+        QTest::newRow("no thousands separator") << 1234567.5 << "1234567,50"
+                                                << "1234567.50";
+        QTest::newRow("at least one digit") << 0.5 << "0,50"
+                                            << "0.50";
+        QTest::newRow("rounded half away from zero") << 0.125 << "0,13"
+                                                     << "0.13";
+        QTest::newRow("negative") << -1.5 << "-1,50"
+                                  << "-1.50";
+        QTest::newRow("tiny negative is zero") << -0.001 << "0,00"
+                                               << "0.00";
+        QTest::newRow("euros of 34.133 pesetas") << 34.133 / 166.386 << "0,21"
+                                                 << "0.21";
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << ""
+                                      << "";
+    }
+
+    void FormatoFijo()
+    {
+        QFETCH(double, valor);
+        QFETCH(QString, espana);
+        QFETCH(QString, ingles);
+        QCOMPARE(Formatos::FormatoFijo(valor), espana);
+        QCOMPARE(Formatos::FormatoFijo(valor, EstadosUnidos), ingles);
+    }
+
+    void FormatoDecimales()
+    {
+        QCOMPARE(Formatos::FormatoDecimales(2.04, 1), QStringLiteral("2,0"));
+        QCOMPARE(Formatos::FormatoDecimales(1234.5, 0), QStringLiteral("1235"));
+        QCOMPARE(Formatos::FormatoDecimales(122.0, 0, EstadosUnidos), QStringLiteral("122"));
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaFormatos)
+#include "PruebaFormatos.moc"

@@ -1,0 +1,442 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/Rutas.h"
+#include "settings/Ajustes.h"
+#include "settings/ClavesAjustes.h"
+#include "support/core/EntornoPrueba.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTest>
+
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+const QDate Hoy(1999, 5, 23);
+const QDate Despues(1999, 9, 2);
+
+QByteArray Contenido(const QString& ruta)
+{
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly))
+        return QByteArray("<no se puede abrir>");
+    return archivo.readAll();
+}
+
+bool Poner(const QString& ruta, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(ruta).absolutePath());
+    QFile archivo(ruta);
+    return archivo.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           archivo.write(bytes) == bytes.size();
+}
+
+/** The defaults of the first run, written out here so that the table is checked against them. */
+QMap<QString, QString> DefectosEsperados()
+{
+    return {
+        {QStringLiteral("Datos/FechaInicio"), QStringLiteral("23/05/1999")},
+        {QStringLiteral("Datos/FechaFinal"), QStringLiteral("22/07/1999")},
+        {QStringLiteral("Opciones/IVA"), QStringLiteral("0")},
+        {QStringLiteral("Opciones/CuantoIVA"), QStringLiteral("16")},
+        {QStringLiteral("Opciones/Negociacion"), QStringLiteral("20")},
+        {QStringLiteral("Opciones/NoAceptar"), QStringLiteral("15")},
+        {QStringLiteral("Opciones/AutoSINO"), QStringLiteral("0")},
+        {QStringLiteral("Opciones/AlAbrir"), QStringLiteral("Mini Icono")},
+        {QStringLiteral("Opciones/AlConectar"), QStringLiteral("Minimizado")},
+        {QStringLiteral("Opciones/InicioWindowsSINO"), QStringLiteral("0")},
+        {QStringLiteral("Opciones/Fuente"), QStringLiteral("Ms Sans Serif")},
+        {QStringLiteral("Opciones/FontSize"), QStringLiteral("8")},
+        {QStringLiteral("Sonidos/InicioSINO"), QStringLiteral("0")},
+        {QStringLiteral("Sonidos/InicioSonido"), QString()},
+        {QStringLiteral("Sonidos/FinalSINO"), QStringLiteral("0")},
+        {QStringLiteral("Sonidos/FinalSonido"), QString()},
+        {QStringLiteral("Sonidos/PasoSINO"), QStringLiteral("0")},
+        {QStringLiteral("Sonidos/PasoSonido"), QString()},
+        {QStringLiteral("Sonidos/Importe"), QStringLiteral("300")},
+        {QStringLiteral("Sonidos/AlertaSINO"), QStringLiteral("0")},
+        {QStringLiteral("Sonidos/AlertaSonido"), QString()},
+        {QStringLiteral("Sonidos/Periodo2"), QStringLiteral("30")},
+        {QStringLiteral("Sonidos/Periodo"), QStringLiteral("00:30:00")},
+        {QStringLiteral("Tarifas/Tarifa"), QStringLiteral("Metropolitana")},
+    };
+}
+
+QString Seccion(const QString& ruta)
+{
+    return ruta.section(QLatin1Char('/'), 0, 0);
+}
+
+QString Clave(const QString& ruta)
+{
+    return ruta.section(QLatin1Char('/'), 1, 1);
+}
+
+/** What the user has chosen, unlike any default. */
+const QMap<QString, QString>& Personales()
+{
+    static const QMap<QString, QString> valores = {
+        {QStringLiteral("Datos/FechaInicio"), QStringLiteral("1/3/1999")},
+        {QStringLiteral("Datos/FechaFinal"), QStringLiteral("31/3/1999")},
+        {QStringLiteral("Opciones/IVA"), QStringLiteral("1")},
+        {QStringLiteral("Opciones/CuantoIVA"), QStringLiteral("7")},
+        {QStringLiteral("Opciones/Negociacion"), QStringLiteral("25")},
+        {QStringLiteral("Opciones/NoAceptar"), QStringLiteral("40")},
+        {QStringLiteral("Opciones/FontSize"), QStringLiteral("10")},
+        {QStringLiteral("Sonidos/InicioSonido"), QStringLiteral("/home/u/ring.wav")},
+        {QStringLiteral("Sonidos/Importe"), QStringLiteral("500")},
+        {QStringLiteral("Sonidos/Periodo2"), QStringLiteral("45")},
+        {QStringLiteral("Tarifas/Tarifa"), QStringLiteral("Provincial")},
+    };
+    return valores;
+}
+
+} // namespace
+
+class PruebaAjustes : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<EntornoPrueba> m_Entorno;
+
+private slots:
+    void init() { m_Entorno = std::make_unique<EntornoPrueba>(); }
+    void cleanup() { m_Entorno.reset(); }
+
+    void LasRutasQuedanEnElEntornoDePrueba()
+    {
+        QVERIFY(Rutas::ArchivoAjustes().startsWith(m_Entorno->Carpeta()));
+        QVERIFY(Rutas::ArchivoLlamadas().startsWith(m_Entorno->Carpeta()));
+    }
+
+    void PrimeraVezEscribeExactamenteLosValoresPorDefecto()
+    {
+        const Ajustes::Reparacion reparacion = Ajustes::RepararAjustes(Hoy);
+        QVERIFY(reparacion.Correcta);
+        QVERIFY(reparacion.PrimeraVez);
+
+        const QMap<QString, QString> esperados = DefectosEsperados();
+        QStringList claves = reparacion.Claves;
+        claves.sort();
+        QStringList todas = esperados.keys();
+        todas.sort();
+        QCOMPARE(claves, todas);
+
+        // Nothing but the keys of the table is stored, each with its default.
+        QSettings ini(Rutas::ArchivoAjustes(), QSettings::IniFormat);
+        QStringList guardadas = ini.allKeys();
+        guardadas.sort();
+        QCOMPARE(guardadas, todas);
+        for (auto it = esperados.cbegin(); it != esperados.cend(); ++it)
+            QCOMPARE(Ajustes::Leer(Seccion(it.key()), Clave(it.key())), it.value());
+
+        QCOMPARE(Ajustes::LeerFecha(QStringLiteral("Datos"), QStringLiteral("FechaInicio")), Hoy);
+        QCOMPARE(Ajustes::LeerFecha(QStringLiteral("Datos"), QStringLiteral("FechaFinal")),
+                 Hoy.addDays(60));
+        QVERIFY(QFileInfo(Rutas::ArchivoLlamadas()).isFile());
+        QCOMPARE(QFileInfo(Rutas::ArchivoLlamadas()).size(), qint64(0));
+
+        // The table agrees with what was written.
+        for (const ClavesAjustes::Clave& clave : ClavesAjustes::Todas())
+            QVERIFY(clave.Convierte(clave.ValorPorDefecto(Hoy)));
+    }
+
+    void PrimeraVezNoVaciaUnRegistroQueYaExiste()
+    {
+        const QByteArray llamada = "#1999-05-23#,#14:05:03#,#00:05:23#,323,45.6,\"Provincial\"\r\n";
+        QVERIFY(Poner(Rutas::ArchivoLlamadas(), llamada));
+        const Ajustes::Reparacion reparacion = Ajustes::RepararAjustes(Hoy);
+        QVERIFY(reparacion.Correcta);
+        QVERIFY(reparacion.PrimeraVez);
+        QCOMPARE(Contenido(Rutas::ArchivoLlamadas()), llamada);
+    }
+
+    void ValoresPorDefectoLoReponeTodo()
+    {
+        QVERIFY(Ajustes::ValoresPorDefecto(Hoy));
+        QVERIFY(Ajustes::Escribir(QStringLiteral("Tarifas"), QStringLiteral("Tarifa"),
+                                  QStringLiteral("Provincial")));
+        QVERIFY(Poner(Rutas::ArchivoLlamadas(), "#1999-05-23#,#14:05:03#,#00:05:23#,1,1,\"\"\r\n"));
+
+        QVERIFY(Ajustes::ValoresPorDefecto(Despues));
+        QCOMPARE(Ajustes::Leer(QStringLiteral("Tarifas"), QStringLiteral("Tarifa")),
+                 QStringLiteral("Metropolitana"));
+        QCOMPARE(Ajustes::LeerFecha(QStringLiteral("Datos"), QStringLiteral("FechaInicio")),
+                 Despues);
+        QCOMPARE(QFileInfo(Rutas::ArchivoLlamadas()).size(), qint64(0));
+    }
+
+    void SoloSeReponeLoIlegible_data()
+    {
+        QTest::addColumn<QString>("ruta");
+        QTest::addColumn<QString>("valor"); // a null text removes the key
+        QTest::addColumn<QStringList>("repuestas");
+
+        const QStringList fechas{QStringLiteral("Datos/FechaFinal"),
+                                 QStringLiteral("Datos/FechaInicio")};
+        QTest::newRow("Negociacion 300 no cabe en un byte")
+            << QStringLiteral("Opciones/Negociacion") << QStringLiteral("300")
+            << QStringList{QStringLiteral("Opciones/Negociacion")};
+        QTest::newRow("CuantoIVA negativo")
+            << QStringLiteral("Opciones/CuantoIVA") << QStringLiteral("-1")
+            << QStringList{QStringLiteral("Opciones/CuantoIVA")};
+        QTest::newRow("FontSize vacío") << QStringLiteral("Opciones/FontSize") << QStringLiteral("")
+                                        << QStringList{QStringLiteral("Opciones/FontSize")};
+        QTest::newRow("IVA con letras") << QStringLiteral("Opciones/IVA") << QStringLiteral("sí")
+                                        << QStringList{QStringLiteral("Opciones/IVA")};
+        QTest::newRow("Importe 32768 no cabe en 16 bits")
+            << QStringLiteral("Sonidos/Importe") << QStringLiteral("32768")
+            << QStringList{QStringLiteral("Sonidos/Importe")};
+        QTest::newRow("Periodo2 con letras")
+            << QStringLiteral("Sonidos/Periodo2") << QStringLiteral("media hora")
+            << QStringList{QStringLiteral("Sonidos/Periodo2")};
+        QTest::newRow("NoAceptar con letras")
+            << QStringLiteral("Opciones/NoAceptar") << QStringLiteral("quince")
+            << QStringList{QStringLiteral("Opciones/NoAceptar")};
+        QTest::newRow("FechaInicio imposible repone las dos fechas")
+            << QStringLiteral("Datos/FechaInicio") << QStringLiteral("31/2/1999") << fechas;
+        QTest::newRow("FechaFinal borrada repone las dos fechas")
+            << QStringLiteral("Datos/FechaFinal") << QString() << fechas;
+        QTest::newRow("Tarifa borrada") << QStringLiteral("Tarifas/Tarifa") << QString()
+                                        << QStringList{QStringLiteral("Tarifas/Tarifa")};
+        QTest::newRow("Tarifa en minúsculas no es ninguna tarifa")
+            << QStringLiteral("Tarifas/Tarifa") << QStringLiteral("provincial")
+            << QStringList{QStringLiteral("Tarifas/Tarifa")};
+        QTest::newRow("Tarifa con comillas")
+            << QStringLiteral("Tarifas/Tarifa") << QStringLiteral("Pro\"vincial")
+            << QStringList{QStringLiteral("Tarifas/Tarifa")};
+        QTest::newRow("sonido borrado") << QStringLiteral("Sonidos/FinalSonido") << QString()
+                                        << QStringList{QStringLiteral("Sonidos/FinalSonido")};
+        QTest::newRow("AlAbrir desconocido se conserva")
+            << QStringLiteral("Opciones/AlAbrir") << QStringLiteral("Maximizado") << QStringList{};
+        QTest::newRow("Periodo cambiado a mano se conserva")
+            << QStringLiteral("Sonidos/Periodo") << QStringLiteral("1:00") << QStringList{};
+        QTest::newRow("todo legible") << QString() << QString() << QStringList{};
+    }
+
+    void SoloSeReponeLoIlegible()
+    {
+        QFETCH(QString, ruta);
+        QFETCH(QString, valor);
+        QFETCH(QStringList, repuestas);
+
+        QVERIFY(Ajustes::RepararAjustes(Hoy).PrimeraVez);
+        const QMap<QString, QString>& personales = Personales();
+        for (auto it = personales.cbegin(); it != personales.cend(); ++it)
+            QVERIFY(Ajustes::Escribir(Seccion(it.key()), Clave(it.key()), it.value()));
+        const QByteArray llamadas =
+            "#1999-03-02#,#14:05:03#,#00:05:23#,323,45.6,\"Provincial\"\r\n";
+        QVERIFY(Poner(Rutas::ArchivoLlamadas(), llamadas));
+        if (!ruta.isEmpty()) {
+            QSettings ini(Rutas::ArchivoAjustes(), QSettings::IniFormat);
+            if (valor.isNull())
+                ini.remove(ruta);
+            else
+                ini.setValue(ruta, valor);
+        }
+
+        const Ajustes::Reparacion reparacion = Ajustes::RepararAjustes(Despues);
+        QVERIFY(reparacion.Correcta);
+        QVERIFY(!reparacion.PrimeraVez);
+        QCOMPARE(reparacion.Claves, repuestas);
+
+        QMap<QString, QString> esperados = DefectosEsperados();
+        for (auto it = personales.cbegin(); it != personales.cend(); ++it)
+            esperados[it.key()] = it.value();
+        if (!ruta.isEmpty() && !valor.isNull())
+            esperados[ruta] = valor;
+        for (const QString& repuesta : repuestas) {
+            const ClavesAjustes::Clave* clave =
+                ClavesAjustes::Buscar(Seccion(repuesta), Clave(repuesta));
+            QVERIFY(clave);
+            esperados[repuesta] = clave->ValorPorDefecto(Despues);
+        }
+        for (auto it = esperados.cbegin(); it != esperados.cend(); ++it)
+            QCOMPARE(Ajustes::Leer(Seccion(it.key()), Clave(it.key())), it.value());
+        QCOMPARE(Contenido(Rutas::ArchivoLlamadas()), llamadas);
+    }
+
+    void SeccionesYClavesEnCualquierCaso()
+    {
+        QVERIFY(Poner(Rutas::ArchivoAjustes(),
+                      "[datos]\nfechainicio=1/3/1999\nFECHAFINAL=31/3/1999\n"
+                      "[OPCIONES]\nnegociacion=25\n"));
+        QCOMPARE(Ajustes::Leer(QStringLiteral("Datos"), QStringLiteral("FechaInicio")),
+                 QStringLiteral("1/3/1999"));
+        QCOMPARE(Ajustes::LeerFecha(QStringLiteral("DATOS"), QStringLiteral("fechaFinal")),
+                 QDate(1999, 3, 31));
+        QCOMPARE(Ajustes::LeerByte(QStringLiteral("Opciones"), QStringLiteral("Negociacion")),
+                 std::optional<quint8>(25));
+        QVERIFY(Ajustes::Existe(QStringLiteral("Opciones"), QStringLiteral("NEGOCIACION")));
+        QVERIFY(!Ajustes::Existe(QStringLiteral("Opciones"), QStringLiteral("IVA")));
+
+        // An existing entry keeps its spelling; a new one is written as the program spells it.
+        QVERIFY(Ajustes::Escribir(QStringLiteral("Datos"), QStringLiteral("FechaInicio"),
+                                  QStringLiteral("2/3/1999")));
+        QVERIFY(Ajustes::Escribir(QStringLiteral("Opciones"), QStringLiteral("IVA"),
+                                  QStringLiteral("1")));
+        QVERIFY(Ajustes::Escribir(QStringLiteral("Tarifas"), QStringLiteral("Tarifa"),
+                                  QStringLiteral("Provincial")));
+        {
+            QSettings ini(Rutas::ArchivoAjustes(), QSettings::IniFormat);
+            QStringList grupos = ini.childGroups();
+            grupos.sort();
+            QCOMPARE(grupos, (QStringList{QStringLiteral("OPCIONES"), QStringLiteral("Tarifas"),
+                                          QStringLiteral("datos")}));
+            QCOMPARE(ini.value(QStringLiteral("datos/fechainicio")).toString(),
+                     QStringLiteral("2/3/1999"));
+            QCOMPARE(ini.value(QStringLiteral("OPCIONES/IVA")).toString(), QStringLiteral("1"));
+        }
+
+        // The repair finds them too: only the missing keys get defaults, nothing twice.
+        const Ajustes::Reparacion reparacion = Ajustes::RepararAjustes(Hoy);
+        QVERIFY(reparacion.Correcta);
+        QVERIFY(!reparacion.PrimeraVez);
+        QVERIFY(!reparacion.Claves.contains(QStringLiteral("Datos/FechaInicio")));
+        QVERIFY(!reparacion.Claves.contains(QStringLiteral("Opciones/Negociacion")));
+        QVERIFY(reparacion.Claves.contains(QStringLiteral("Opciones/CuantoIVA")));
+        QSettings ini(Rutas::ArchivoAjustes(), QSettings::IniFormat);
+        QCOMPARE(ini.allKeys().size(), int(ClavesAjustes::Todas().size()));
+        QCOMPARE(Ajustes::Leer(QStringLiteral("Datos"), QStringLiteral("FechaFinal")),
+                 QStringLiteral("31/3/1999"));
+    }
+
+    void AlmacenQueNoSePuedeEscribir_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("la carpeta de ajustes es un archivo") << QStringLiteral("carpeta");
+        QTest::newRow("el archivo de ajustes es una carpeta") << QStringLiteral("archivo");
+        QTest::newRow("archivo de solo lectura") << QStringLiteral("permisos");
+    }
+
+    void AlmacenQueNoSePuedeEscribir()
+    {
+        QFETCH(QString, caso);
+        const QString archivo = Rutas::ArchivoAjustes();
+        const QString carpeta = QFileInfo(archivo).absolutePath();
+        if (caso == QLatin1String("carpeta")) {
+            QVERIFY(Poner(carpeta, "no soy una carpeta"));
+        } else if (caso == QLatin1String("archivo")) {
+            QVERIFY(QDir().mkpath(archivo));
+        } else {
+            if (::geteuid() == 0)
+                QSKIP("Los permisos no detienen a root.");
+            QVERIFY(Poner(archivo, "[Tarifas]\nTarifa=Provincial\n"));
+            QVERIFY(QFile::setPermissions(archivo, QFile::ReadOwner));
+        }
+
+        QVERIFY(!Ajustes::Escribir(QStringLiteral("Tarifas"), QStringLiteral("Tarifa"),
+                                   QStringLiteral("Interprovincial")));
+        QVERIFY(!Ajustes::ValoresPorDefecto(Hoy));
+        const Ajustes::Reparacion reparacion = Ajustes::RepararAjustes(Hoy);
+        QVERIFY(!reparacion.Correcta);
+        QVERIFY(Ajustes::Leer(QStringLiteral("Tarifas"), QStringLiteral("Tarifa")) !=
+                QStringLiteral("Interprovincial"));
+    }
+
+    void Conversiones_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("convierte");
+        QTest::addColumn<int>("valor");
+
+        const QString b = QStringLiteral("byte");
+        const QString e = QStringLiteral("entero16");
+        const QString n = QStringLiteral("numero");
+        QTest::newRow("byte 0") << b << QStringLiteral("0") << true << 0;
+        QTest::newRow("byte 255") << b << QStringLiteral("255") << true << 255;
+        QTest::newRow("byte con espacios") << b << QStringLiteral(" 16 ") << true << 16;
+        QTest::newRow("byte 256") << b << QStringLiteral("256") << false << 0;
+        QTest::newRow("byte -1") << b << QStringLiteral("-1") << false << 0;
+        QTest::newRow("byte vacío") << b << QString() << false << 0;
+        QTest::newRow("byte con letras") << b << QStringLiteral("16a") << false << 0;
+        QTest::newRow("byte con decimales") << b << QStringLiteral("1.5") << false << 0;
+        QTest::newRow("entero16 mínimo") << e << QStringLiteral("-32768") << true << -32768;
+        QTest::newRow("entero16 máximo") << e << QStringLiteral("32767") << true << 32767;
+        QTest::newRow("entero16 32768") << e << QStringLiteral("32768") << false << 0;
+        QTest::newRow("entero16 vacío") << e << QString() << false << 0;
+        QTest::newRow("número grande") << n << QStringLiteral("100000") << true << 100000;
+        QTest::newRow("número con letras") << n << QStringLiteral("quince") << false << 0;
+    }
+
+    void Conversiones()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QString, texto);
+        QFETCH(bool, convierte);
+        QFETCH(int, valor);
+
+        std::optional<int> resultado;
+        if (tipo == QLatin1String("byte")) {
+            if (const auto v = Ajustes::ConvertirByte(texto))
+                resultado = *v;
+        } else if (tipo == QLatin1String("entero16")) {
+            if (const auto v = Ajustes::ConvertirEntero16(texto))
+                resultado = *v;
+        } else if (const auto v = Ajustes::ConvertirNumero(texto)) {
+            resultado = *v;
+        }
+        QCOMPARE(resultado.has_value(), convierte);
+        if (convierte)
+            QCOMPARE(*resultado, valor);
+    }
+
+    void ConversionDeFechas_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QDate>("fecha"); // null when it does not convert
+
+        QTest::newRow("con ceros") << QStringLiteral("01/03/1999") << QDate(1999, 3, 1);
+        QTest::newRow("sin ceros, como la ventana del periodo")
+            << QStringLiteral("1/3/1999") << QDate(1999, 3, 1);
+        QTest::newRow("día que no existe") << QStringLiteral("31/2/1999") << QDate();
+        QTest::newRow("vacía") << QString() << QDate();
+        QTest::newRow("texto") << QStringLiteral("mañana") << QDate();
+    }
+
+    void ConversionDeFechas()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QDate, fecha);
+        const auto leida = Ajustes::ConvertirFecha(texto);
+        QCOMPARE(leida.has_value(), fecha.isValid());
+        if (leida)
+            QCOMPARE(*leida, fecha);
+    }
+
+    void Interruptores_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("encendido");
+        QTest::newRow("1") << QStringLiteral("1") << true;
+        QTest::newRow("01 es el byte 1") << QStringLiteral("01") << true;
+        QTest::newRow("0") << QStringLiteral("0") << false;
+        QTest::newRow("2") << QStringLiteral("2") << false;
+        QTest::newRow("vacío") << QString() << false;
+        QTest::newRow("texto") << QStringLiteral("sí") << false;
+    }
+
+    void Interruptores()
+    {
+        QFETCH(QString, texto);
+        QFETCH(bool, encendido);
+        QVERIFY(Ajustes::Escribir(QStringLiteral("Sonidos"), QStringLiteral("InicioSINO"), texto));
+        QCOMPARE(Ajustes::LeerInterruptor(QStringLiteral("Sonidos"), QStringLiteral("InicioSINO")),
+                 encendido);
+    }
+
+    void TextosConComasYBarras()
+    {
+        const QString sonido = QStringLiteral("C:\\Sonidos\\timbre, largo.wav");
+        QVERIFY(
+            Ajustes::Escribir(QStringLiteral("Sonidos"), QStringLiteral("InicioSonido"), sonido));
+        QCOMPARE(Ajustes::Leer(QStringLiteral("Sonidos"), QStringLiteral("InicioSonido")), sonido);
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaAjustes)
+#include "PruebaAjustes.moc"

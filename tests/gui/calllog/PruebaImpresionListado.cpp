@@ -1,0 +1,254 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/core/AyudaLlamadas.h"
+#include "support/core/EntornoPrueba.h"
+#include "support/core/RelojSimulado.h"
+#include "support/gui/DialogosDePrueba.h"
+
+#include "calllog/Form6.h"
+#include "common/General.h"
+#include "common/Rutas.h"
+
+#include <QFileInfo>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <memory>
+
+using namespace AyudaLlamadas;
+
+namespace {
+
+/** Answers the print dialog like DialogosDePrueba, printing to a PDF file. */
+class DialogosPdf : public DialogosDePrueba
+{
+public:
+    bool Imprimir(QWidget* padre, QPrinter& impresora) override
+    {
+        if (!DialogosDePrueba::Imprimir(padre, impresora))
+            return false;
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+        impresora.setOutputFileName(Salida);
+        return true;
+    }
+
+    QString Salida;
+};
+
+QString Ejecutar(const QString& programa, const QStringList& argumentos)
+{
+    QProcess proceso;
+    proceso.start(programa, argumentos);
+    if (!proceso.waitForFinished(60000) || proceso.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(proceso.readAllStandardOutput());
+}
+
+QStringList Paginas(const QString& pdf)
+{
+    // The font joins "ff", "fi" and "fl" into one glyph, which pdftotext gives back as a
+    // ligature character: split it into its letters again.
+    QString texto = Ejecutar(QStringLiteral("pdftotext"),
+                             {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    for (char16_t ligadura = 0xFB00; ligadura <= 0xFB04; ++ligadura)
+        texto.replace(QChar(ligadura),
+                      QString(QChar(ligadura)).normalized(QString::NormalizationForm_KC));
+    QStringList paginas = texto.split(QLatin1Char('\f'));
+    while (!paginas.isEmpty() && paginas.last().trimmed().isEmpty())
+        paginas.removeLast();
+    return paginas;
+}
+
+// The call lines of a page: the lines that start with a call number.
+QStringList LineasDeLlamada(const QString& pagina)
+{
+    static const QRegularExpression numero(QStringLiteral("^\\s*\\d+\\s+\\d\\d/\\d\\d/\\d{4}\\s"));
+    QStringList lineas;
+    for (const QString& linea : pagina.split(QLatin1Char('\n'))) {
+        if (numero.match(linea).hasMatch())
+            lineas << linea.trimmed();
+    }
+    return lineas;
+}
+
+const QRegularExpression
+    Titulos(QStringLiteral("Nº\\s+Fecha\\s+Hora\\s+Duracion\\s+Segundos\\s+Importe\\s+Tarifa"));
+
+} // namespace
+
+class PruebaImpresionListado : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<EntornoPrueba> m_Entorno;
+    std::unique_ptr<DialogosPdf> m_Dialogos;
+    std::unique_ptr<RelojSimulado> m_Reloj;
+
+    QString Imprimir(const Llamadas& lista, int tamano = 8)
+    {
+        [&] {
+            QVERIFY(ArchivoLlamadas::Escribir(Rutas::ArchivoLlamadas(), lista).Correcta);
+            QVERIFY(Ajustes::Escribir(QStringLiteral("Opciones"), QStringLiteral("Fuente"),
+                                      QStringLiteral("DejaVu Sans")));
+            QVERIFY(Ajustes::Escribir(QStringLiteral("Opciones"), QStringLiteral("FontSize"),
+                                      QString::number(tamano)));
+        }();
+        m_Dialogos->Salida = m_Entorno->Carpeta() +
+                             QStringLiteral("/listado-%1-%2.pdf").arg(lista.size()).arg(tamano);
+        m_Dialogos->Impresiones << true;
+        Form6 ventana;
+        ventana.ImprimirListado();
+        [&] {
+            QVERIFY(m_Dialogos->Mensajes.isEmpty());
+            QVERIFY(QFileInfo::exists(m_Dialogos->Salida));
+        }();
+        return m_Dialogos->Salida;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+    }
+
+    void init()
+    {
+        m_Entorno = std::make_unique<EntornoPrueba>();
+        m_Dialogos = std::make_unique<DialogosPdf>();
+        m_Reloj = std::make_unique<RelojSimulado>(QDateTime(QDate(1999, 3, 7), QTime(12, 0)));
+    }
+
+    void cleanup()
+    {
+        m_Reloj.reset();
+        m_Dialogos.reset();
+        m_Entorno.reset();
+    }
+
+    void listaVacia()
+    {
+        const QString pdf = Imprimir({});
+        QVERIFY(Ejecutar(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("(A4)")));
+        const QStringList paginas = Paginas(pdf);
+        QCOMPARE(paginas.size(), 1);
+        const QString& texto = paginas.at(0);
+        QVERIFY(
+            texto.contains(General::TituloVersion() + QStringLiteral(" para Windows 95/98/NT")));
+        QVERIFY(texto.contains(QStringLiteral("Listado imprimido el día: 07/03/1999")));
+        QVERIFY(texto.contains(QStringLiteral("Llamadas registradas en el archivo: ") +
+                               Rutas::ArchivoLlamadas()));
+        QVERIFY(texto.contains(
+            QRegularExpression(QStringLiteral("Llamadas efectuadas \\.\\.\\.:\\s+0\\.\\n"))));
+        QVERIFY(texto.contains(
+            QRegularExpression(QStringLiteral("Segundos facturados \\.\\.\\.:\\s+0\\s*\""))));
+        QVERIFY(texto.contains(
+            QRegularExpression(QStringLiteral("Tiempo de conexión \\.\\.\\.\\.\\.:\\s+00:00:00"))));
+        QVERIFY(
+            texto.contains(QRegularExpression(QStringLiteral("Importe total \\.{17}:\\s+0 pts"))));
+        QVERIFY(texto.contains(Titulos));
+        QVERIFY(LineasDeLlamada(texto).isEmpty());
+        // Nothing follows the column headings.
+        QVERIFY(texto.mid(Titulos.match(texto).capturedEnd()).trimmed().isEmpty());
+    }
+
+    void tresLlamadas()
+    {
+        const QStringList paginas = Paginas(Imprimir(Tres()));
+        QCOMPARE(paginas.size(), 1);
+        QVERIFY(paginas.at(0).contains(
+            QRegularExpression(QStringLiteral("Llamadas efectuadas \\.\\.\\.:\\s+3\\."))));
+        QVERIFY(paginas.at(0).contains(
+            QRegularExpression(QStringLiteral("Importe total \\.+:\\s+189,05 pts"))));
+        const QStringList lineas = LineasDeLlamada(paginas.at(0));
+        QCOMPARE(lineas.size(), 3);
+        const QRegularExpression espacios(QStringLiteral("\\s+"));
+        QCOMPARE(
+            lineas.at(0).split(espacios),
+            QStringList({"1", "23/05/1999", "14:05:03", "0:05:23", "323", "45,6", "Provincial"}));
+        QCOMPARE(lineas.at(1).split(espacios), QStringList({"2", "24/05/1999", "9:30:00", "0:01:01",
+                                                            "61", "20", "Metropolitana"}));
+        QCOMPARE(lineas.at(2).split(espacios),
+                 QStringList({"3", "25/05/1999", "22:00:00", "1:00:00", "3600", "123,45",
+                              "Interprovincial"}));
+        QVERIFY(Titulos.match(paginas.at(0)).capturedStart() < paginas.at(0).indexOf(lineas.at(0)));
+    }
+
+    void listaLargaEnVariasPaginas()
+    {
+        Llamadas lista;
+        for (int i = 0; i < 250; ++i)
+            lista << Hacer(QDate(1999, 3, 1).addDays(i % 60), QTime(10, i % 60, 0), 60 + i,
+                           qint16(i), Dinero::DesdeEntero(i));
+        const QStringList paginas = Paginas(Imprimir(lista));
+        QVERIFY2(paginas.size() >= 3, qPrintable(QString::number(paginas.size())));
+        QStringList todas;
+        for (const QString& pagina : paginas) {
+            QVERIFY2(pagina.contains(Titulos), "every page starts with the column headings");
+            const QStringList lineas = LineasDeLlamada(pagina);
+            QVERIFY(!lineas.isEmpty());
+            QVERIFY(Titulos.match(pagina).capturedStart() < pagina.indexOf(lineas.first()));
+            todas << lineas;
+        }
+        QCOMPARE(todas.size(), lista.size());
+        for (int i = 0; i < lista.size(); ++i) {
+            const QStringList campos =
+                todas.at(i).split(QRegularExpression(QStringLiteral("\\s+")));
+            QCOMPARE(campos.at(0), QString::number(i + 1));
+            QCOMPARE(campos.at(4), QString::number(i));
+        }
+    }
+
+    void cancelado()
+    {
+        QVERIFY(ArchivoLlamadas::Escribir(Rutas::ArchivoLlamadas(), Tres()).Correcta);
+        m_Dialogos->Salida = m_Entorno->Carpeta() + QStringLiteral("/cancelado.pdf");
+        Form6 ventana;
+        ventana.ImprimirListado(); // the queue is empty: the dialog is cancelled
+        QVERIFY(!QFileInfo::exists(m_Dialogos->Salida));
+        QVERIFY(m_Dialogos->Mensajes.isEmpty());
+    }
+
+    void archivoTrasAbrir()
+    {
+        const QString otro = m_Entorno->Carpeta() + QStringLiteral("/marzo.rdl");
+        QVERIFY(ArchivoLlamadas::Escribir(otro, Tres()).Correcta);
+        QVERIFY(ArchivoLlamadas::Escribir(Rutas::ArchivoLlamadas(), {}).Correcta);
+        Form6 ventana;
+        m_Dialogos->Archivos << otro;
+        ventana.AbrirArchivo();
+        m_Dialogos->Salida = m_Entorno->Carpeta() + QStringLiteral("/abierto.pdf");
+        m_Dialogos->Impresiones << true;
+        ventana.ImprimirListado();
+        const QStringList paginas = Paginas(m_Dialogos->Salida);
+        QCOMPARE(paginas.size(), 1);
+        QVERIFY(
+            paginas.at(0).contains(QStringLiteral("Llamadas registradas en el archivo: ") + otro));
+        QCOMPARE(LineasDeLlamada(paginas.at(0)).size(), 3);
+    }
+
+    void fuenteDeLaTabla()
+    {
+        // The height of a word's box follows the point size of the font.
+        auto alto = [](const QString& pdf) {
+            const QString cajas = Ejecutar(QStringLiteral("pdftotext"),
+                                           {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+            static const QRegularExpression palabra(
+                QStringLiteral("yMin=\"([0-9.]+)\"[^>]*yMax=\"([0-9.]+)\">Provincial<"));
+            const QRegularExpressionMatch m = palabra.match(cajas);
+            return m.hasMatch() ? m.captured(2).toDouble() - m.captured(1).toDouble() : 0.0;
+        };
+        const double ocho = alto(Imprimir(Tres(), 8));
+        const double doce = alto(Imprimir(Tres(), 12));
+        QVERIFY(ocho > 0);
+        QVERIFY2(qAbs(doce / ocho - 1.5) < 0.1,
+                 qPrintable(QStringLiteral("%1 / %2").arg(doce).arg(ocho)));
+    }
+};
+
+QTEST_MAIN(PruebaImpresionListado)
+#include "PruebaImpresionListado.moc"

@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/core/EntornoPrueba.h"
+#include "support/core/LlamadasDePrueba.h"
+#include "support/core/RelojSimulado.h"
+#include "support/gui/DialogosDePrueba.h"
+
+#include "calllog/ArchivoLlamadas.h"
+#include "calllog/Form6.h"
+#include "calllog/ModeloLlamadas.h"
+#include "charts/DibujoGraficos.h"
+#include "charts/Graficos.h"
+#include "charts/Lienzo.h"
+#include "common/Rutas.h"
+#include "tariffs/Tarifas.h"
+
+#include <QAction>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QColor Rojo(255, 192, 192);
+const QColor Verde(192, 255, 192);
+
+bool TieneNegro(const QImage& imagen)
+{
+    for (int y = 0; y < imagen.height(); ++y)
+        for (int x = 0; x < imagen.width(); ++x)
+            if ((imagen.pixel(x, y) & 0xFFFFFF) == 0)
+                return true;
+    return false;
+}
+
+Llamadas Registro()
+{
+    return {UnaLlamada(DiaDeLaSemana(2), QTime(10, 0), 100),
+            UnaLlamada(DiaDeLaSemana(2), QTime(18, 0), 50),
+            UnaLlamada(DiaDeLaSemana(7), QTime(15, 0), 25, QStringLiteral("Metropolitana")),
+            UnaLlamada(DiaDeLaSemana(3), QTime(9, 0), 80, QStringLiteral("Otra"))};
+}
+
+} // namespace
+
+class PruebaGraficosForm6 : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<EntornoPrueba> m_Entorno;
+    std::unique_ptr<DialogosDePrueba> m_Dialogos;
+    std::unique_ptr<RelojSimulado> m_Reloj;
+
+    std::unique_ptr<Form6> Abrir(const Llamadas& lista)
+    {
+        [&] { QVERIFY(ArchivoLlamadas::Escribir(Rutas::ArchivoLlamadas(), lista).Correcta); }();
+        auto ventana = std::make_unique<Form6>();
+        ventana->show();
+        [&] { QVERIFY(QTest::qWaitForWindowExposed(ventana.get())); }();
+        return ventana;
+    }
+
+    static QImage Esperada(const Lienzo* lienzo, const Llamadas& lista, const QColor& fondo)
+    {
+        QImage imagen = lienzo->ImagenNueva();
+        Graficos::DibujarRegularidad(imagen, lista, fondo);
+        return imagen;
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
+
+    void init()
+    {
+        m_Entorno = std::make_unique<EntornoPrueba>();
+        m_Dialogos = std::make_unique<DialogosDePrueba>();
+        m_Reloj = std::make_unique<RelojSimulado>(QDateTime(DiaDeLaSemana(2), QTime(9, 0)));
+        Tarifas::Tarifa = QStringLiteral("Provincial");
+    }
+
+    void cleanup()
+    {
+        m_Reloj.reset();
+        m_Dialogos.reset();
+        m_Entorno.reset();
+    }
+
+    void RegularidadConElFondoDelMomento()
+    {
+        auto ventana = Abrir(Registro());
+        ventana->Boton(11)->trigger();
+        const Lienzo* grafico = ventana->GraficoRegularidad();
+        QVERIFY(grafico->isVisible());
+        QCOMPARE(grafico->Imagen().size(), grafico->size());
+        QCOMPARE(grafico->Imagen(), Esperada(grafico, Registro(), Rojo));
+        QVERIFY(TieneNegro(grafico->Imagen()));
+
+        // The picture keeps its drawing while the clock moves on…
+        m_Reloj->Poner(QDateTime(DiaDeLaSemana(2), QTime(23, 0)));
+        QCOMPARE(grafico->Imagen().pixelColor(0, grafico->height() - 1), Rojo);
+        // … and the next drawing takes the band of its own moment.
+        ventana->Boton(11)->trigger();
+        QVERIFY(grafico->isHidden());
+        ventana->Boton(11)->trigger();
+        QCOMPARE(grafico->Imagen(), Esperada(grafico, Registro(), Verde));
+    }
+
+    void ImportesPorHoraYDia()
+    {
+        auto ventana = Abrir(Registro());
+        ventana->Boton(11)->trigger();
+        ventana->Boton(12)->trigger();
+        QVERIFY(ventana->GraficoRegularidad()->isHidden());
+        const Lienzo* horas = ventana->GraficoHoras();
+        const Lienzo* dias = ventana->GraficoDias();
+        QVERIFY(horas->isVisible() && dias->isVisible());
+        QImage esperadaHoras = horas->ImagenNueva();
+        QImage esperadaDias = dias->ImagenNueva();
+        Graficos::DibujarImportes(esperadaHoras, esperadaDias, Registro(), Rojo);
+        QCOMPARE(horas->Imagen(), esperadaHoras);
+        QCOMPARE(dias->Imagen(), esperadaDias);
+        QVERIFY(TieneNegro(horas->Imagen()) && TieneNegro(dias->Imagen()));
+    }
+
+    void RedibujaTrasEliminar()
+    {
+        auto ventana = Abrir(Registro());
+        ventana->Boton(11)->trigger();
+        const QImage antes = ventana->GraficoRegularidad()->Imagen();
+        ventana->Tabla()->setCurrentIndex(ventana->Modelo()->index(0, 1));
+        m_Dialogos->Respuestas << QMessageBox::Yes;
+        ventana->Boton(9)->trigger();
+        Llamadas quedan = Registro();
+        quedan.removeFirst();
+        QCOMPARE(ventana->ListaLlamadas(), quedan);
+        const QImage despues = ventana->GraficoRegularidad()->Imagen();
+        QVERIFY(despues != antes);
+        QCOMPARE(despues, Esperada(ventana->GraficoRegularidad(), quedan, Rojo));
+    }
+
+    void NoRedibujaTrasNuevo()
+    {
+        auto ventana = Abrir(Registro());
+        ventana->Boton(11)->trigger();
+        const QImage antes = ventana->GraficoRegularidad()->Imagen();
+        m_Dialogos->Respuestas << QMessageBox::Yes;
+        ventana->Boton(1)->trigger();
+        QCOMPARE(ventana->Modelo()->rowCount(), 0);
+        QVERIFY(ventana->GraficoRegularidad()->isVisible());
+        QCOMPARE(ventana->GraficoRegularidad()->Imagen(), antes);
+        QVERIFY(TieneNegro(antes));
+    }
+
+    void ColoreaPorLaTarifaDeCadaLlamada()
+    {
+        Tarifas::Tarifa = QStringLiteral("Metropolitana");
+        auto ventana = Abrir(Registro());
+        ventana->Boton(18)->trigger();
+        QVERIFY(ventana->Boton(18)->isChecked());
+        const QList<QVariant> esperados{QColor(Rojo), QColor(255, 255, 192), QColor(Verde),
+                                        QVariant()};
+        for (int fila = 0; fila < 4; ++fila)
+            for (int columna = 0; columna < 7; ++columna) {
+                const QVariant fondo =
+                    ventana->Modelo()->index(fila, columna).data(Qt::BackgroundRole);
+                if (esperados.at(fila).isValid())
+                    QCOMPARE(fondo.value<QBrush>().color(), esperados.at(fila).value<QColor>());
+                else
+                    QVERIFY(!fondo.isValid()); // the grid's own background
+            }
+
+        // Reloading brings the rows back uncoloured, the button still down.
+        ventana->Boton(20)->trigger();
+        QVERIFY(ventana->Boton(18)->isChecked());
+        QCOMPARE(ventana->Modelo()->rowCount(), 4);
+        for (int fila = 0; fila < 4; ++fila)
+            QVERIFY(!ventana->Modelo()->index(fila, 0).data(Qt::BackgroundRole).isValid());
+        // Released and pressed again, they are coloured anew.
+        ventana->Boton(18)->trigger();
+        ventana->Boton(18)->trigger();
+        QCOMPARE(ventana->Modelo()->index(0, 6).data(Qt::BackgroundRole).value<QBrush>().color(),
+                 Rojo);
+    }
+
+    void Totales()
+    {
+        auto ventana = Abrir(Registro());
+        ventana->Boton(15)->trigger();
+        QCOMPARE(m_Dialogos->Mensajes.size(), 1);
+        const DialogosDePrueba::MensajeMostrado& mensaje = m_Dialogos->Mensajes.at(0);
+        QCOMPARE(mensaje.Titulo, QStringLiteral("Cálculo total"));
+        QCOMPARE(mensaje.Icono, QMessageBox::NoIcon);
+        QCOMPARE(mensaje.Botones, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(mensaje.Texto, QStringLiteral("Llamadas efectuadas: \t4\n"
+                                               "Segundos facturados: \t240 \"\n"
+                                               "Tiempo de conexión: \t00:04:00\n"
+                                               "Importe hora punta:\t\t57,14 %\n"
+                                               "Importe hora normal:\t28,57 %\n"
+                                               "Importe hora reducida:\t14,29 %\n"
+                                               "Importe en euros:\t\t1,53 €\n"
+                                               "Importe en pesetas: \t\t255 pts"));
+    }
+};
+
+QTEST_MAIN(PruebaGraficosForm6)
+#include "PruebaGraficosForm6.moc"

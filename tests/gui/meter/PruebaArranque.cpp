@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program itself, started with the start-up measurement hook.
+#include "support/core/EntornoPrueba.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+class PruebaArranque : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void medicionDeArranque()
+    {
+        EntornoPrueba entorno;
+        QProcess programa;
+        QProcessEnvironment entornoProceso = QProcessEnvironment::systemEnvironment();
+        entornoProceso.insert(QStringLiteral("TARIMETRO_MEDIR_ARRANQUE"), QStringLiteral("1"));
+        entornoProceso.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        programa.setProcessEnvironment(entornoProceso);
+        programa.start(QStringLiteral(TARIMETRO_PROGRAMA), {});
+        QVERIFY(programa.waitForFinished(60000));
+        QCOMPARE(programa.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(programa.exitCode(), 0);
+        const QString salida = QString::fromLatin1(programa.readAllStandardOutput());
+        static const QRegularExpression linea(
+            QStringLiteral("^arranque-listo rss_kib=[1-9]\\d*\\n$"));
+        QVERIFY2(linea.match(salida).hasMatch(), qPrintable(salida));
+        // A first run: the defaults and the empty log are in place.
+        QVERIFY(QFile::exists(entorno.CarpetaDatos() + QStringLiteral("/Tarimetro/llamadas.rdl")));
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaArranque)
+#include "PruebaArranque.moc"

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/gui/BandejaDePrueba.h"
+
+#include "meter/Icono.h"
+
+#include <QMenu>
+#include <QtTest>
+
+class PruebaIcono : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void consejoRecortado_data()
+    {
+        QTest::addColumn<QString>("consejo");
+        QTest::addColumn<QString>("esperado");
+        const QString sesenta = QString(60, QLatin1Char('x'));
+        QTest::newRow("short text unchanged") << "Esperando conexión"
+                                              << "Esperando conexión";
+        QTest::newRow("62 characters unchanged") << sesenta + "ab" << sesenta + "ab";
+        QTest::newRow("63 characters lose the last") << sesenta + "abc" << sesenta + "ab";
+        QTest::newRow("a long tooltip keeps its first 62")
+            << "Conectado:   123:45:06   445346 segundos   123456,78 pesetas   más"
+            << "Conectado:   123:45:06   445346 segundos   123456,78 pesetas  ";
+    }
+
+    void consejoRecortado()
+    {
+        QFETCH(QString, consejo);
+        QFETCH(QString, esperado);
+        BandejaDePrueba bandeja;
+        QMenu menu;
+        Icono::PonerIcono(&menu, Icono::IconoReposo(), consejo);
+        QCOMPARE(bandeja.Consejo, esperado);
+        QCOMPARE(bandeja.Menu.data(), &menu);
+        Icono::CambiarIcono(Icono::IconoParpadeo(), consejo + consejo);
+        QCOMPARE(bandeja.Consejo, (consejo + consejo).left(62));
+        QVERIFY(bandeja.Consejo.size() <= 62);
+        Icono::QuitarIcono();
+        QCOMPARE(bandeja.Eliminados, 1);
+        QVERIFY(!bandeja.Puesto);
+    }
+
+    void iconosDistintos()
+    {
+        const QImage reposo = Icono::IconoReposo().pixmap(16).toImage();
+        const QImage parpadeo = Icono::IconoParpadeo().pixmap(16).toImage();
+        QVERIFY(!reposo.isNull());
+        QVERIFY(!parpadeo.isNull());
+        QVERIFY(reposo != parpadeo);
+    }
+};
+
+QTEST_MAIN(PruebaIcono)
+#include "PruebaIcono.moc"

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real connection query, with a link named ppp0 in a network namespace of its own.
+#include "meter/OnlineControl.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <unistd.h>
+
+class PruebaOnlineControl : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString m_Ip;
+    QString m_Espacio;
+
+    bool Ip(const QStringList& argumentos, QByteArray* salida = nullptr)
+    {
+        QProcess proceso;
+        proceso.start(m_Ip, argumentos);
+        if (!proceso.waitForFinished(20000))
+            return false;
+        if (salida)
+            *salida = proceso.readAllStandardOutput();
+        return proceso.exitStatus() == QProcess::NormalExit && proceso.exitCode() == 0;
+    }
+
+    QByteArray Consultar()
+    {
+        QByteArray salida;
+        if (!Ip({"netns", "exec", m_Espacio, QStringLiteral(CONSULTA_CONEXION)}, &salida))
+            return QByteArrayLiteral("<fallo>");
+        return salida.trimmed();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (::geteuid() != 0)
+            QSKIP("Needs root to create a network namespace");
+        m_Ip = QStandardPaths::findExecutable(QStringLiteral("ip"));
+        if (m_Ip.isEmpty())
+            QSKIP("The 'ip' command (iproute2) is not installed");
+        m_Espacio = QStringLiteral("tarimetro-%1").arg(QCoreApplication::applicationPid());
+        if (!Ip({"netns", "add", m_Espacio}))
+            QSKIP("Network namespaces cannot be created here");
+    }
+
+    void cleanupTestCase()
+    {
+        if (!m_Espacio.isEmpty())
+            Ip({"netns", "del", m_Espacio});
+    }
+
+    void enlaceArribaYAbajo()
+    {
+        QVERIFY(Ip(
+            {"-n", m_Espacio, "link", "add", "ppp0", "type", "veth", "peer", "name", "tarpar0"}));
+        QCOMPARE(Consultar(), QByteArray("0"));
+        QVERIFY(Ip({"-n", m_Espacio, "link", "set", "tarpar0", "up"}));
+        QVERIFY(Ip({"-n", m_Espacio, "link", "set", "ppp0", "up"}));
+        QCOMPARE(Consultar(), QByteArray("1"));
+        QVERIFY(Ip({"-n", m_Espacio, "link", "set", "ppp0", "down"}));
+        QCOMPARE(Consultar(), QByteArray("0"));
+        // Up but without carrier (the other end down) is not running.
+        QVERIFY(Ip({"-n", m_Espacio, "link", "set", "tarpar0", "down"}));
+        QVERIFY(Ip({"-n", m_Espacio, "link", "set", "ppp0", "up"}));
+        QCOMPARE(Consultar(), QByteArray("0"));
+    }
+
+    void otrosEnlacesNoCuentan()
+    {
+        QVERIFY(Ip(
+            {"-n", m_Espacio, "link", "add", "eth7", "type", "veth", "peer", "name", "tarpar7"}));
+        QVERIFY(Ip({"-n", m_Espacio, "link", "set", "tarpar7", "up"}));
+        QVERIFY(Ip({"-n", m_Espacio, "link", "set", "eth7", "up"}));
+        QVERIFY(Ip({"-n", m_Espacio, "link", "set", "lo", "up"}));
+        QVERIFY(Ip({"-n", m_Espacio, "link", "set", "ppp0", "down"}));
+        QCOMPARE(Consultar(), QByteArray("0"));
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaOnlineControl)
+#include "PruebaOnlineControl.moc"

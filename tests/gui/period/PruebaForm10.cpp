@@ -1,0 +1,364 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The "Periodo de fechas" window, driven offscreen.
+#include "support/core/EntornoPrueba.h"
+#include "support/core/RelojSimulado.h"
+#include "support/gui/DialogosDePrueba.h"
+
+#include "period/Form10.h"
+#include "settings/Ajustes.h"
+#include "settings/ArribaAbajo.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QColor Cian(0, 255, 255);
+const QColor Blanco(255, 255, 255);
+const QString Datos = QStringLiteral("Datos");
+const QString Inicio = QStringLiteral("FechaInicio");
+const QString Final = QStringLiteral("FechaFinal");
+
+} // namespace
+
+class PruebaForm10 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void cargar();
+    void calendario_data();
+    void calendario();
+    void fechasPulsadas();
+    void diaLimitadoAlMes_data();
+    void diaLimitadoAlMes();
+    void celdaVaciaNoResponde();
+    void anioIncompleto();
+    void flechasDelAnio();
+    void aceptarGuarda();
+    void aceptarRechaza_data();
+    void aceptarRechaza();
+    void cerrarNoGuarda();
+
+private:
+    void Abrir(const QDate& hoy, const QString& inicio = QStringLiteral("1/5/1999"),
+               const QString& final = QStringLiteral("30/6/1999"));
+    void Mostrar(int anio, int mes);
+    template<class T>
+    T* Control(const QString& nombre) const
+    {
+        T* control = m_Ventana->findChild<T*>(nombre);
+        if (!control)
+            qFatal("No control named %s", qPrintable(nombre));
+        return control;
+    }
+    QLabel* Celda(int k) const { return Control<QLabel>(QStringLiteral("Label(%1)").arg(k)); }
+    QLabel* Campo(int i) const { return Control<QLabel>(QStringLiteral("Fechas(%1)").arg(i)); }
+    QColor Fondo(QWidget* control) const { return control->palette().color(QPalette::Window); }
+    void Pulsar(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
+    /** The cells painted cyan. */
+    QList<int> Cianes() const
+    {
+        QList<int> cuales;
+        for (int k = 1; k <= 37; ++k) {
+            if (Fondo(Celda(k)) == Cian)
+                cuales << k;
+        }
+        return cuales;
+    }
+    QStringList Almacenado() const
+    {
+        return {Ajustes::Leer(Datos, Inicio), Ajustes::Leer(Datos, Final)};
+    }
+
+    std::unique_ptr<EntornoPrueba> m_Entorno;
+    std::unique_ptr<RelojSimulado> m_Reloj;
+    std::unique_ptr<DialogosDePrueba> m_Dialogos;
+    std::unique_ptr<Form10> m_Ventana;
+};
+
+void PruebaForm10::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+}
+
+void PruebaForm10::init()
+{
+    m_Entorno = std::make_unique<EntornoPrueba>();
+    m_Dialogos = std::make_unique<DialogosDePrueba>();
+}
+
+void PruebaForm10::cleanup()
+{
+    m_Ventana.reset();
+    m_Dialogos.reset();
+    m_Reloj.reset();
+    m_Entorno.reset();
+}
+
+void PruebaForm10::Abrir(const QDate& hoy, const QString& inicio, const QString& final)
+{
+    m_Reloj = std::make_unique<RelojSimulado>(QDateTime(hoy, QTime(10, 30)));
+    QVERIFY(Ajustes::Escribir(Datos, Inicio, inicio));
+    QVERIFY(Ajustes::Escribir(Datos, Final, final));
+    m_Ventana = std::make_unique<Form10>();
+    m_Ventana->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_Ventana.get()));
+}
+
+void PruebaForm10::Mostrar(int anio, int mes)
+{
+    Control<QLineEdit>(QStringLiteral("Text1"))->setText(QString::number(anio));
+    Control<QComboBox>(QStringLiteral("Combo1"))->setCurrentIndex(mes - 1);
+}
+
+void PruebaForm10::cargar()
+{
+    // 1 May 1999 was a Saturday: day 15 lies in cell 6 + 14.
+    Abrir(QDate(1999, 5, 15));
+    QCOMPARE(m_Ventana->windowTitle(), QStringLiteral("Periodo de fechas"));
+    auto* meses = Control<QComboBox>(QStringLiteral("Combo1"));
+    QCOMPARE(meses->count(), 12);
+    QCOMPARE(meses->itemText(8), QStringLiteral("Septiembre"));
+    QCOMPARE(meses->currentText(), QStringLiteral("Mayo"));
+    QCOMPARE(Control<QLineEdit>(QStringLiteral("Text1"))->text(), QStringLiteral("1999"));
+    QCOMPARE(Cianes(), QList<int>{20});
+    QCOMPARE(Celda(20)->text(), QStringLiteral("15"));
+    QCOMPARE(Campo(0)->text(), QStringLiteral("1/5/1999"));
+    QCOMPARE(Campo(1)->text(), QStringLiteral("30/6/1999"));
+
+    Pulsar(Campo(0));
+    QCOMPARE(Campo(0)->text(), QStringLiteral("15/5/1999"));
+    QCOMPARE(Almacenado(), QStringList({"1/5/1999", "30/6/1999"}));
+}
+
+void PruebaForm10::calendario_data()
+{
+    QTest::addColumn<int>("anio");
+    QTest::addColumn<int>("mes");
+    QTest::addColumn<int>("primera");
+    QTest::addColumn<int>("ultima");
+
+    QTest::newRow("March 1999 begins on Monday") << 1999 << 3 << 1 << 31;
+    QTest::newRow("November 1999 begins on Monday") << 1999 << 11 << 1 << 30;
+    QTest::newRow("August 1999, 31 days from a Sunday, ends at cell 37") << 1999 << 8 << 7 << 37;
+    QTest::newRow("February 2000 has 29 days") << 2000 << 2 << 2 << 30;
+    QTest::newRow("February 2004 has 29 days") << 2004 << 2 << 7 << 35;
+    QTest::newRow("February 1999 has 28 days") << 1999 << 2 << 1 << 28;
+    QTest::newRow("February 2100 has 28 days") << 2100 << 2 << 1 << 28;
+    QTest::newRow("December 2037") << 2037 << 12 << 2 << 32;
+}
+
+void PruebaForm10::calendario()
+{
+    QFETCH(int, anio);
+    QFETCH(int, mes);
+    QFETCH(int, primera);
+    QFETCH(int, ultima);
+
+    Abrir(QDate(1999, 5, 23));
+    Mostrar(anio, mes);
+    for (int k = 1; k <= 37; ++k) {
+        const bool delMes = k >= primera && k <= ultima;
+        QCOMPARE(Celda(k)->text(), delMes ? QString::number(k - primera + 1) : QString());
+        QCOMPARE(Celda(k)->isEnabled(), delMes);
+    }
+    // Day 23, as today, is chosen in the month shown.
+    QCOMPARE(Cianes(), QList<int>{primera + 22});
+    Pulsar(Campo(1));
+    QCOMPARE(Campo(1)->text(), QStringLiteral("23/%1/%2").arg(mes).arg(anio));
+}
+
+void PruebaForm10::fechasPulsadas()
+{
+    Abrir(QDate(1999, 5, 23));
+    Mostrar(1999, 3);
+    Pulsar(Celda(9));
+    QCOMPARE(Cianes(), QList<int>{9});
+    Pulsar(Campo(0));
+    QCOMPARE(Campo(0)->text(), QStringLiteral("9/3/1999"));
+    Pulsar(Celda(31));
+    QCOMPARE(Cianes(), QList<int>{31});
+    Pulsar(Campo(1));
+    QCOMPARE(Campo(1)->text(), QStringLiteral("31/3/1999"));
+    QCOMPARE(Campo(0)->text(), QStringLiteral("9/3/1999"));
+}
+
+void PruebaForm10::diaLimitadoAlMes_data()
+{
+    QTest::addColumn<int>("anio");
+    QTest::addColumn<int>("mes");
+    QTest::addColumn<int>("celdaCian");
+    QTest::addColumn<QString>("fecha");
+
+    // Today is 31 January 1999, chosen at opening.
+    QTest::newRow("June: an empty cyan cell, the day limited to 30")
+        << 1999 << 6 << 2 + 30 << "30/6/1999";
+    QTest::newRow("February of a leap year: 29") << 2000 << 2 << 2 + 30 << "29/2/2000";
+    QTest::newRow("February 1999: 28") << 1999 << 2 << 1 + 30 << "28/2/1999";
+    QTest::newRow("a month of 31 days keeps the day") << 1999 << 3 << 1 + 30 << "31/3/1999";
+}
+
+void PruebaForm10::diaLimitadoAlMes()
+{
+    QFETCH(int, anio);
+    QFETCH(int, mes);
+    QFETCH(int, celdaCian);
+    QFETCH(QString, fecha);
+
+    Abrir(QDate(1999, 1, 31));
+    Mostrar(anio, mes);
+    QCOMPARE(Cianes(), QList<int>{celdaCian});
+    Pulsar(Campo(1));
+    QCOMPARE(Campo(1)->text(), fecha);
+}
+
+void PruebaForm10::celdaVaciaNoResponde()
+{
+    Abrir(QDate(1999, 5, 23));
+    Mostrar(1999, 3);
+    Pulsar(Celda(9));
+    Pulsar(Celda(35)); // March 1999 ends at cell 31
+    QCOMPARE(Cianes(), QList<int>{9});
+    Pulsar(Campo(0));
+    QCOMPARE(Campo(0)->text(), QStringLiteral("9/3/1999"));
+}
+
+void PruebaForm10::anioIncompleto()
+{
+    Abrir(QDate(1999, 5, 23));
+    Mostrar(1999, 3);
+    Pulsar(Celda(9));
+    auto* anio = Control<QLineEdit>(QStringLiteral("Text1"));
+    anio->setText(QStringLiteral("20"));
+    // The calendar keeps what it showed.
+    QCOMPARE(Celda(1)->text(), QStringLiteral("1"));
+    QCOMPARE(Celda(31)->text(), QStringLiteral("31"));
+    // The month list changed meanwhile counts once the year is complete.
+    Control<QComboBox>(QStringLiteral("Combo1"))->setCurrentIndex(1);
+    QCOMPARE(Celda(31)->text(), QStringLiteral("31"));
+    Pulsar(Campo(0));
+    QCOMPARE(m_Dialogos->Pitidos, 1);
+    QCOMPARE(Campo(0)->text(), QStringLiteral("1/5/1999"));
+
+    anio->setText(QStringLiteral("2004"));
+    QCOMPARE(Celda(7)->text(), QStringLiteral("1"));
+    QCOMPARE(Celda(35)->text(), QStringLiteral("29"));
+    QCOMPARE(Celda(36)->text(), QString());
+    Pulsar(Campo(0));
+    QCOMPARE(Campo(0)->text(), QStringLiteral("23/2/2004"));
+}
+
+void PruebaForm10::flechasDelAnio()
+{
+    Abrir(QDate(1999, 8, 23));
+    auto* flechas = Control<ArribaAbajo>(QStringLiteral("UpDown1"));
+    auto* anio = Control<QLineEdit>(QStringLiteral("Text1"));
+    QCOMPARE(flechas->Minimo(), 1998);
+    QVERIFY(flechas->Maximo() >= 2037);
+    flechas->Subir();
+    QCOMPARE(anio->text(), QStringLiteral("2000"));
+    // August 2000 begins on Tuesday.
+    QCOMPARE(Celda(2)->text(), QStringLiteral("1"));
+    flechas->Bajar();
+    flechas->Bajar();
+    flechas->Bajar();
+    QCOMPARE(anio->text(), QStringLiteral("1998"));
+    anio->setText(QString::number(flechas->Maximo()));
+    flechas->Subir();
+    QCOMPARE(anio->text(), QString::number(flechas->Maximo()));
+}
+
+void PruebaForm10::aceptarGuarda()
+{
+    Abrir(QDate(1999, 5, 23));
+    QSignalSpy cambiado(m_Ventana.get(), &Form10::PeriodoCambiado);
+    Mostrar(1999, 3);
+    Pulsar(Celda(9));
+    Pulsar(Campo(0));
+    Mostrar(1999, 4);
+    Pulsar(Celda(8)); // 1 April 1999 was a Thursday: cell 8 is day 5
+    Pulsar(Campo(1));
+    QCOMPARE(Campo(1)->text(), QStringLiteral("5/4/1999"));
+
+    Control<QPushButton>(QStringLiteral("Command1"))->click();
+    QCOMPARE(Almacenado(), QStringList({"9/3/1999", "5/4/1999"}));
+    QCOMPARE(cambiado.count(), 1);
+    QCOMPARE(m_Ventana->result(), int(QDialog::Accepted));
+    QVERIFY(m_Dialogos->Mensajes.isEmpty());
+}
+
+void PruebaForm10::aceptarRechaza_data()
+{
+    QTest::addColumn<QString>("inicio");
+    QTest::addColumn<QString>("final");
+    QTest::addColumn<QString>("mensaje");
+
+    QTest::newRow("end before start")
+        << "31/3/1999"
+        << "9/3/1999"
+        << "La fecha final (9/3/1999) es anterior a la fecha inicial (31/3/1999).\n"
+           "El periodo no se ha guardado.";
+    QTest::newRow("start not a date")
+        << "30/2/1999"
+        << "9/3/1999"
+        << "La fecha inicial no es una fecha válida.\n"
+           "Elija un día en el calendario y pulse sobre el campo para ponerlo.";
+    QTest::newRow("end empty") << "9/3/1999"
+                               << ""
+                               << "La fecha final no es una fecha válida.\n"
+                                  "Elija un día en el calendario y pulse sobre el campo para "
+                                  "ponerlo.";
+}
+
+void PruebaForm10::aceptarRechaza()
+{
+    QFETCH(QString, inicio);
+    QFETCH(QString, final);
+    QFETCH(QString, mensaje);
+
+    Abrir(QDate(1999, 5, 23), inicio, final);
+    QSignalSpy cambiado(m_Ventana.get(), &Form10::PeriodoCambiado);
+    Control<QPushButton>(QStringLiteral("Command1"))->click();
+    QCOMPARE(m_Dialogos->Mensajes.size(), 1);
+    QCOMPARE(m_Dialogos->Mensajes.first().Icono, QMessageBox::Critical);
+    QCOMPARE(m_Dialogos->Mensajes.first().Texto, mensaje);
+    QVERIFY(m_Ventana->isVisible());
+    QCOMPARE(cambiado.count(), 0);
+    QCOMPARE(Almacenado(), QStringList({inicio, final}));
+
+    // Mended in the window, the period is stored.
+    Mostrar(1999, 3);
+    Pulsar(Celda(9));
+    Pulsar(Campo(0));
+    Pulsar(Celda(31));
+    Pulsar(Campo(1));
+    Control<QPushButton>(QStringLiteral("Command1"))->click();
+    QCOMPARE(Almacenado(), QStringList({"9/3/1999", "31/3/1999"}));
+    QCOMPARE(cambiado.count(), 1);
+}
+
+void PruebaForm10::cerrarNoGuarda()
+{
+    Abrir(QDate(1999, 5, 23));
+    QSignalSpy cambiado(m_Ventana.get(), &Form10::PeriodoCambiado);
+    Pulsar(Campo(0));
+    Pulsar(Campo(1));
+    QVERIFY(m_Ventana->close());
+    QCOMPARE(m_Ventana->result(), int(QDialog::Rejected));
+    QCOMPARE(Almacenado(), QStringList({"1/5/1999", "30/6/1999"}));
+    QCOMPARE(cambiado.count(), 0);
+}
+
+QTEST_MAIN(PruebaForm10)
+#include "PruebaForm10.moc"

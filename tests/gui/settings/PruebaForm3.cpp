@@ -1,0 +1,489 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The "Opciones" window, driven offscreen.
+#include "support/core/EntornoPrueba.h"
+#include "support/core/RelojSimulado.h"
+#include "support/gui/DialogosDePrueba.h"
+#include "support/gui/ReproductorDePrueba.h"
+
+#include "settings/Ajustes.h"
+#include "settings/ArribaAbajo.h"
+#include "settings/ClavesAjustes.h"
+#include "settings/Form3.h"
+#include "settings/InicioSesion.h"
+#include "tariffs/Tarifas.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString Opciones = QStringLiteral("Opciones");
+const QString Sonidos = QStringLiteral("Sonidos");
+
+/** Every stored key, as "Seccion/Clave=valor". */
+QStringList Almacen()
+{
+    QStringList valores;
+    for (const ClavesAjustes::Clave& clave : ClavesAjustes::Todas())
+        valores << clave.SeccionTexto() + QLatin1Char('/') + clave.NombreTexto() +
+                       QLatin1Char('=') + Ajustes::Leer(clave.SeccionTexto(), clave.NombreTexto());
+    return valores;
+}
+
+} // namespace
+
+class PruebaForm3 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void cargar();
+    void cargarValoresIlegibles();
+    void grupos_data();
+    void grupos();
+    void sonidoSinArchivo();
+    void ivaSobreviveAlRechazo();
+    void periodoEnMinutos();
+    void numerosFueraDeRango_data();
+    void numerosFueraDeRango();
+    void guardarTodo();
+    void inicioDeSesion();
+    void deteccion_data();
+    void deteccion();
+    void buscarSonido();
+    void probarSonido();
+
+private:
+    void Abrir();
+    template<class T>
+    T* Control(const char* nombre) const
+    {
+        T* control = m_Ventana->findChild<T*>(QLatin1String(nombre));
+        if (!control)
+            qFatal("No control named %s", nombre);
+        return control;
+    }
+    QLineEdit* Texto(const char* nombre) const { return Control<QLineEdit>(nombre); }
+    QCheckBox* Casilla(const char* nombre) const { return Control<QCheckBox>(nombre); }
+    void Aceptar() { Control<QPushButton>("Aceptar")->click(); }
+
+    std::unique_ptr<EntornoPrueba> m_Entorno;
+    std::unique_ptr<RelojSimulado> m_Reloj;
+    std::unique_ptr<DialogosDePrueba> m_Dialogos;
+    std::unique_ptr<ReproductorDePrueba> m_Reproductor;
+    std::unique_ptr<Form3> m_Ventana;
+};
+
+void PruebaForm3::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+}
+
+void PruebaForm3::init()
+{
+    m_Entorno = std::make_unique<EntornoPrueba>();
+    m_Reloj = std::make_unique<RelojSimulado>();
+    m_Dialogos = std::make_unique<DialogosDePrueba>();
+    m_Reproductor = std::make_unique<ReproductorDePrueba>();
+    QVERIFY(Ajustes::ValoresPorDefecto(m_Reloj->Hoy()));
+    Tarifas::IVA = 0;
+    Tarifas::CuantoIVA = 0;
+    Tarifas::Negociacion = 0;
+}
+
+void PruebaForm3::cleanup()
+{
+    m_Ventana.reset();
+    m_Reproductor.reset();
+    m_Dialogos.reset();
+    m_Reloj.reset();
+    m_Entorno.reset();
+}
+
+void PruebaForm3::Abrir()
+{
+    m_Ventana = std::make_unique<Form3>();
+    m_Ventana->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_Ventana.get()));
+}
+
+void PruebaForm3::cargar()
+{
+    QVERIFY(Ajustes::Escribir(Sonidos, QStringLiteral("InicioSINO"), QStringLiteral("1")));
+    QVERIFY(
+        Ajustes::Escribir(Sonidos, QStringLiteral("InicioSonido"), QStringLiteral("/s/hola.wav")));
+    Abrir();
+    QCOMPARE(m_Ventana->windowTitle(), QStringLiteral("Opciones"));
+    auto* pestana = Control<QTabWidget>("Pestana");
+    QCOMPARE(pestana->tabText(0), QStringLiteral("General"));
+    QCOMPARE(pestana->tabText(1), QStringLiteral("Sonidos"));
+
+    QCOMPARE(Control<QComboBox>("Combo1")->currentText(), QStringLiteral("Mini Icono"));
+    QCOMPARE(Control<QComboBox>("Combo2")->currentText(), QStringLiteral("Minimizado"));
+    QCOMPARE(Control<QComboBox>("Combo2")->itemText(0), QStringLiteral("No Cambiar"));
+    QCOMPARE(Texto("Text7")->text(), QStringLiteral("20"));
+    QCOMPARE(Texto("Text8")->text(), QStringLiteral("15"));
+    QCOMPARE(Texto("Text9")->text(), QStringLiteral("16"));
+    QCOMPARE(Texto("Text4")->text(), QStringLiteral("30"));
+    QCOMPARE(Texto("Text6")->text(), QStringLiteral("300"));
+    QCOMPARE(Texto("Text2")->text(), QStringLiteral("/s/hola.wav"));
+    QVERIFY(Casilla("Check2")->isChecked());
+    QVERIFY(Texto("Text2")->isEnabled());
+    for (const char* casilla : {"Check1", "Check3", "Check4", "Check5", "Check6", "Check7"})
+        QVERIFY2(!Casilla(casilla)->isChecked(), casilla);
+    QVERIFY(!Texto("Text1")->isEnabled());
+    QVERIFY(!Texto("Text9")->isEnabled());
+    // The module variables are loaded from the store.
+    QCOMPARE(Tarifas::CuantoIVA, quint8{16});
+    QCOMPARE(Tarifas::Negociacion, quint8{20});
+    QCOMPARE(Tarifas::IVA, quint8{0});
+}
+
+void PruebaForm3::cargarValoresIlegibles()
+{
+    Tarifas::Negociacion = 25;
+    QVERIFY(Ajustes::Escribir(Opciones, QStringLiteral("Negociacion"), QStringLiteral("300")));
+    QVERIFY(Ajustes::Escribir(Opciones, QStringLiteral("NoAceptar"), QStringLiteral("600")));
+    QVERIFY(Ajustes::Escribir(Sonidos, QStringLiteral("Importe"), QStringLiteral("mucho")));
+    QVERIFY(Ajustes::Escribir(Opciones, QStringLiteral("AlAbrir"), QStringLiteral("Grande")));
+    Abrir();
+    QCOMPARE(Texto("Text7")->text(), QStringLiteral("25")); // the value in use
+    QCOMPARE(Tarifas::Negociacion, quint8{25});
+    QCOMPARE(Texto("Text8")->text(), QStringLiteral("0"));
+    QCOMPARE(Texto("Text6")->text(), QStringLiteral("0"));
+    QCOMPARE(Control<QComboBox>("Combo1")->currentIndex(), -1);
+
+    // A window mode that is none of the list is kept as it was stored.
+    Aceptar();
+    QCOMPARE(Ajustes::Leer(Opciones, QStringLiteral("AlAbrir")), QStringLiteral("Grande"));
+    QCOMPARE(Ajustes::Leer(Opciones, QStringLiteral("Negociacion")), QStringLiteral("25"));
+}
+
+void PruebaForm3::grupos_data()
+{
+    QTest::addColumn<QString>("casilla");
+    QTest::addColumn<QStringList>("grupo");
+
+    QTest::newRow("Mientras está conectado")
+        << "Check1" << QStringList{"Text1", "Command1", "Command2", "Text4", "UpDown1"};
+    QTest::newRow("Al conectar") << "Check2" << QStringList{"Text2", "Command3", "Command4"};
+    QTest::newRow("Al desconectar") << "Check3" << QStringList{"Text3", "Command5", "Command6"};
+    QTest::newRow("Cuando el importe sea igual a")
+        << "Check4" << QStringList{"Text5", "Command9", "Command10", "Text6", "UpDown2"};
+    QTest::newRow("IVA") << "Check6" << QStringList{"Text9", "UpDown5"};
+}
+
+void PruebaForm3::grupos()
+{
+    QFETCH(QString, casilla);
+    QFETCH(QStringList, grupo);
+    Abrir();
+    auto* check = m_Ventana->findChild<QCheckBox*>(casilla);
+    QVERIFY(check);
+    const auto estado = [&](bool esperado) {
+        for (const QString& nombre : grupo) {
+            auto* control = m_Ventana->findChild<QWidget*>(nombre);
+            QVERIFY2(control, qPrintable(nombre));
+            QVERIFY2(control->isEnabled() == esperado, qPrintable(nombre));
+        }
+    };
+    estado(false);
+    check->click();
+    estado(true);
+    check->click();
+    estado(false);
+}
+
+void PruebaForm3::sonidoSinArchivo()
+{
+    Abrir();
+    const QStringList antes = Almacen();
+    Casilla("Check2")->click();
+    Aceptar();
+    QCOMPARE(m_Dialogos->Mensajes.size(), 1);
+    QCOMPARE(m_Dialogos->Mensajes.first().Icono, QMessageBox::Critical);
+    QCOMPARE(m_Dialogos->Mensajes.first().Botones, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(m_Dialogos->Mensajes.first().Texto, QStringLiteral("No hay ningún sonido asociado"));
+    QVERIFY(m_Ventana->isVisible());
+    QCOMPARE(Almacen(), antes);
+
+    Casilla("Check2")->click();
+    Aceptar();
+    QCOMPARE(m_Dialogos->Mensajes.size(), 1);
+    QCOMPARE(m_Ventana->result(), int(QDialog::Accepted));
+    QVERIFY(!m_Ventana->isVisible());
+}
+
+void PruebaForm3::ivaSobreviveAlRechazo()
+{
+    Abrir();
+    Casilla("Check6")->click();
+    Texto("Text9")->setText(QStringLiteral("7"));
+    Texto("Text7")->setText(QStringLiteral("30"));
+    Casilla("Check4")->click();
+    Aceptar();
+    QCOMPARE(m_Dialogos->Mensajes.size(), 1);
+    QCOMPARE(m_Dialogos->Mensajes.first().Texto, QStringLiteral("No hay ningún sonido asociado"));
+    QCOMPARE(Tarifas::IVA, quint8{1});
+    QCOMPARE(Tarifas::CuantoIVA, quint8{7});
+    QCOMPARE(Tarifas::Negociacion, quint8{30});
+
+    Control<QPushButton>("Cancelar")->click();
+    QCOMPARE(m_Ventana->result(), int(QDialog::Rejected));
+    QCOMPARE(Tarifas::CuantoIVA, quint8{7});
+    QCOMPARE(Ajustes::Leer(Opciones, QStringLiteral("CuantoIVA")), QStringLiteral("16"));
+    QCOMPARE(Ajustes::Leer(Opciones, QStringLiteral("IVA")), QStringLiteral("0"));
+    QCOMPARE(Ajustes::Leer(Opciones, QStringLiteral("Negociacion")), QStringLiteral("20"));
+}
+
+void PruebaForm3::periodoEnMinutos()
+{
+    Abrir();
+    Texto("Text4")->setText(QStringLiteral("45"));
+    Aceptar();
+    QCOMPARE(m_Ventana->result(), int(QDialog::Accepted));
+    QCOMPARE(Ajustes::Leer(Sonidos, QStringLiteral("Periodo2")), QStringLiteral("45"));
+    QCOMPARE(Ajustes::Leer(Sonidos, QStringLiteral("Periodo")), QStringLiteral("00:45:00"));
+}
+
+void PruebaForm3::numerosFueraDeRango_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("pestana");
+    QTest::addColumn<QString>("mensaje");
+
+    const QString iva =
+        QStringLiteral("El porcentaje del IVA debe ser un número entero de 0 a 255.");
+    const QString negociacion = QStringLiteral("El tiempo de negociación debe ser un número "
+                                               "entero de segundos de 0 a 255.");
+    const QString noAceptar = QStringLiteral("La duración de las llamadas que no se guardan "
+                                             "debe ser un número entero de segundos de 0 a 255.");
+    const QString minutos = QStringLiteral("Los minutos del aviso \"Mientras está conectado\" "
+                                           "deben ser un número entero de 0 a 32767.");
+    const QString importe = QStringLiteral("Las pesetas del aviso \"Cuando el importe sea igual "
+                                           "a\" deben ser un número entero de -32768 a 32767.");
+    QTest::newRow("IVA percentage above a byte") << "Text9"
+                                                 << "256" << 0 << iva;
+    QTest::newRow("IVA percentage not a number") << "Text9"
+                                                 << "16%" << 0 << iva;
+    QTest::newRow("negotiation negative") << "Text7"
+                                          << "-1" << 0 << negociacion;
+    QTest::newRow("negotiation empty") << "Text7"
+                                       << "" << 0 << negociacion;
+    QTest::newRow("shortest call above a byte") << "Text8"
+                                                << "300" << 0 << noAceptar;
+    QTest::newRow("shortest call with decimals") << "Text8"
+                                                 << "1,5" << 0 << noAceptar;
+    QTest::newRow("interval above 16 bits") << "Text4"
+                                            << "32768" << 1 << minutos;
+    QTest::newRow("interval negative") << "Text4"
+                                       << "-5" << 1 << minutos;
+    QTest::newRow("amount above 16 bits") << "Text6"
+                                          << "40000" << 1 << importe;
+    QTest::newRow("amount not a number") << "Text6"
+                                         << "mil" << 1 << importe;
+}
+
+void PruebaForm3::numerosFueraDeRango()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, texto);
+    QFETCH(int, pestana);
+    QFETCH(QString, mensaje);
+
+    Abrir();
+    QSignalSpy deteccion(m_Ventana.get(), &Form3::DeteccionCambiada);
+    const QStringList antes = Almacen();
+    Casilla("Check6")->click();
+    Casilla("Check5")->click();
+    Texto("Text9")->setText(QStringLiteral("7"));
+    Control<QTabWidget>("Pestana")->setCurrentIndex(1 - pestana);
+    m_Ventana->findChild<QLineEdit*>(campo)->setText(texto);
+    Aceptar();
+
+    QCOMPARE(m_Dialogos->Mensajes.size(), 1);
+    QCOMPARE(m_Dialogos->Mensajes.first().Icono, QMessageBox::Critical);
+    QCOMPARE(m_Dialogos->Mensajes.first().Texto, mensaje);
+    QVERIFY(m_Ventana->isVisible());
+    QCOMPARE(Control<QTabWidget>("Pestana")->currentIndex(), pestana);
+    QCOMPARE(Almacen(), antes);
+    QCOMPARE(deteccion.count(), 0);
+    QVERIFY(!QFile::exists(InicioSesion::Archivo()));
+    // Nothing reaches the meter either.
+    QCOMPARE(Tarifas::IVA, quint8{0});
+    QCOMPARE(Tarifas::CuantoIVA, quint8{16});
+}
+
+void PruebaForm3::guardarTodo()
+{
+    Abrir();
+    Control<QComboBox>("Combo1")->setCurrentIndex(0);
+    Control<QComboBox>("Combo2")->setCurrentIndex(0);
+    Casilla("Check1")->click();
+    Texto("Text1")->setText(QStringLiteral("/s/alerta.wav"));
+    Texto("Text4")->setText(QStringLiteral("90"));
+    Casilla("Check3")->click();
+    Texto("Text3")->setText(QStringLiteral("/s/adiós.wav"));
+    Casilla("Check4")->click();
+    Texto("Text5")->setText(QStringLiteral("/s/paso.wav"));
+    Texto("Text6")->setText(QStringLiteral(" 500"));
+    Casilla("Check6")->click();
+    Texto("Text9")->setText(QStringLiteral("007"));
+    Texto("Text7")->setText(QStringLiteral("0"));
+    Texto("Text8")->setText(QStringLiteral("255"));
+    Aceptar();
+    QCOMPARE(m_Ventana->result(), int(QDialog::Accepted));
+
+    const QStringList esperado{
+        QStringLiteral("Sonidos/AlertaSonido=/s/alerta.wav"),
+        QStringLiteral("Sonidos/AlertaSINO=1"),
+        QStringLiteral("Sonidos/InicioSonido="),
+        QStringLiteral("Sonidos/InicioSINO=0"),
+        QStringLiteral("Sonidos/FinalSonido=/s/adiós.wav"),
+        QStringLiteral("Sonidos/FinalSINO=1"),
+        QStringLiteral("Sonidos/Periodo=01:30:00"),
+        QStringLiteral("Sonidos/Periodo2=90"),
+        QStringLiteral("Sonidos/PasoSINO=1"),
+        QStringLiteral("Sonidos/PasoSonido=/s/paso.wav"),
+        QStringLiteral("Sonidos/Importe=500"),
+        QStringLiteral("Opciones/AutoSINO=0"),
+        QStringLiteral("Opciones/Negociacion=0"),
+        QStringLiteral("Opciones/AlAbrir=Normal"),
+        QStringLiteral("Opciones/AlConectar=No Cambiar"),
+        QStringLiteral("Opciones/NoAceptar=255"),
+        QStringLiteral("Opciones/CuantoIVA=7"),
+        QStringLiteral("Opciones/IVA=1"),
+        QStringLiteral("Opciones/InicioWindowsSINO=0"),
+    };
+    const QStringList almacen = Almacen();
+    for (const QString& valor : esperado)
+        QVERIFY2(almacen.contains(valor), qPrintable(valor));
+    QCOMPARE(Tarifas::IVA, quint8{1});
+    QCOMPARE(Tarifas::CuantoIVA, quint8{7});
+    QCOMPARE(Tarifas::Negociacion, quint8{0});
+}
+
+void PruebaForm3::inicioDeSesion()
+{
+    const QString carpeta = m_Entorno->CarpetaAjustes() + QStringLiteral("/autostart");
+    QVERIFY(QDir().mkpath(carpeta));
+    QFile otra(carpeta + QStringLiteral("/otro.desktop"));
+    QVERIFY(otra.open(QIODevice::WriteOnly));
+    otra.write("[Desktop Entry]\nType=Application\nName=Otro\nExec=otro\n");
+    otra.close();
+
+    Abrir();
+    QCOMPARE(Casilla("Check5")->text(), QStringLiteral("Ejecutar al iniciar Windows"));
+    Casilla("Check5")->click();
+    Aceptar();
+    QCOMPARE(m_Ventana->result(), int(QDialog::Accepted));
+    const QString entrada = carpeta + QStringLiteral("/tarimetro.desktop");
+    QCOMPARE(InicioSesion::Archivo(), entrada);
+    QFile archivo(entrada);
+    QVERIFY(archivo.open(QIODevice::ReadOnly));
+    QVERIFY(archivo.readAll().contains(
+        "\nExec=" + InicioSesion::ValorExec(QCoreApplication::applicationFilePath()).toUtf8() +
+        '\n'));
+    QCOMPARE(Ajustes::Leer(Opciones, QStringLiteral("InicioWindowsSINO")), QStringLiteral("1"));
+
+    Abrir();
+    QVERIFY(Casilla("Check5")->isChecked());
+    Casilla("Check5")->click();
+    Aceptar();
+    QVERIFY(!QFile::exists(entrada));
+    QVERIFY(QFile::exists(carpeta + QStringLiteral("/otro.desktop")));
+    QCOMPARE(Ajustes::Leer(Opciones, QStringLiteral("InicioWindowsSINO")), QStringLiteral("0"));
+}
+
+void PruebaForm3::deteccion_data()
+{
+    QTest::addColumn<QString>("guardado");
+    QTest::addColumn<bool>("pulsar");
+    QTest::addColumn<bool>("activa");
+
+    QTest::newRow("ticked: detection on") << "0" << true << true;
+    QTest::newRow("cleared: detection off") << "1" << true << false;
+    QTest::newRow("left on: switched on again") << "1" << false << true;
+}
+
+void PruebaForm3::deteccion()
+{
+    QFETCH(QString, guardado);
+    QFETCH(bool, pulsar);
+    QFETCH(bool, activa);
+
+    QVERIFY(Ajustes::Escribir(Opciones, QStringLiteral("AutoSINO"), guardado));
+    Abrir();
+    QSignalSpy deteccion(m_Ventana.get(), &Form3::DeteccionCambiada);
+    if (pulsar)
+        Casilla("Check7")->click();
+    Aceptar();
+    QCOMPARE(deteccion.count(), 1);
+    QCOMPARE(deteccion.first().first().toBool(), activa);
+    QCOMPARE(Ajustes::Leer(Opciones, QStringLiteral("AutoSINO")),
+             activa ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void PruebaForm3::buscarSonido()
+{
+    Abrir();
+    Casilla("Check2")->click();
+    m_Dialogos->Archivos.enqueue(QStringLiteral("/s/conexión.wav"));
+    Control<QPushButton>("Command3")->click();
+    QCOMPARE(Texto("Text2")->text(), QStringLiteral("/s/conexión.wav"));
+    QCOMPARE(m_Dialogos->ArchivosPedidos.size(), 1);
+    QCOMPARE(m_Dialogos->ArchivosPedidos.first().Titulo,
+             QStringLiteral("Buscar archivo de sonido"));
+    QCOMPARE(m_Dialogos->ArchivosPedidos.first().Filtro,
+             QStringLiteral("Archivos de sonido(*.wav )"));
+
+    // Cancelled: the name stays, in this row and in the others.
+    Control<QPushButton>("Command3")->click();
+    QCOMPARE(Texto("Text2")->text(), QStringLiteral("/s/conexión.wav"));
+    Casilla("Check3")->click();
+    Control<QPushButton>("Command5")->click();
+    QCOMPARE(Texto("Text3")->text(), QString());
+}
+
+void PruebaForm3::probarSonido()
+{
+    Abrir();
+    Casilla("Check3")->click();
+    Texto("Text3")->setText(QStringLiteral("/s/fin.wav"));
+    Control<QPushButton>("Command6")->click();
+    QCOMPARE(m_Reproductor->Reproducidos, QStringList{QStringLiteral("/s/fin.wav")});
+    Texto("Text3")->clear();
+    Control<QPushButton>("Command6")->click();
+    QCOMPARE(m_Reproductor->Reproducidos.size(), 1);
+
+    // The arrows move the number within their range.
+    auto* flechas = Control<ArribaAbajo>("UpDown2");
+    Casilla("Check4")->click();
+    QCOMPARE(flechas->Paso(), 5);
+    flechas->Subir();
+    QCOMPARE(Texto("Text6")->text(), QStringLiteral("305"));
+    Texto("Text6")->setText(QStringLiteral("8999"));
+    flechas->Subir();
+    QCOMPARE(Texto("Text6")->text(), QStringLiteral("9000"));
+    Texto("Text6")->setText(QStringLiteral("no"));
+    flechas->Bajar();
+    QCOMPARE(Texto("Text6")->text(), QStringLiteral("10"));
+}
+
+QTEST_MAIN(PruebaForm3)
+#include "PruebaForm3.moc"

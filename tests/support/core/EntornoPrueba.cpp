@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/core/EntornoPrueba.h"
+
+#include <QDir>
+
+EntornoPrueba::EntornoPrueba()
+    : m_ConfigAnterior(qgetenv("XDG_CONFIG_HOME"))
+    , m_DatosAnterior(qgetenv("XDG_DATA_HOME"))
+{
+    QDir(m_Carpeta.path()).mkpath(QStringLiteral("config"));
+    QDir(m_Carpeta.path()).mkpath(QStringLiteral("data"));
+    qputenv("XDG_CONFIG_HOME", CarpetaAjustes().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", CarpetaDatos().toLocal8Bit());
+}
+
+EntornoPrueba::~EntornoPrueba()
+{
+    qputenv("XDG_CONFIG_HOME", m_ConfigAnterior);
+    qputenv("XDG_DATA_HOME", m_DatosAnterior);
+}
+
+QString EntornoPrueba::CarpetaAjustes() const
+{
+    return m_Carpeta.path() + QStringLiteral("/config");
+}
+
+QString EntornoPrueba::CarpetaDatos() const
+{
+    return m_Carpeta.path() + QStringLiteral("/data");
+}

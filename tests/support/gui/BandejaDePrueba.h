@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "meter/BandejaSistema.h"
+
+#include <QIcon>
+#include <QList>
+#include <QMenu>
+#include <QPointer>
+#include <QStringList>
+
+/** A notification area that records what it is given. Installed while it lives. */
+class BandejaDePrueba : public BandejaSistema
+{
+public:
+    BandejaDePrueba() { BandejaSistema::Instalar(this); }
+    ~BandejaDePrueba() override { BandejaSistema::Instalar(nullptr); }
+
+    bool Disponible() const override { return HayBandeja; }
+
+    void Anadir(const QIcon& icono, const QString& consejo, QMenu* menu) override
+    {
+        ++Anadidos;
+        Puesto = true;
+        Icono = icono;
+        Consejo = consejo;
+        Menu = menu;
+        Consejos.append(consejo);
+    }
+    void Modificar(const QIcon& icono, const QString& consejo) override
+    {
+        Icono = icono;
+        Consejo = consejo;
+        Consejos.append(consejo);
+        Iconos.append(icono);
+    }
+    void Eliminar() override
+    {
+        ++Eliminados;
+        Puesto = false;
+    }
+
+    /** The user double-clicks the icon. */
+    void DobleClicar() { emit DobleClic(); }
+
+    bool HayBandeja = true;
+    bool Puesto = false;
+    int Anadidos = 0;
+    int Eliminados = 0;
+    QIcon Icono;
+    QString Consejo;
+    QPointer<QMenu> Menu;
+    QStringList Consejos;
+    QList<QIcon> Iconos;
+};

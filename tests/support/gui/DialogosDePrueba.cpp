@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/gui/DialogosDePrueba.h"
+
+#include <QPrinter>
+
+DialogosDePrueba::DialogosDePrueba()
+{
+    Dialogos::Instalar(this);
+}
+
+DialogosDePrueba::~DialogosDePrueba()
+{
+    Dialogos::Instalar(nullptr);
+}
+
+QMessageBox::StandardButton DialogosDePrueba::Mensaje(QWidget*, QMessageBox::Icon icono,
+                                                      const QString& titulo, const QString& texto,
+                                                      QMessageBox::StandardButtons botones,
+                                                      QMessageBox::StandardButton porDefecto)
+{
+    Mensajes.append({icono, titulo.isEmpty() ? QStringLiteral("Tarimetro") : titulo, texto, botones,
+                     porDefecto});
+    if (!Respuestas.isEmpty())
+        return Respuestas.dequeue();
+    if (porDefecto != QMessageBox::NoButton)
+        return porDefecto;
+    return botones.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::NoButton;
+}
+
+std::optional<QString> DialogosDePrueba::Entrada(QWidget*, const QString& titulo,
+                                                 const QString& pregunta, const QString& propuesta)
+{
+    EntradasMostradas.append({titulo, pregunta, propuesta});
+    if (Entradas.isEmpty())
+        return std::nullopt;
+    return Entradas.dequeue();
+}
+
+QString DialogosDePrueba::ArchivoParaAbrir(QWidget*, const QString& titulo, const QString& filtro)
+{
+    ArchivosPedidos.append({titulo, filtro});
+    return Archivos.isEmpty() ? QString() : Archivos.dequeue();
+}
+
+QString DialogosDePrueba::ArchivoParaGuardar(QWidget*, const QString& titulo, const QString& filtro)
+{
+    ArchivosPedidos.append({titulo, filtro});
+    return Archivos.isEmpty() ? QString() : Archivos.dequeue();
+}
+
+std::optional<QFont> DialogosDePrueba::Fuente(QWidget*, const QFont&)
+{
+    if (Fuentes.isEmpty())
+        return std::nullopt;
+    return Fuentes.dequeue();
+}
+
+bool DialogosDePrueba::Imprimir(QWidget*, QPrinter&)
+{
+    return Impresiones.isEmpty() ? false : Impresiones.dequeue();
+}

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "meter/ReproductorOndas.h"
+
+#include <QStringList>
+
+/** A silent player that records what it was asked to play. Installed while it lives. */
+class ReproductorDePrueba : public ReproductorOndas
+{
+public:
+    ReproductorDePrueba() { ReproductorOndas::Instalar(this); }
+    ~ReproductorDePrueba() override { ReproductorOndas::Instalar(nullptr); }
+
+    void Reproducir(const QString& archivo) override { Reproducidos.append(archivo); }
+
+    QStringList Reproducidos;
+};
