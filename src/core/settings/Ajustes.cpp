@@ -182,6 +182,77 @@ bool EscribirFecha(const QString& seccion, const QString& clave, QDate fecha)
     return Escribir(seccion, clave, Formatos::EscribirFechaDMA(fecha));
 }
 
+namespace {
+
+QString SeccionDe(Ajuste ajuste)
+{
+    return ClavesAjustes::De(ajuste).SeccionTexto();
+}
+
+QString NombreDe(Ajuste ajuste)
+{
+    return ClavesAjustes::De(ajuste).NombreTexto();
+}
+
+} // namespace
+
+QString Leer(Ajuste ajuste)
+{
+    return Leer(SeccionDe(ajuste), NombreDe(ajuste));
+}
+
+bool Existe(Ajuste ajuste)
+{
+    return Existe(SeccionDe(ajuste), NombreDe(ajuste));
+}
+
+bool Escribir(Ajuste ajuste, const QString& valor)
+{
+    return Escribir(SeccionDe(ajuste), NombreDe(ajuste), valor);
+}
+
+std::optional<quint8> LeerByte(Ajuste ajuste)
+{
+    return ConvertirByte(Leer(ajuste));
+}
+
+std::optional<qint16> LeerEntero16(Ajuste ajuste)
+{
+    return ConvertirEntero16(Leer(ajuste));
+}
+
+std::optional<qint32> LeerNumero(Ajuste ajuste)
+{
+    return ConvertirNumero(Leer(ajuste));
+}
+
+std::optional<QDate> LeerFecha(Ajuste ajuste)
+{
+    return ConvertirFecha(Leer(ajuste));
+}
+
+bool LeerInterruptor(Ajuste ajuste)
+{
+    const auto valor = LeerByte(ajuste);
+    return valor && *valor == 1;
+}
+
+bool EscribirFecha(Ajuste ajuste, QDate fecha)
+{
+    return Escribir(ajuste, Formatos::EscribirFechaDMA(fecha));
+}
+
+std::vector<Ajuste> EscribirVarios(const Valores& valores)
+{
+    std::vector<Ajuste> fallidos;
+    QSettings ajustes(Rutas::ArchivoAjustes(), Formato());
+    for (const auto& [ajuste, valor] : valores) {
+        if (!EscribirEn(ajustes, SeccionDe(ajuste), NombreDe(ajuste), valor))
+            fallidos.push_back(ajuste);
+    }
+    return fallidos;
+}
+
 bool ValoresPorDefecto(QDate hoy)
 {
     QSettings ajustes(Rutas::ArchivoAjustes(), Formato());

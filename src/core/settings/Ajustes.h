@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "settings/ClavesAjustes.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 /**
  * The per-user settings store: INI text in ~/.config/Tarimetro/Tarimetro.conf,
@@ -36,6 +40,26 @@ std::optional<qint32> LeerNumero(const QString& seccion, const QString& clave);
 std::optional<QDate> LeerFecha(const QString& seccion, const QString& clave);
 /** A switch is on only when its text converts to exactly the byte 1. */
 bool LeerInterruptor(const QString& seccion, const QString& clave);
+
+// The same, by the setting's name in the key table: what the program uses.
+QString Leer(Ajuste ajuste);
+bool Existe(Ajuste ajuste);
+bool Escribir(Ajuste ajuste, const QString& valor);
+std::optional<quint8> LeerByte(Ajuste ajuste);
+std::optional<qint16> LeerEntero16(Ajuste ajuste);
+std::optional<qint32> LeerNumero(Ajuste ajuste);
+std::optional<QDate> LeerFecha(Ajuste ajuste);
+bool LeerInterruptor(Ajuste ajuste);
+bool EscribirFecha(Ajuste ajuste, QDate fecha);
+
+/** Several settings with the texts to store. */
+using Valores = std::vector<std::pair<Ajuste, QString>>;
+
+/**
+ * Writes every value, in order, going on after a failure; returns the settings
+ * that could not be written (empty when all were).
+ */
+std::vector<Ajuste> EscribirVarios(const Valores& valores);
 
 /** Writes a period date as day/month/year; false when the store could not be written. */
 bool EscribirFecha(const QString& seccion, const QString& clave, QDate fecha);

@@ -42,33 +42,42 @@ bool Clave::Convierte(const QString& texto) const
 const std::vector<Clave>& Todas()
 {
     using C = Conversion;
+    using A = Ajuste;
     static const std::vector<Clave> tabla = {
-        {"Datos", "FechaFinal", C::Fecha, "", Defecto::HoyMas60Dias},
-        {"Datos", "FechaInicio", C::Fecha, "", Defecto::Hoy},
-        {"Opciones", "AlAbrir", C::Texto, "Mini Icono"},
-        {"Opciones", "AlConectar", C::Texto, "Minimizado"},
-        {"Opciones", "AutoSINO", C::Byte, "0"},
-        {"Opciones", "CuantoIVA", C::Byte, "16"},
-        {"Opciones", "IVA", C::Byte, "0"},
-        {"Opciones", "FontSize", C::Byte, "8"},
-        {"Opciones", "Fuente", C::Texto, "Ms Sans Serif"},
-        {"Opciones", "Negociacion", C::Byte, "20"},
-        {"Opciones", "NoAceptar", C::Numero, "15"},
-        {"Opciones", "InicioWindowsSINO", C::Byte, "0"},
-        {"Sonidos", "AlertaSINO", C::Byte, "0"},
-        {"Sonidos", "AlertaSonido", C::Texto, ""},
-        {"Sonidos", "FinalSINO", C::Byte, "0"},
-        {"Sonidos", "FinalSonido", C::Texto, ""},
-        {"Sonidos", "InicioSINO", C::Byte, "0"},
-        {"Sonidos", "InicioSonido", C::Texto, ""},
-        {"Sonidos", "PasoSINO", C::Byte, "0"},
-        {"Sonidos", "PasoSonido", C::Texto, ""},
-        {"Sonidos", "Periodo", C::Texto, "00:30:00"},
-        {"Sonidos", "Periodo2", C::Entero16, "30"},
-        {"Sonidos", "Importe", C::Entero16, "300"},
-        {"Tarifas", "Tarifa", C::Tarifa, "Metropolitana"},
+        {A::FechaFinal, "Datos", "FechaFinal", C::Fecha, "", Defecto::HoyMas60Dias},
+        {A::FechaInicio, "Datos", "FechaInicio", C::Fecha, "", Defecto::Hoy},
+        {A::AlAbrir, "Opciones", "AlAbrir", C::Texto, "Mini Icono"},
+        {A::AlConectar, "Opciones", "AlConectar", C::Texto, "Minimizado"},
+        {A::AutoSINO, "Opciones", "AutoSINO", C::Byte, "0"},
+        {A::CuantoIVA, "Opciones", "CuantoIVA", C::Byte, "16"},
+        {A::IVA, "Opciones", "IVA", C::Byte, "0"},
+        {A::FontSize, "Opciones", "FontSize", C::Byte, "8"},
+        {A::Fuente, "Opciones", "Fuente", C::Texto, "Ms Sans Serif"},
+        {A::Negociacion, "Opciones", "Negociacion", C::Byte, "20"},
+        {A::NoAceptar, "Opciones", "NoAceptar", C::Numero, "15"},
+        {A::InicioWindowsSINO, "Opciones", "InicioWindowsSINO", C::Byte, "0"},
+        {A::AlertaSINO, "Sonidos", "AlertaSINO", C::Byte, "0"},
+        {A::AlertaSonido, "Sonidos", "AlertaSonido", C::Texto, ""},
+        {A::FinalSINO, "Sonidos", "FinalSINO", C::Byte, "0"},
+        {A::FinalSonido, "Sonidos", "FinalSonido", C::Texto, ""},
+        {A::InicioSINO, "Sonidos", "InicioSINO", C::Byte, "0"},
+        {A::InicioSonido, "Sonidos", "InicioSonido", C::Texto, ""},
+        {A::PasoSINO, "Sonidos", "PasoSINO", C::Byte, "0"},
+        {A::PasoSonido, "Sonidos", "PasoSonido", C::Texto, ""},
+        {A::Periodo, "Sonidos", "Periodo", C::Texto, "00:30:00"},
+        {A::Periodo2, "Sonidos", "Periodo2", C::Entero16, "30"},
+        {A::Importe, "Sonidos", "Importe", C::Entero16, "300"},
+        {A::Tarifa, "Tarifas", "Tarifa", C::Tarifa, "Metropolitana"},
     };
     return tabla;
+}
+
+const Clave& De(Ajuste ajuste)
+{
+    // The table is in the order of the names: a row is found by its index.
+    const Clave& clave = Todas()[static_cast<std::size_t>(ajuste)];
+    Q_ASSERT(clave.Id == ajuste);
+    return clave;
 }
 
 const Clave* Buscar(const QString& seccion, const QString& nombre)

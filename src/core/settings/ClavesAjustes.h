@@ -7,6 +7,38 @@
 #include <vector>
 
 /**
+ * Every setting, by name. Code reads and writes a setting through its name here,
+ * never through a text: a mistyped name does not compile. In the order of the
+ * table below.
+ */
+enum class Ajuste {
+    FechaFinal,
+    FechaInicio,
+    AlAbrir,
+    AlConectar,
+    AutoSINO,
+    CuantoIVA,
+    IVA,
+    FontSize,
+    Fuente,
+    Negociacion,
+    NoAceptar,
+    InicioWindowsSINO,
+    AlertaSINO,
+    AlertaSonido,
+    FinalSINO,
+    FinalSonido,
+    InicioSINO,
+    InicioSonido,
+    PasoSINO,
+    PasoSonido,
+    Periodo,
+    Periodo2,
+    Importe,
+    Tarifa,
+};
+
+/**
  * The table of every settings key: section, key, default and how its text is
  * converted. The defaults writer, the readers, the start-up repair and the tests
  * all read this one table.
@@ -30,6 +62,7 @@ enum class Defecto {
 
 struct Clave
 {
+    Ajuste Id;
     const char* Seccion;
     const char* Nombre;
     Conversion Tipo;
@@ -46,6 +79,9 @@ struct Clave
 
 /** Every key, in the order in which the defaults are written. */
 const std::vector<Clave>& Todas();
+
+/** The row of the table of one setting. */
+const Clave& De(Ajuste ajuste);
 
 /** The key of the table with this section and name (letter case ignored), or nullptr. */
 const Clave* Buscar(const QString& seccion, const QString& nombre);
