@@ -13,13 +13,22 @@
  */
 namespace ValidacionOpciones {
 
+/** The fields that hold a number, in the order of the window: tab "General", then "Sonidos". */
+enum class Campo {
+    CuantoIVA,
+    Negociacion,
+    NoAceptar,
+    Periodo2,
+    Importe,
+};
+
 struct Textos
 {
-    QString Text9; ///< CuantoIVA
-    QString Text7; ///< Negociacion
-    QString Text8; ///< NoAceptar
-    QString Text4; ///< Periodo2, minutes
-    QString Text6; ///< Importe
+    QString CuantoIVA;
+    QString Negociacion;
+    QString NoAceptar;
+    QString Periodo2; ///< minutes
+    QString Importe;
 };
 
 struct Numeros
@@ -33,12 +42,12 @@ struct Numeros
 
 struct Resultado
 {
-    std::optional<Numeros> Valores; ///< empty when a field is refused
-    QString Control;                ///< name of the first refused field
+    std::optional<Numeros> Valores;     ///< empty when a field is refused
+    Campo Rechazado = Campo::CuantoIVA; ///< the first refused field, when Valores is empty
     QString Mensaje;
 };
 
-/** The fields are checked in the order of the window: tab "General", then "Sonidos". */
+/** The fields are checked in the order of Campo; the first refused one is answered. */
 Resultado Comprobar(const Textos& textos);
 
 } // namespace ValidacionOpciones

@@ -188,11 +188,10 @@ QAction* Form6::Boton(int Indice) const
 
 void Form6::PasosDeApertura()
 {
-    m_NombreFuente = Ajustes::Leer(QStringLiteral("Opciones"), QStringLiteral("Fuente"));
-    m_TamanoFuente =
-        Ajustes::LeerByte(QStringLiteral("Opciones"), QStringLiteral("FontSize")).value_or(0);
-    m_FechaInicio = Ajustes::Leer(QStringLiteral("Datos"), QStringLiteral("FechaInicio"));
-    m_FechaFinal = Ajustes::LeerFecha(QStringLiteral("Datos"), QStringLiteral("FechaFinal"));
+    m_NombreFuente = Ajustes::Leer(Ajuste::Fuente);
+    m_TamanoFuente = Ajustes::LeerByte(Ajuste::FontSize).value_or(0);
+    m_FechaInicio = Ajustes::Leer(Ajuste::FechaInicio);
+    m_FechaFinal = Ajustes::LeerFecha(Ajuste::FechaFinal);
 
     // A missing name or size keeps the grid usable with the program's font, at 8 points.
     QFont fuente = font();
@@ -355,11 +354,9 @@ void Form6::CambiarFuente()
     if (!(tamano >= 0 && tamano <= 255))
         return;
     m_TamanoFuente = static_cast<quint8>(tamano);
-    const bool guardado =
-        Ajustes::Escribir(QStringLiteral("Opciones"), QStringLiteral("Fuente"), m_NombreFuente) &&
-        Ajustes::Escribir(QStringLiteral("Opciones"), QStringLiteral("FontSize"),
-                          QString::number(m_TamanoFuente));
-    if (!guardado)
+    const std::vector<Ajuste> fallidos = Ajustes::EscribirVarios(
+        {{Ajuste::Fuente, m_NombreFuente}, {Ajuste::FontSize, QString::number(m_TamanoFuente)}});
+    if (!fallidos.empty())
         Dialogos::Actual().Mensaje(
             this, QMessageBox::Critical, QString(),
             QStringLiteral("No se ha podido guardar la fuente elegida en los "

@@ -155,7 +155,7 @@ Form8::Form8(QWidget* padre)
 
     for (const Tarifas::DatosTarifa& tarifa : Tarifas::TablaTarifas())
         Combo1->addItem(QString::fromLatin1(tarifa.Nombre));
-    const QString guardada = Ajustes::Leer(QStringLiteral("Tarifas"), QStringLiteral("Tarifa"));
+    const QString guardada = Ajustes::Leer(Ajuste::Tarifa);
     Combo1->setCurrentIndex(Combo1->findText(guardada, Qt::MatchExactly | Qt::MatchCaseSensitive));
     connect(Combo1, &QComboBox::currentIndexChanged, this, &Form8::TarifaElegida);
     connect(Command1, &QPushButton::clicked, this, &Form8::Aceptar);
@@ -226,7 +226,7 @@ void Form8::Aceptar()
         return;
     }
     Tarifas::Tarifa = tarifa;
-    if (!Ajustes::Escribir(QStringLiteral("Tarifas"), QStringLiteral("Tarifa"), tarifa))
+    if (!Ajustes::Escribir(Ajuste::Tarifa, tarifa))
         Dialogos::Actual().Mensaje(
             this, QMessageBox::Critical, QString(),
             QStringLiteral("No se ha podido guardar la tarifa elegida en los ajustes del "

@@ -642,7 +642,7 @@ private slots:
     {
         auto ventana = Abrir(Tres());
         ventana->Boton(6)->trigger(); // cancelled
-        QCOMPARE(Ajustes::Leer(QStringLiteral("Opciones"), QStringLiteral("FontSize")), QString());
+        QCOMPARE(Ajustes::Leer(Ajuste::FontSize), QString());
 
         QFont elegida(QStringLiteral("DejaVu Sans"));
         elegida.setPointSizeF(8.25);
@@ -652,10 +652,8 @@ private slots:
         QCOMPARE(ventana->Tabla()->font().family(), elegida.family());
         QCOMPARE(ventana->TamanoFuente(), quint8(8));
         QCOMPARE(ventana->NombreFuente(), elegida.family());
-        QCOMPARE(Ajustes::Leer(QStringLiteral("Opciones"), QStringLiteral("FontSize")),
-                 QStringLiteral("8"));
-        QCOMPARE(Ajustes::Leer(QStringLiteral("Opciones"), QStringLiteral("Fuente")),
-                 elegida.family());
+        QCOMPARE(Ajustes::Leer(Ajuste::FontSize), QStringLiteral("8"));
+        QCOMPARE(Ajustes::Leer(Ajuste::Fuente), elegida.family());
 
         elegida.setPointSizeF(14);
         m_Dialogos->Fuentes << elegida;
@@ -668,11 +666,27 @@ private slots:
                  "rows are tall enough for the font");
     }
 
+    void fuenteSinAjustes()
+    {
+        auto ventana = Abrir(Tres());
+        QVERIFY(m_Entorno->NegarAjustes());
+        QFont elegida(QStringLiteral("DejaVu Sans"));
+        elegida.setPointSizeF(12);
+        m_Dialogos->Fuentes << elegida;
+        ventana->Boton(6)->trigger();
+        QCOMPARE(m_Dialogos->Mensajes.size(), 1);
+        QCOMPARE(m_Dialogos->Mensajes.first().Icono, QMessageBox::Critical);
+        QCOMPARE(m_Dialogos->Mensajes.first().Texto,
+                 QStringLiteral("No se ha podido guardar la fuente elegida en los ajustes del "
+                                "programa"));
+        // The grid shows the font all the same.
+        QCOMPARE(ventana->Tabla()->font().pointSize(), 12);
+    }
+
     void fuenteInutilizable()
     {
-        QVERIFY(Ajustes::Escribir(QStringLiteral("Opciones"), QStringLiteral("FontSize"),
-                                  QStringLiteral("0")));
-        QVERIFY(Ajustes::Escribir(QStringLiteral("Opciones"), QStringLiteral("Fuente"), QString()));
+        QVERIFY(Ajustes::Escribir(Ajuste::FontSize, QStringLiteral("0")));
+        QVERIFY(Ajustes::Escribir(Ajuste::Fuente, QString()));
         auto ventana = Abrir(Tres());
         QCOMPARE(ventana->Tabla()->font().pointSize(), 8);
         QCOMPARE(ventana->Modelo()->rowCount(), 3);

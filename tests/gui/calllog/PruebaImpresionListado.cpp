@@ -91,10 +91,8 @@ private:
     {
         [&] {
             QVERIFY(ArchivoLlamadas::Escribir(Rutas::ArchivoLlamadas(), lista).Correcta);
-            QVERIFY(Ajustes::Escribir(QStringLiteral("Opciones"), QStringLiteral("Fuente"),
-                                      QStringLiteral("DejaVu Sans")));
-            QVERIFY(Ajustes::Escribir(QStringLiteral("Opciones"), QStringLiteral("FontSize"),
-                                      QString::number(tamano)));
+            QVERIFY(Ajustes::Escribir(Ajuste::Fuente, QStringLiteral("DejaVu Sans")));
+            QVERIFY(Ajustes::Escribir(Ajuste::FontSize, QString::number(tamano)));
         }();
         m_Dialogos->Salida = m_Entorno->Carpeta() +
                              QStringLiteral("/listado-%1-%2.pdf").arg(lista.size()).arg(tamano);

@@ -21,9 +21,6 @@ namespace {
 
 const QColor Cian(0, 255, 255);
 const QColor Blanco(255, 255, 255);
-const QString Datos = QStringLiteral("Datos");
-const QString Inicio = QStringLiteral("FechaInicio");
-const QString Final = QStringLiteral("FechaFinal");
 
 } // namespace
 
@@ -46,6 +43,7 @@ private slots:
     void anioIncompleto();
     void flechasDelAnio();
     void aceptarGuarda();
+    void aceptarSinAjustes();
     void aceptarRechaza_data();
     void aceptarRechaza();
     void cerrarNoGuarda();
@@ -78,7 +76,7 @@ private:
     }
     QStringList Almacenado() const
     {
-        return {Ajustes::Leer(Datos, Inicio), Ajustes::Leer(Datos, Final)};
+        return {Ajustes::Leer(Ajuste::FechaInicio), Ajustes::Leer(Ajuste::FechaFinal)};
     }
 
     std::unique_ptr<EntornoPrueba> m_Entorno;
@@ -109,8 +107,8 @@ void PruebaForm10::cleanup()
 void PruebaForm10::Abrir(const QDate& hoy, const QString& inicio, const QString& final)
 {
     m_Reloj = std::make_unique<RelojSimulado>(QDateTime(hoy, QTime(10, 30)));
-    QVERIFY(Ajustes::Escribir(Datos, Inicio, inicio));
-    QVERIFY(Ajustes::Escribir(Datos, Final, final));
+    QVERIFY(Ajustes::Escribir(Ajuste::FechaInicio, inicio));
+    QVERIFY(Ajustes::Escribir(Ajuste::FechaFinal, final));
     m_Ventana = std::make_unique<Form10>();
     m_Ventana->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_Ventana.get()));
@@ -296,6 +294,23 @@ void PruebaForm10::aceptarGuarda()
     QCOMPARE(cambiado.count(), 1);
     QCOMPARE(m_Ventana->result(), int(QDialog::Accepted));
     QVERIFY(m_Dialogos->Mensajes.isEmpty());
+}
+
+void PruebaForm10::aceptarSinAjustes()
+{
+    Abrir(QDate(1999, 5, 23));
+    QSignalSpy cambiado(m_Ventana.get(), &Form10::PeriodoCambiado);
+    QVERIFY(m_Entorno->NegarAjustes());
+    Control<QPushButton>(QStringLiteral("Command1"))->click();
+    QCOMPARE(m_Dialogos->Mensajes.size(), 1);
+    QCOMPARE(m_Dialogos->Mensajes.first().Icono, QMessageBox::Critical);
+    QCOMPARE(m_Dialogos->Mensajes.first().Texto,
+             QStringLiteral("No se ha podido guardar el periodo de fechas en los ajustes del "
+                            "programa."));
+    QCOMPARE(cambiado.count(), 0);
+    QVERIFY(m_Ventana->isVisible());
+    QCOMPARE(Campo(0)->text(), QStringLiteral("1/5/1999"));
+    QCOMPARE(Campo(1)->text(), QStringLiteral("30/6/1999"));
 }
 
 void PruebaForm10::aceptarRechaza_data()

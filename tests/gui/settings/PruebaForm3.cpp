@@ -27,16 +27,13 @@
 
 namespace {
 
-const QString Opciones = QStringLiteral("Opciones");
-const QString Sonidos = QStringLiteral("Sonidos");
-
 /** Every stored key, as "Seccion/Clave=valor". */
 QStringList Almacen()
 {
     QStringList valores;
     for (const ClavesAjustes::Clave& clave : ClavesAjustes::Todas())
         valores << clave.SeccionTexto() + QLatin1Char('/') + clave.NombreTexto() +
-                       QLatin1Char('=') + Ajustes::Leer(clave.SeccionTexto(), clave.NombreTexto());
+                       QLatin1Char('=') + Ajustes::Leer(clave.Id);
     return valores;
 }
 
@@ -61,6 +58,7 @@ private slots:
     void numerosFueraDeRango_data();
     void numerosFueraDeRango();
     void guardarTodo();
+    void guardarSinAjustes();
     void inicioDeSesion();
     void deteccion_data();
     void deteccion();
@@ -123,9 +121,8 @@ void PruebaForm3::Abrir()
 
 void PruebaForm3::cargar()
 {
-    QVERIFY(Ajustes::Escribir(Sonidos, QStringLiteral("InicioSINO"), QStringLiteral("1")));
-    QVERIFY(
-        Ajustes::Escribir(Sonidos, QStringLiteral("InicioSonido"), QStringLiteral("/s/hola.wav")));
+    QVERIFY(Ajustes::Escribir(Ajuste::InicioSINO, QStringLiteral("1")));
+    QVERIFY(Ajustes::Escribir(Ajuste::InicioSonido, QStringLiteral("/s/hola.wav")));
     Abrir();
     QCOMPARE(m_Ventana->windowTitle(), QStringLiteral("Opciones"));
     auto* pestana = Control<QTabWidget>("Pestana");
@@ -156,10 +153,10 @@ void PruebaForm3::cargar()
 void PruebaForm3::cargarValoresIlegibles()
 {
     Tarifas::Negociacion = 25;
-    QVERIFY(Ajustes::Escribir(Opciones, QStringLiteral("Negociacion"), QStringLiteral("300")));
-    QVERIFY(Ajustes::Escribir(Opciones, QStringLiteral("NoAceptar"), QStringLiteral("600")));
-    QVERIFY(Ajustes::Escribir(Sonidos, QStringLiteral("Importe"), QStringLiteral("mucho")));
-    QVERIFY(Ajustes::Escribir(Opciones, QStringLiteral("AlAbrir"), QStringLiteral("Grande")));
+    QVERIFY(Ajustes::Escribir(Ajuste::Negociacion, QStringLiteral("300")));
+    QVERIFY(Ajustes::Escribir(Ajuste::NoAceptar, QStringLiteral("600")));
+    QVERIFY(Ajustes::Escribir(Ajuste::Importe, QStringLiteral("mucho")));
+    QVERIFY(Ajustes::Escribir(Ajuste::AlAbrir, QStringLiteral("Grande")));
     Abrir();
     QCOMPARE(Texto("Text7")->text(), QStringLiteral("25")); // the value in use
     QCOMPARE(Tarifas::Negociacion, quint8{25});
@@ -169,8 +166,8 @@ void PruebaForm3::cargarValoresIlegibles()
 
     // A window mode that is none of the list is kept as it was stored.
     Aceptar();
-    QCOMPARE(Ajustes::Leer(Opciones, QStringLiteral("AlAbrir")), QStringLiteral("Grande"));
-    QCOMPARE(Ajustes::Leer(Opciones, QStringLiteral("Negociacion")), QStringLiteral("25"));
+    QCOMPARE(Ajustes::Leer(Ajuste::AlAbrir), QStringLiteral("Grande"));
+    QCOMPARE(Ajustes::Leer(Ajuste::Negociacion), QStringLiteral("25"));
 }
 
 void PruebaForm3::grupos_data()
@@ -245,9 +242,9 @@ void PruebaForm3::ivaSobreviveAlRechazo()
     Control<QPushButton>("Cancelar")->click();
     QCOMPARE(m_Ventana->result(), int(QDialog::Rejected));
     QCOMPARE(Tarifas::CuantoIVA, quint8{7});
-    QCOMPARE(Ajustes::Leer(Opciones, QStringLiteral("CuantoIVA")), QStringLiteral("16"));
-    QCOMPARE(Ajustes::Leer(Opciones, QStringLiteral("IVA")), QStringLiteral("0"));
-    QCOMPARE(Ajustes::Leer(Opciones, QStringLiteral("Negociacion")), QStringLiteral("20"));
+    QCOMPARE(Ajustes::Leer(Ajuste::CuantoIVA), QStringLiteral("16"));
+    QCOMPARE(Ajustes::Leer(Ajuste::IVA), QStringLiteral("0"));
+    QCOMPARE(Ajustes::Leer(Ajuste::Negociacion), QStringLiteral("20"));
 }
 
 void PruebaForm3::periodoEnMinutos()
@@ -256,8 +253,8 @@ void PruebaForm3::periodoEnMinutos()
     Texto("Text4")->setText(QStringLiteral("45"));
     Aceptar();
     QCOMPARE(m_Ventana->result(), int(QDialog::Accepted));
-    QCOMPARE(Ajustes::Leer(Sonidos, QStringLiteral("Periodo2")), QStringLiteral("45"));
-    QCOMPARE(Ajustes::Leer(Sonidos, QStringLiteral("Periodo")), QStringLiteral("00:45:00"));
+    QCOMPARE(Ajustes::Leer(Ajuste::Periodo2), QStringLiteral("45"));
+    QCOMPARE(Ajustes::Leer(Ajuste::Periodo), QStringLiteral("00:45:00"));
 }
 
 void PruebaForm3::numerosFueraDeRango_data()
@@ -378,6 +375,28 @@ void PruebaForm3::guardarTodo()
     QCOMPARE(Tarifas::Negociacion, quint8{0});
 }
 
+void PruebaForm3::guardarSinAjustes()
+{
+    Abrir();
+    QSignalSpy deteccion(m_Ventana.get(), &Form3::DeteccionCambiada);
+    Casilla("Check6")->click();
+    Texto("Text9")->setText(QStringLiteral("7"));
+    QVERIFY(m_Entorno->NegarAjustes());
+    Aceptar();
+    QCOMPARE(m_Dialogos->Mensajes.size(), 1);
+    QCOMPARE(m_Dialogos->Mensajes.first().Icono, QMessageBox::Critical);
+    QCOMPARE(m_Dialogos->Mensajes.first().Texto,
+             QStringLiteral("No se han podido guardar las opciones en los ajustes del programa."));
+    // The window stays open with what was typed, so that nothing is lost; the meter
+    // already uses the new values.
+    QVERIFY(m_Ventana->isVisible());
+    QCOMPARE(m_Ventana->result(), int(QDialog::Rejected));
+    QCOMPARE(Texto("Text9")->text(), QStringLiteral("7"));
+    QCOMPARE(Tarifas::CuantoIVA, quint8{7});
+    QCOMPARE(Tarifas::IVA, quint8{1});
+    QCOMPARE(deteccion.count(), 1);
+}
+
 void PruebaForm3::inicioDeSesion()
 {
     const QString carpeta = m_Entorno->CarpetaAjustes() + QStringLiteral("/autostart");
@@ -399,7 +418,7 @@ void PruebaForm3::inicioDeSesion()
     QVERIFY(archivo.readAll().contains(
         "\nExec=" + InicioSesion::ValorExec(QCoreApplication::applicationFilePath()).toUtf8() +
         '\n'));
-    QCOMPARE(Ajustes::Leer(Opciones, QStringLiteral("InicioWindowsSINO")), QStringLiteral("1"));
+    QCOMPARE(Ajustes::Leer(Ajuste::InicioWindowsSINO), QStringLiteral("1"));
 
     Abrir();
     QVERIFY(Casilla("Check5")->isChecked());
@@ -407,7 +426,7 @@ void PruebaForm3::inicioDeSesion()
     Aceptar();
     QVERIFY(!QFile::exists(entrada));
     QVERIFY(QFile::exists(carpeta + QStringLiteral("/otro.desktop")));
-    QCOMPARE(Ajustes::Leer(Opciones, QStringLiteral("InicioWindowsSINO")), QStringLiteral("0"));
+    QCOMPARE(Ajustes::Leer(Ajuste::InicioWindowsSINO), QStringLiteral("0"));
 }
 
 void PruebaForm3::deteccion_data()
@@ -427,7 +446,7 @@ void PruebaForm3::deteccion()
     QFETCH(bool, pulsar);
     QFETCH(bool, activa);
 
-    QVERIFY(Ajustes::Escribir(Opciones, QStringLiteral("AutoSINO"), guardado));
+    QVERIFY(Ajustes::Escribir(Ajuste::AutoSINO, guardado));
     Abrir();
     QSignalSpy deteccion(m_Ventana.get(), &Form3::DeteccionCambiada);
     if (pulsar)
@@ -435,8 +454,7 @@ void PruebaForm3::deteccion()
     Aceptar();
     QCOMPARE(deteccion.count(), 1);
     QCOMPARE(deteccion.first().first().toBool(), activa);
-    QCOMPARE(Ajustes::Leer(Opciones, QStringLiteral("AutoSINO")),
-             activa ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(Ajustes::Leer(Ajuste::AutoSINO), activa ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void PruebaForm3::buscarSonido()

@@ -29,9 +29,6 @@ const char* const Celdas[4][4] = {{"Label13", "Label14", "Label15", "Label16"},
                                   {"Label21", "Label22", "Label23", "Label24"},
                                   {"Label27", "Label28", "Label29", "Label30"}};
 
-const QString SeccionTarifas = QStringLiteral("Tarifas");
-const QString ClaveTarifa = QStringLiteral("Tarifa");
-
 } // namespace
 
 class PruebaForm8 : public QObject
@@ -102,7 +99,7 @@ void PruebaForm8::cleanup()
 
 void PruebaForm8::Abrir(const QString& guardada)
 {
-    QVERIFY(Ajustes::Escribir(SeccionTarifas, ClaveTarifa, guardada));
+    QVERIFY(Ajustes::Escribir(Ajuste::Tarifa, guardada));
     m_Ventana = std::make_unique<Form8>();
     m_Ventana->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_Ventana.get()));
@@ -155,7 +152,7 @@ void PruebaForm8::cambiarTarifaEnFestivos()
     QCOMPARE(Fondo("Label5"), Verde);
     // Choosing is not accepting.
     QCOMPARE(Tarifas::Tarifa, QStringLiteral("Metropolitana"));
-    QCOMPARE(Ajustes::Leer(SeccionTarifas, ClaveTarifa), QStringLiteral("Provincial"));
+    QCOMPARE(Ajustes::Leer(Ajuste::Tarifa), QStringLiteral("Provincial"));
 }
 
 void PruebaForm8::metropolitanaEnLaborables()
@@ -200,7 +197,7 @@ void PruebaForm8::aceptarGuarda()
     QCOMPARE(m_Ventana->result(), int(QDialog::Accepted));
     QVERIFY(!m_Ventana->isVisible());
     QCOMPARE(Tarifas::Tarifa, esperada);
-    QCOMPARE(Ajustes::Leer(SeccionTarifas, ClaveTarifa), esperada);
+    QCOMPARE(Ajustes::Leer(Ajuste::Tarifa), esperada);
     QVERIFY(m_Dialogos->Mensajes.isEmpty());
 }
 
@@ -211,7 +208,7 @@ void PruebaForm8::cerrarNoGuarda()
     QVERIFY(m_Ventana->close());
     QCOMPARE(m_Ventana->result(), int(QDialog::Rejected));
     QCOMPARE(Tarifas::Tarifa, QStringLiteral("Metropolitana"));
-    QCOMPARE(Ajustes::Leer(SeccionTarifas, ClaveTarifa), QStringLiteral("Provincial"));
+    QCOMPARE(Ajustes::Leer(Ajuste::Tarifa), QStringLiteral("Provincial"));
 }
 
 void PruebaForm8::sinNombreValido_data()
@@ -265,7 +262,7 @@ void PruebaForm8::sinNombreValido()
     QCOMPARE(m_Dialogos->Mensajes.first().Texto, QStringLiteral("Elija una tarifa de la lista."));
     QVERIFY(m_Ventana->isVisible());
     QCOMPARE(Tarifas::Tarifa, QStringLiteral("Metropolitana"));
-    QCOMPARE(Ajustes::Leer(SeccionTarifas, ClaveTarifa), guardada);
+    QCOMPARE(Ajustes::Leer(Ajuste::Tarifa), guardada);
 
     // Choosing one afterwards fills the table of the kind of day shown.
     lista->setCurrentIndex(1);
