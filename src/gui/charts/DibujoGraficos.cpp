@@ -2,6 +2,7 @@
 #include "charts/DibujoGraficos.h"
 
 #include "charts/Graficos.h"
+#include "common/Colores.h"
 #include "common/Reloj.h"
 #include "tariffs/Tarifas.h"
 
@@ -17,12 +18,6 @@
 namespace Graficos {
 
 namespace {
-
-QColor ColorDesdeBgr(quint32 bgr)
-{
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                  static_cast<int>((bgr >> 16) & 0xFF));
-}
 
 /**
  * Maps the user system whose left edge is x = izquierda, right edge x = derecha,
@@ -129,7 +124,7 @@ QColor ColorFondoActual()
                              static_cast<quint8>(ahora.date().dayOfWeek()), Tarifas::Tarifa);
     // No band (a tariff name that is none of the three): the picture's own white,
     // not black under black lines.
-    return color == 0 ? QColor(Qt::white) : ColorDesdeBgr(color);
+    return color == 0 ? QColor(Qt::white) : Colores::DesdeBgr(color);
 }
 
 void DibujarRegularidad(QImage& imagen, const Llamadas& lista, const QColor& fondo)
