@@ -80,9 +80,10 @@ QString MotivoEnLinea(const QString& motivo)
 
 } // namespace
 
-Form6::Form6(QWidget* padre)
+Form6::Form6(QWidget* padre, const QString& tarifa)
     : QDialog(padre, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_Tarifa(tarifa)
 {
     setWindowTitle(QStringLiteral("Llamadas registradas"));
     setWindowIcon(QIcon(QStringLiteral(":/llamadas/ventana.svg")));
@@ -493,7 +494,7 @@ void Form6::MostrarEstimado()
 void Form6::DibujarRegularidad()
 {
     QImage imagen = m_Grafico->ImagenNueva();
-    Graficos::DibujarRegularidad(imagen, ListaLlamadas(), Graficos::ColorFondoActual());
+    Graficos::DibujarRegularidad(imagen, ListaLlamadas(), Graficos::ColorFondoActual(m_Tarifa));
     m_Grafico->PonerImagen(imagen);
 }
 
@@ -501,7 +502,7 @@ void Form6::DibujarImportes()
 {
     QImage horas = m_Grafico2->ImagenNueva();
     QImage dias = m_Grafico3->ImagenNueva();
-    Graficos::DibujarImportes(horas, dias, ListaLlamadas(), Graficos::ColorFondoActual());
+    Graficos::DibujarImportes(horas, dias, ListaLlamadas(), Graficos::ColorFondoActual(m_Tarifa));
     m_Grafico2->PonerImagen(horas);
     m_Grafico3->PonerImagen(dias);
 }

@@ -3,6 +3,7 @@
 
 #include "calllog/Llamada.h"
 #include "common/Dinero.h"
+#include "tariffs/Tarifas.h"
 
 #include <QDate>
 #include <QDialog>
@@ -29,7 +30,12 @@ class Form6 : public QDialog
     Q_OBJECT
 
 public:
-    explicit Form6(QWidget* padre = nullptr);
+    /**
+     * The charts' background shows the band in force for tarifa: by default the
+     * tariff the meter is applying, which stays so for the session even when it
+     * could not be stored.
+     */
+    explicit Form6(QWidget* padre = nullptr, const QString& tarifa = Tarifas::Tarifa);
     ~Form6() override;
 
     /** Reads ArchivoActual into the grid; false (and the heading row alone) when it cannot be read.
@@ -102,6 +108,7 @@ private:
     QVector<QAction*> m_Botones; ///< index 0 unused, 1 … 20 as in the toolbar
 
     Vista m_Vista = Vista::Ninguna;
+    QString m_Tarifa;
     QString m_ArchivoActual;
     QString m_NombreFuente;
     quint8 m_TamanoFuente = 0;

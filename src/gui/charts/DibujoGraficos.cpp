@@ -116,12 +116,12 @@ void DibujarLineaDensa(QPainter& pintor, const QImage& imagen, const QPolygonF& 
 
 } // namespace
 
-QColor ColorFondoActual()
+QColor ColorFondoActual(const QString& tarifa)
 {
     const QDateTime ahora = Reloj::Actual().Ahora();
     const quint32 color =
         Tarifas::ColorFranja(static_cast<quint8>(ahora.time().hour()),
-                             static_cast<quint8>(ahora.date().dayOfWeek()), Tarifas::Tarifa);
+                             static_cast<quint8>(ahora.date().dayOfWeek()), tarifa);
     // No band (a tariff name that is none of the three): the picture's own white,
     // not black under black lines.
     return color == 0 ? QColor(Qt::white) : Colores::DesdeBgr(color);

@@ -11,6 +11,7 @@
 #include "charts/Graficos.h"
 #include "charts/Lienzo.h"
 #include "common/Rutas.h"
+#include "settings/Ajustes.h"
 #include "tariffs/Tarifas.h"
 
 #include <QAction>
@@ -22,6 +23,7 @@
 namespace {
 
 const QColor Rojo(255, 192, 192);
+const QColor Amarillo(255, 255, 192);
 const QColor Verde(192, 255, 192);
 
 bool TieneNegro(const QImage& imagen)
@@ -52,10 +54,11 @@ private:
     std::unique_ptr<DialogosDePrueba> m_Dialogos;
     std::unique_ptr<RelojSimulado> m_Reloj;
 
-    std::unique_ptr<Form6> Abrir(const Llamadas& lista)
+    std::unique_ptr<Form6> Abrir(const Llamadas& lista,
+                                 const QString& tarifa = QStringLiteral("Provincial"))
     {
         [&] { QVERIFY(ArchivoLlamadas::Escribir(Rutas::ArchivoLlamadas(), lista).Correcta); }();
-        auto ventana = std::make_unique<Form6>();
+        auto ventana = std::make_unique<Form6>(nullptr, tarifa);
         ventana->show();
         [&] { QVERIFY(QTest::qWaitForWindowExposed(ventana.get())); }();
         return ventana;
@@ -76,7 +79,6 @@ private slots:
         m_Entorno = std::make_unique<EntornoPrueba>();
         m_Dialogos = std::make_unique<DialogosDePrueba>();
         m_Reloj = std::make_unique<RelojSimulado>(QDateTime(DiaDeLaSemana(2), QTime(9, 0)));
-        Tarifas::Tarifa = QStringLiteral("Provincial");
     }
 
     void cleanup()
@@ -104,6 +106,49 @@ private slots:
         QVERIFY(grafico->isHidden());
         ventana->Boton(11)->trigger();
         QCOMPARE(grafico->Imagen(), Esperada(grafico, Registro(), Verde));
+    }
+
+    void FondoDeLaTarifaDeLaVentana_data()
+    {
+        QTest::addColumn<QString>("tarifa");
+        QTest::addColumn<QColor>("fondo");
+        // Tuesday 18:30: normal for "Provincial", peak for "Metropolitana".
+        QTest::newRow("provincial, light yellow") << QStringLiteral("Provincial") << Amarillo;
+        QTest::newRow("metropolitan, light red") << QStringLiteral("Metropolitana") << Rojo;
+        QTest::newRow("no tariff, white") << QStringLiteral("provincial") << QColor(Qt::white);
+    }
+
+    void FondoDeLaTarifaDeLaVentana()
+    {
+        QFETCH(QString, tarifa);
+        QFETCH(QColor, fondo);
+        m_Reloj->Poner(QDateTime(DiaDeLaSemana(2), QTime(18, 30)));
+        Tarifas::Tarifa = QStringLiteral("Interprovincial"); // not the window's
+        auto ventana = Abrir(Registro(), tarifa);
+        ventana->Boton(11)->trigger();
+        const Lienzo* grafico = ventana->GraficoRegularidad();
+        QCOMPARE(grafico->Imagen(), Esperada(grafico, Registro(), fondo));
+        ventana->Boton(12)->trigger();
+        QCOMPARE(ventana->GraficoHoras()->Imagen().pixelColor(0, 0), fondo);
+        QCOMPARE(ventana->GraficoDias()->Imagen().pixelColor(0, 0), fondo);
+    }
+
+    void AbiertaPorElContadorSigueSuTarifa()
+    {
+        // A tariff chosen in this session that the store refused: the meter applies it
+        // until it closes, and so do the charts of the window it opens.
+        QVERIFY(Ajustes::Escribir(Ajuste::Tarifa, QStringLiteral("Provincial")));
+        Tarifas::Tarifa = QStringLiteral("Metropolitana");
+        m_Reloj->Poner(QDateTime(DiaDeLaSemana(2), QTime(18, 30)));
+        [&] {
+            QVERIFY(ArchivoLlamadas::Escribir(Rutas::ArchivoLlamadas(), Registro()).Correcta);
+        }();
+        Form6 ventana;
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        ventana.Boton(11)->trigger();
+        const Lienzo* grafico = ventana.GraficoRegularidad();
+        QCOMPARE(grafico->Imagen(), Esperada(grafico, Registro(), Rojo));
     }
 
     void ImportesPorHoraYDia()
@@ -154,8 +199,7 @@ private slots:
 
     void ColoreaPorLaTarifaDeCadaLlamada()
     {
-        Tarifas::Tarifa = QStringLiteral("Metropolitana");
-        auto ventana = Abrir(Registro());
+        auto ventana = Abrir(Registro(), QStringLiteral("Metropolitana"));
         ventana->Boton(18)->trigger();
         QVERIFY(ventana->Boton(18)->isChecked());
         const QList<QVariant> esperados{QColor(Rojo), QColor(255, 255, 192), QColor(Verde),
