@@ -88,6 +88,11 @@ protected:
 private:
     enum class Vista { Ninguna, Regularidad, Importes };
 
+    /** One button of the toolbar, separators included. */
+    struct DefinicionBoton;
+    /** The toolbar, button by button from index 1, each with its command. */
+    static const DefinicionBoton Botones[];
+
     void CrearBarra();
     void CrearTabla();
     void PasosDeApertura();
@@ -95,8 +100,8 @@ private:
     bool Reescribir(const Llamadas& editadas);
     void RedibujarGraficos();
     void ColocarControles();
-    void PulsarRegularidad();
-    void PulsarImportes();
+    void PulsarRegularidad(bool Pulsado);
+    void PulsarImportes(bool Pulsado);
     void AvisarArchivoIlegible();
 
     QToolBar* m_Barra = nullptr;

@@ -161,6 +161,80 @@ private slots:
         QVERIFY(m_Dialogos->Mensajes.isEmpty());
     }
 
+    void cadaBotonSuOrden_data()
+    {
+        QTest::addColumn<int>("indice");
+        QTest::addColumn<QString>("huella"); // what the command asked or changed
+        const QString nada = QStringLiteral("3 filas");
+        const QStringList huellas = {
+            "pregunta: Al crear un nuevo archivo de llamadas se perderá el actual",
+            "archivo: Abrir archivo de llamadas ...",
+            "archivo: Guardar registro de llamadas como ...",
+            nada,
+            "impresora",
+            "fuente",
+            nada,
+            "entrada: Valor a modificar:   \"23/05/1999\"   Celda:   1 - 2",
+            "pregunta: ¿Desea realmente eliminar la llamada 1?",
+            nada,
+            "regularidad",
+            "importes",
+            nada,
+            "aviso: Cálculo día de hoy",
+            "aviso: Cálculo total",
+            "aviso: Estadística de las llamadas",
+            nada,
+            "colores",
+            nada,
+            "4 filas"};
+        for (int i = 1; i <= 20; ++i)
+            QTest::addRow("%d", i) << i << huellas.at(i - 1);
+    }
+
+    void cadaBotonSuOrden()
+    {
+        // Every button runs its own command and no other: each leaves a mark of its own.
+        QFETCH(int, indice);
+        QFETCH(QString, huella);
+        m_Reloj->Poner(QDateTime(QDate(1999, 5, 26), QTime(12, 0)));
+        PonerPeriodo(QStringLiteral("01/05/1999"), QStringLiteral("30/06/1999"));
+        const Llamadas lista = Tres();
+        auto ventana = Abrir(lista);
+        Seleccionar(*ventana, 0, 1);
+        // Only a reload shows a call the meter appends meanwhile.
+        QVERIFY(ArchivoLlamadas::Escribir(Registro(), lista + Llamadas{lista.at(0)}).Correcta);
+        m_Dialogos->Fuentes << std::nullopt;
+        m_Dialogos->Impresiones << false;
+
+        ventana->Boton(indice)->trigger();
+
+        QStringList marcas;
+        for (const DialogosDePrueba::MensajeMostrado& mensaje : m_Dialogos->Mensajes)
+            marcas << (mensaje.Icono == QMessageBox::Question
+                           ? QStringLiteral("pregunta: ") +
+                                 mensaje.Texto.section(QLatin1Char('\n'), 0, 0)
+                           : QStringLiteral("aviso: ") + mensaje.Titulo);
+        for (const DialogosDePrueba::EntradaMostrada& entrada : m_Dialogos->EntradasMostradas)
+            marcas << QStringLiteral("entrada: ") + entrada.Titulo;
+        for (const DialogosDePrueba::ArchivoPedido& archivo : m_Dialogos->ArchivosPedidos)
+            marcas << QStringLiteral("archivo: ") + archivo.Titulo;
+        if (m_Dialogos->Impresiones.isEmpty())
+            marcas << QStringLiteral("impresora");
+        if (m_Dialogos->Fuentes.isEmpty())
+            marcas << QStringLiteral("fuente");
+        if (m_Dialogos->Pitidos > 0)
+            marcas << QStringLiteral("pitido");
+        if (ventana->GraficoRegularidad()->isVisible())
+            marcas << QStringLiteral("regularidad");
+        if (ventana->GraficoHoras()->isVisible())
+            marcas << QStringLiteral("importes");
+        if (ventana->Modelo()->index(0, 0).data(Qt::BackgroundRole).isValid())
+            marcas << QStringLiteral("colores");
+        if (marcas.isEmpty())
+            marcas << QStringLiteral("%1 filas").arg(ventana->Modelo()->rowCount());
+        QCOMPARE(marcas.join(QStringLiteral(", ")), huella);
+    }
+
     void textosDeLaTabla()
     {
         auto ventana = Abrir(Tres());
