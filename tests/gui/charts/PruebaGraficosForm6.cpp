@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/core/EntornoPrueba.h"
 #include "support/core/LlamadasDePrueba.h"
-#include "support/core/RelojSimulado.h"
-#include "support/gui/DialogosDePrueba.h"
+#include "support/gui/EntornoVentanas.h"
 
 #include "calllog/ArchivoLlamadas.h"
 #include "calllog/Form6.h"
@@ -50,9 +48,7 @@ class PruebaGraficosForm6 : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<EntornoPrueba> m_Entorno;
-    std::unique_ptr<DialogosDePrueba> m_Dialogos;
-    std::unique_ptr<RelojSimulado> m_Reloj;
+    std::unique_ptr<EntornoVentanas> m_Entorno;
 
     std::unique_ptr<Form6> Abrir(const Llamadas& lista,
                                  const QString& tarifa = QStringLiteral("Provincial"))
@@ -72,21 +68,12 @@ private:
     }
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
-
     void init()
     {
-        m_Entorno = std::make_unique<EntornoPrueba>();
-        m_Dialogos = std::make_unique<DialogosDePrueba>();
-        m_Reloj = std::make_unique<RelojSimulado>(QDateTime(DiaDeLaSemana(2), QTime(9, 0)));
+        m_Entorno = std::make_unique<EntornoVentanas>(QDateTime(DiaDeLaSemana(2), QTime(9, 0)));
     }
 
-    void cleanup()
-    {
-        m_Reloj.reset();
-        m_Dialogos.reset();
-        m_Entorno.reset();
-    }
+    void cleanup() { m_Entorno.reset(); }
 
     void RegularidadConElFondoDelMomento()
     {
@@ -99,7 +86,7 @@ private slots:
         QVERIFY(TieneNegro(grafico->Imagen()));
 
         // The picture keeps its drawing while the clock moves on…
-        m_Reloj->Poner(QDateTime(DiaDeLaSemana(2), QTime(23, 0)));
+        m_Entorno->Reloj().Poner(QDateTime(DiaDeLaSemana(2), QTime(23, 0)));
         QCOMPARE(grafico->Imagen().pixelColor(0, grafico->height() - 1), Rojo);
         // … and the next drawing takes the band of its own moment.
         ventana->Boton(11)->trigger();
@@ -122,7 +109,7 @@ private slots:
     {
         QFETCH(QString, tarifa);
         QFETCH(QColor, fondo);
-        m_Reloj->Poner(QDateTime(DiaDeLaSemana(2), QTime(18, 30)));
+        m_Entorno->Reloj().Poner(QDateTime(DiaDeLaSemana(2), QTime(18, 30)));
         Tarifas::Tarifa = QStringLiteral("Interprovincial"); // not the window's
         auto ventana = Abrir(Registro(), tarifa);
         ventana->Boton(11)->trigger();
@@ -139,7 +126,7 @@ private slots:
         // until it closes, and so do the charts of the window it opens.
         QVERIFY(Ajustes::Escribir(Ajuste::Tarifa, QStringLiteral("Provincial")));
         Tarifas::Tarifa = QStringLiteral("Metropolitana");
-        m_Reloj->Poner(QDateTime(DiaDeLaSemana(2), QTime(18, 30)));
+        m_Entorno->Reloj().Poner(QDateTime(DiaDeLaSemana(2), QTime(18, 30)));
         [&] {
             QVERIFY(ArchivoLlamadas::Escribir(Rutas::ArchivoLlamadas(), Registro()).Correcta);
         }();
@@ -174,7 +161,7 @@ private slots:
         ventana->Boton(11)->trigger();
         const QImage antes = ventana->GraficoRegularidad()->Imagen();
         ventana->Tabla()->setCurrentIndex(ventana->Modelo()->index(0, 1));
-        m_Dialogos->Respuestas << QMessageBox::Yes;
+        m_Entorno->Dialogos().Respuestas << QMessageBox::Yes;
         ventana->Boton(9)->trigger();
         Llamadas quedan = Registro();
         quedan.removeFirst();
@@ -189,7 +176,7 @@ private slots:
         auto ventana = Abrir(Registro());
         ventana->Boton(11)->trigger();
         const QImage antes = ventana->GraficoRegularidad()->Imagen();
-        m_Dialogos->Respuestas << QMessageBox::Yes;
+        m_Entorno->Dialogos().Respuestas << QMessageBox::Yes;
         ventana->Boton(1)->trigger();
         QCOMPARE(ventana->Modelo()->rowCount(), 0);
         QVERIFY(ventana->GraficoRegularidad()->isVisible());
@@ -231,8 +218,8 @@ private slots:
     {
         auto ventana = Abrir(Registro());
         ventana->Boton(15)->trigger();
-        QCOMPARE(m_Dialogos->Mensajes.size(), 1);
-        const DialogosDePrueba::MensajeMostrado& mensaje = m_Dialogos->Mensajes.at(0);
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
+        const DialogosDePrueba::MensajeMostrado& mensaje = m_Entorno->Dialogos().Mensajes.at(0);
         QCOMPARE(mensaje.Titulo, QStringLiteral("Cálculo total"));
         QCOMPARE(mensaje.Icono, QMessageBox::NoIcon);
         QCOMPARE(mensaje.Botones, QMessageBox::StandardButtons(QMessageBox::Ok));
