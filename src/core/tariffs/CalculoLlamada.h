@@ -17,10 +17,11 @@ namespace Tarifas {
  * The figures of one running call, tick after tick. Asking the time zone for
  * local times is slow, so the object keeps what the ticks of the same call share
  * (the UTC offsets of its days, the counts of the stretches already past); a tick
- * then costs a few additions whatever the length of the call. A tick of another
- * call (another start, negotiation or tariff) or a clock set back before the
- * stretch in progress starts the counts again: the figures are always those that
- * CalcularLlamada gives for the same arguments. One object serves one caller.
+ * then costs a few additions whatever the length of the call. When the charged
+ * seconds begin at another second (another start or negotiation), the tariff
+ * changes or the clock goes back before the stretch in progress, the counts start
+ * again: the figures are always those that CalcularLlamada gives for the same
+ * arguments, whatever came before. One object serves one caller.
  */
 class CalculoLlamada
 {
