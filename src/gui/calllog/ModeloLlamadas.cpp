@@ -2,6 +2,7 @@
 #include "calllog/ModeloLlamadas.h"
 
 #include "calllog/CeldasLlamadas.h"
+#include "common/Colores.h"
 
 #include <QBrush>
 #include <QColor>
@@ -72,7 +73,7 @@ QVariant ModeloLlamadas::data(const QModelIndex& indice, int rol) const
             return QVariant();
         if (rol == Qt::ForegroundRole)
             return QBrush(Qt::black); // readable on the light band colours under any theme
-        return QBrush(QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+        return QBrush(Colores::DesdeBgr(color));
     }
     default:
         return QVariant();

@@ -5,12 +5,13 @@
 
 #include <QColor>
 #include <QImage>
+#include <QString>
 
 /** Drawing of the charts into retained images, in the user coordinates of each chart. */
 namespace Graficos {
 
-/** The background of the charts: the band in force now, for the current tariff. */
-QColor ColorFondoActual();
+/** The background of the charts: the band in force now for that tariff (white for none). */
+QColor ColorFondoActual(const QString& tarifa);
 
 /** The line of the amount of every call, over the size of the image. */
 void DibujarRegularidad(QImage& imagen, const Llamadas& lista, const QColor& fondo);

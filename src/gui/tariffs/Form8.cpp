@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tariffs/Form8.h"
 
+#include "common/Colores.h"
 #include "common/Dialogos.h"
 #include "period/EtiquetaPulsable.h"
 #include "settings/Ajustes.h"
@@ -19,12 +20,6 @@ namespace {
 
 const QColor ColorDiaMostrado(247, 242, 153);
 const QColor ColorDiaOculto(192, 192, 192);
-
-QColor ColorQt(quint32 bgr)
-{
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                  static_cast<int>((bgr >> 16) & 0xFF));
-}
 
 void PonerFondo(QWidget* control, const QColor& color)
 {
@@ -212,7 +207,7 @@ void Form8::Rellenar(Tarifas::TipoDia tipo)
                 Celdas[i][columna]->setText(**textos[columna]);
         }
         if (fila.Color)
-            PonerFondo(Franjas[i], ColorQt(*fila.Color));
+            PonerFondo(Franjas[i], Colores::DesdeBgr(*fila.Color));
     }
 }
 

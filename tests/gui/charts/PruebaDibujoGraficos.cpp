@@ -145,8 +145,6 @@ class PruebaDibujoGraficos : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { Tarifas::Tarifa = QStringLiteral("Provincial"); }
-
     void FondoDeLaFranjaActual_data()
     {
         QTest::addColumn<QDateTime>("momento");
@@ -176,19 +174,19 @@ private slots:
         QFETCH(QString, tarifa);
         QFETCH(QColor, color);
         RelojSimulado reloj(momento);
-        Tarifas::Tarifa = tarifa;
-        QCOMPARE(ColorFondoActual(), color);
+        Tarifas::Tarifa.clear(); // the meter's own tariff plays no part
+        QCOMPARE(ColorFondoActual(tarifa), color);
 
         // The same log whatever the moment: only the background follows the clock.
         const Llamadas lista = ConImportes({100, 50, 100});
         QImage regularidad = Imagen(Ancho);
-        DibujarRegularidad(regularidad, lista, ColorFondoActual());
+        DibujarRegularidad(regularidad, lista, ColorFondoActual(tarifa));
         QCOMPARE(regularidad.pixelColor(0, Alto - 1), color);
         QCOMPARE(regularidad.pixelColor(Ancho - 1, Alto - 1), color);
 
         QImage horas = Imagen(AnchoMitad);
         QImage dias = Imagen(AnchoMitad);
-        DibujarImportes(horas, dias, lista, ColorFondoActual());
+        DibujarImportes(horas, dias, lista, ColorFondoActual(tarifa));
         for (const QImage* imagen : {&horas, &dias}) {
             QCOMPARE(imagen->pixelColor(0, 0), color);
             QCOMPARE(imagen->pixelColor(AnchoMitad - 1, Alto - 1), color);

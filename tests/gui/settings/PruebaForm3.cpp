@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The "Opciones" window, driven offscreen.
-#include "support/core/EntornoPrueba.h"
-#include "support/core/RelojSimulado.h"
-#include "support/gui/DialogosDePrueba.h"
-#include "support/gui/ReproductorDePrueba.h"
+#include "support/gui/EntornoVentanas.h"
 
 #include "settings/Ajustes.h"
 #include "settings/ArribaAbajo.h"
@@ -44,7 +41,6 @@ class PruebaForm3 : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -79,25 +75,14 @@ private:
     QCheckBox* Casilla(const char* nombre) const { return Control<QCheckBox>(nombre); }
     void Aceptar() { Control<QPushButton>("Aceptar")->click(); }
 
-    std::unique_ptr<EntornoPrueba> m_Entorno;
-    std::unique_ptr<RelojSimulado> m_Reloj;
-    std::unique_ptr<DialogosDePrueba> m_Dialogos;
-    std::unique_ptr<ReproductorDePrueba> m_Reproductor;
+    std::unique_ptr<EntornoVentanas> m_Entorno;
     std::unique_ptr<Form3> m_Ventana;
 };
 
-void PruebaForm3::initTestCase()
-{
-    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
-}
-
 void PruebaForm3::init()
 {
-    m_Entorno = std::make_unique<EntornoPrueba>();
-    m_Reloj = std::make_unique<RelojSimulado>();
-    m_Dialogos = std::make_unique<DialogosDePrueba>();
-    m_Reproductor = std::make_unique<ReproductorDePrueba>();
-    QVERIFY(Ajustes::ValoresPorDefecto(m_Reloj->Hoy()));
+    m_Entorno = std::make_unique<EntornoVentanas>();
+    QVERIFY(Ajustes::ValoresPorDefecto(m_Entorno->Reloj().Hoy()));
     Tarifas::IVA = 0;
     Tarifas::CuantoIVA = 0;
     Tarifas::Negociacion = 0;
@@ -106,9 +91,6 @@ void PruebaForm3::init()
 void PruebaForm3::cleanup()
 {
     m_Ventana.reset();
-    m_Reproductor.reset();
-    m_Dialogos.reset();
-    m_Reloj.reset();
     m_Entorno.reset();
 }
 
@@ -211,16 +193,18 @@ void PruebaForm3::sonidoSinArchivo()
     const QStringList antes = Almacen();
     Casilla("Check2")->click();
     Aceptar();
-    QCOMPARE(m_Dialogos->Mensajes.size(), 1);
-    QCOMPARE(m_Dialogos->Mensajes.first().Icono, QMessageBox::Critical);
-    QCOMPARE(m_Dialogos->Mensajes.first().Botones, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QCOMPARE(m_Dialogos->Mensajes.first().Texto, QStringLiteral("No hay ningún sonido asociado"));
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.first().Icono, QMessageBox::Critical);
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.first().Botones,
+             QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.first().Texto,
+             QStringLiteral("No hay ningún sonido asociado"));
     QVERIFY(m_Ventana->isVisible());
     QCOMPARE(Almacen(), antes);
 
     Casilla("Check2")->click();
     Aceptar();
-    QCOMPARE(m_Dialogos->Mensajes.size(), 1);
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
     QCOMPARE(m_Ventana->result(), int(QDialog::Accepted));
     QVERIFY(!m_Ventana->isVisible());
 }
@@ -233,8 +217,9 @@ void PruebaForm3::ivaSobreviveAlRechazo()
     Texto("Text7")->setText(QStringLiteral("30"));
     Casilla("Check4")->click();
     Aceptar();
-    QCOMPARE(m_Dialogos->Mensajes.size(), 1);
-    QCOMPARE(m_Dialogos->Mensajes.first().Texto, QStringLiteral("No hay ningún sonido asociado"));
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.first().Texto,
+             QStringLiteral("No hay ningún sonido asociado"));
     QCOMPARE(Tarifas::IVA, quint8{1});
     QCOMPARE(Tarifas::CuantoIVA, quint8{7});
     QCOMPARE(Tarifas::Negociacion, quint8{30});
@@ -313,9 +298,9 @@ void PruebaForm3::numerosFueraDeRango()
     m_Ventana->findChild<QLineEdit*>(campo)->setText(texto);
     Aceptar();
 
-    QCOMPARE(m_Dialogos->Mensajes.size(), 1);
-    QCOMPARE(m_Dialogos->Mensajes.first().Icono, QMessageBox::Critical);
-    QCOMPARE(m_Dialogos->Mensajes.first().Texto, mensaje);
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.first().Icono, QMessageBox::Critical);
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.first().Texto, mensaje);
     QVERIFY(m_Ventana->isVisible());
     QCOMPARE(Control<QTabWidget>("Pestana")->currentIndex(), pestana);
     QCOMPARE(Almacen(), antes);
@@ -383,9 +368,9 @@ void PruebaForm3::guardarSinAjustes()
     Texto("Text9")->setText(QStringLiteral("7"));
     QVERIFY(m_Entorno->NegarAjustes());
     Aceptar();
-    QCOMPARE(m_Dialogos->Mensajes.size(), 1);
-    QCOMPARE(m_Dialogos->Mensajes.first().Icono, QMessageBox::Critical);
-    QCOMPARE(m_Dialogos->Mensajes.first().Texto,
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.first().Icono, QMessageBox::Critical);
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.first().Texto,
              QStringLiteral("No se han podido guardar las opciones en los ajustes del programa."));
     // The window stays open with what was typed, so that nothing is lost; the meter
     // already uses the new values.
@@ -461,13 +446,13 @@ void PruebaForm3::buscarSonido()
 {
     Abrir();
     Casilla("Check2")->click();
-    m_Dialogos->Archivos.enqueue(QStringLiteral("/s/conexión.wav"));
+    m_Entorno->Dialogos().Archivos.enqueue(QStringLiteral("/s/conexión.wav"));
     Control<QPushButton>("Command3")->click();
     QCOMPARE(Texto("Text2")->text(), QStringLiteral("/s/conexión.wav"));
-    QCOMPARE(m_Dialogos->ArchivosPedidos.size(), 1);
-    QCOMPARE(m_Dialogos->ArchivosPedidos.first().Titulo,
+    QCOMPARE(m_Entorno->Dialogos().ArchivosPedidos.size(), 1);
+    QCOMPARE(m_Entorno->Dialogos().ArchivosPedidos.first().Titulo,
              QStringLiteral("Buscar archivo de sonido"));
-    QCOMPARE(m_Dialogos->ArchivosPedidos.first().Filtro,
+    QCOMPARE(m_Entorno->Dialogos().ArchivosPedidos.first().Filtro,
              QStringLiteral("Archivos de sonido(*.wav )"));
 
     // Cancelled: the name stays, in this row and in the others.
@@ -484,10 +469,10 @@ void PruebaForm3::probarSonido()
     Casilla("Check3")->click();
     Texto("Text3")->setText(QStringLiteral("/s/fin.wav"));
     Control<QPushButton>("Command6")->click();
-    QCOMPARE(m_Reproductor->Reproducidos, QStringList{QStringLiteral("/s/fin.wav")});
+    QCOMPARE(m_Entorno->Reproductor().Reproducidos, QStringList{QStringLiteral("/s/fin.wav")});
     Texto("Text3")->clear();
     Control<QPushButton>("Command6")->click();
-    QCOMPARE(m_Reproductor->Reproducidos.size(), 1);
+    QCOMPARE(m_Entorno->Reproductor().Reproducidos.size(), 1);
 
     // The arrows move the number within their range.
     auto* flechas = Control<ArribaAbajo>("UpDown2");

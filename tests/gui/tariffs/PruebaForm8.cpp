@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The "Tarifas" window, driven offscreen.
-#include "support/core/EntornoPrueba.h"
-#include "support/gui/DialogosDePrueba.h"
+#include "support/gui/EntornoVentanas.h"
 
 #include "settings/Ajustes.h"
 #include "tariffs/Form8.h"
@@ -36,7 +35,6 @@ class PruebaForm8 : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -73,27 +71,19 @@ private:
     }
     void Pulsar(const char* nombre) { QTest::mouseClick(Control<QWidget>(nombre), Qt::LeftButton); }
 
-    std::unique_ptr<EntornoPrueba> m_Entorno;
-    std::unique_ptr<DialogosDePrueba> m_Dialogos;
+    std::unique_ptr<EntornoVentanas> m_Entorno;
     std::unique_ptr<Form8> m_Ventana;
 };
 
-void PruebaForm8::initTestCase()
-{
-    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
-}
-
 void PruebaForm8::init()
 {
-    m_Entorno = std::make_unique<EntornoPrueba>();
-    m_Dialogos = std::make_unique<DialogosDePrueba>();
+    m_Entorno = std::make_unique<EntornoVentanas>();
     Tarifas::Tarifa = QStringLiteral("Metropolitana");
 }
 
 void PruebaForm8::cleanup()
 {
     m_Ventana.reset();
-    m_Dialogos.reset();
     m_Entorno.reset();
 }
 
@@ -198,7 +188,7 @@ void PruebaForm8::aceptarGuarda()
     QVERIFY(!m_Ventana->isVisible());
     QCOMPARE(Tarifas::Tarifa, esperada);
     QCOMPARE(Ajustes::Leer(Ajuste::Tarifa), esperada);
-    QVERIFY(m_Dialogos->Mensajes.isEmpty());
+    QVERIFY(m_Entorno->Dialogos().Mensajes.isEmpty());
 }
 
 void PruebaForm8::cerrarNoGuarda()
@@ -257,9 +247,10 @@ void PruebaForm8::sinNombreValido()
 
     // Accepting without a tariff is refused and stores nothing.
     Control<QPushButton>("Command1")->click();
-    QCOMPARE(m_Dialogos->Mensajes.size(), 1);
-    QCOMPARE(m_Dialogos->Mensajes.first().Icono, QMessageBox::Critical);
-    QCOMPARE(m_Dialogos->Mensajes.first().Texto, QStringLiteral("Elija una tarifa de la lista."));
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.first().Icono, QMessageBox::Critical);
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.first().Texto,
+             QStringLiteral("Elija una tarifa de la lista."));
     QVERIFY(m_Ventana->isVisible());
     QCOMPARE(Tarifas::Tarifa, QStringLiteral("Metropolitana"));
     QCOMPARE(Ajustes::Leer(Ajuste::Tarifa), guardada);
