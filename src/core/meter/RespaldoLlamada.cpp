@@ -95,15 +95,34 @@ RespaldoLlamada::~RespaldoLlamada()
 
 QByteArray RespaldoLlamada::Codificar(const Datos& datos)
 {
-    QByteArray cuerpo =
-        QByteArray(Marca) + ';' + QByteArray::number(datos.Inicio.toMSecsSinceEpoch()) + ';' +
-        QByteArray::number(datos.UltimoTick.toMSecsSinceEpoch()) + ';' +
-        QByteArray::number(datos.Negociacion) + ';' + QByteArray::number(datos.IVA) + ';' +
-        QByteArray::number(datos.CuantoIVA) + ';' + datos.Tarifa.toLatin1() + ';';
+    return CodificarMs(datos, datos.Inicio.toMSecsSinceEpoch(),
+                       datos.UltimoTick.toMSecsSinceEpoch());
+}
+
+QByteArray RespaldoLlamada::CodificarMs(const Datos& datos, qint64 inicio, qint64 ultimo)
+{
+    QByteArray cuerpo;
+    cuerpo.reserve(TamanoRegistro);
+    cuerpo += Marca;
+    cuerpo += ';';
+    cuerpo += QByteArray::number(inicio);
+    cuerpo += ';';
+    cuerpo += QByteArray::number(ultimo);
+    cuerpo += ';';
+    cuerpo += QByteArray::number(datos.Negociacion);
+    cuerpo += ';';
+    cuerpo += QByteArray::number(datos.IVA);
+    cuerpo += ';';
+    cuerpo += QByteArray::number(datos.CuantoIVA);
+    cuerpo += ';';
+    cuerpo += datos.Tarifa.toLatin1();
+    cuerpo += ';';
     cuerpo += QByteArray::number(qChecksum(cuerpo), 16).rightJustified(4, '0');
     if (cuerpo.size() >= TamanoRegistro)
         return QByteArray();
-    return cuerpo.leftJustified(TamanoRegistro - 1, ' ') + '\n';
+    cuerpo.append(TamanoRegistro - 1 - cuerpo.size(), ' ');
+    cuerpo += '\n';
+    return cuerpo;
 }
 
 std::optional<RespaldoLlamada::Datos> RespaldoLlamada::Decodificar(const QByteArray& bytes,
@@ -192,18 +211,20 @@ bool RespaldoLlamada::Comenzar(const Datos& datos)
         return false;
     }
     m_Datos = datos;
-    if (!m_Datos.UltimoTick.isValid() || m_Datos.UltimoTick < m_Datos.Inicio)
+    m_InicioMs = m_Datos.Inicio.toMSecsSinceEpoch();
+    if (!m_Datos.UltimoTick.isValid() || m_Datos.UltimoTick.toMSecsSinceEpoch() < m_InicioMs)
         m_Datos.UltimoTick = m_Datos.Inicio;
+    m_UltimoMs = m_Datos.UltimoTick.toMSecsSinceEpoch();
     m_Escrituras = 0;
     m_Sincronizaciones = 0;
-    if (!Escribir(m_Datos) || !Sincronizar()) {
+    if (!Escribir() || !Sincronizar()) {
         const QString motivo = m_Motivo;
         Terminar();
         m_Motivo = motivo;
         return false;
     }
     SincronizarCarpeta(QFileInfo(m_Ruta).absolutePath());
-    m_UltimaSincronizacion = m_Datos.UltimoTick;
+    m_UltimaSincronizacionMs = m_UltimoMs;
     return true;
 }
 
@@ -211,14 +232,22 @@ bool RespaldoLlamada::Anotar(const QDateTime& momento)
 {
     if (m_Descriptor < 0)
         return false;
-    m_Datos.UltimoTick = qMax(momento, m_Datos.Inicio);
-    if (!Escribir(m_Datos))
+    // In milliseconds: each comparison of two local QDateTime asks the C library for the offset.
+    const qint64 ms = momento.toMSecsSinceEpoch();
+    if (ms >= m_InicioMs) {
+        m_Datos.UltimoTick = momento;
+        m_UltimoMs = ms;
+    } else {
+        m_Datos.UltimoTick = m_Datos.Inicio;
+        m_UltimoMs = m_InicioMs;
+    }
+    if (!Escribir())
         return false;
-    const qint64 desde = m_UltimaSincronizacion.secsTo(m_Datos.UltimoTick);
-    if (desde >= SegundosEntreSincronizaciones || desde < 0) {
+    const qint64 desde = m_UltimoMs - m_UltimaSincronizacionMs;
+    if (desde >= SegundosEntreSincronizaciones * 1000 || desde < 0) {
         if (!Sincronizar())
             return false;
-        m_UltimaSincronizacion = m_Datos.UltimoTick;
+        m_UltimaSincronizacionMs = m_UltimoMs;
     }
     return true;
 }
@@ -237,9 +266,9 @@ void RespaldoLlamada::Conservar()
     }
 }
 
-bool RespaldoLlamada::Escribir(const Datos& datos)
+bool RespaldoLlamada::Escribir()
 {
-    const QByteArray registro = Codificar(datos);
+    const QByteArray registro = CodificarMs(m_Datos, m_InicioMs, m_UltimoMs);
     const ssize_t escritos =
         ::pwrite(m_Descriptor, registro.constData(), static_cast<size_t>(registro.size()), 0);
     if (escritos != registro.size()) {

@@ -102,13 +102,16 @@ public:
                                          const QString& noAceptar);
 
 private:
-    bool Escribir(const Datos& datos);
+    static QByteArray CodificarMs(const Datos& datos, qint64 inicio, qint64 ultimo);
+    bool Escribir();
     bool Sincronizar();
 
     QString m_Ruta;
     int m_Descriptor = -1;
     Datos m_Datos;
-    QDateTime m_UltimaSincronizacion;
+    qint64 m_InicioMs = 0;
+    qint64 m_UltimoMs = 0;
+    qint64 m_UltimaSincronizacionMs = 0;
     QString m_Motivo;
     int m_Escrituras = 0;
     int m_Sincronizaciones = 0;
