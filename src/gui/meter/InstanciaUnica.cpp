@@ -94,9 +94,13 @@ void InstanciaUnica::Atender()
 {
     while (QLocalSocket* conexion = m_Servidor->nextPendingConnection()) {
         connect(conexion, &QLocalSocket::disconnected, conexion, &QObject::deleteLater);
-        connect(conexion, &QLocalSocket::readyRead, this, [this, conexion] {
-            if (!conexion->canReadLine())
+        const auto leer = [this, conexion] {
+            if (!conexion->canReadLine()) {
+                // Nothing but a request is ever sent: anything longer is not ours.
+                if (conexion->bytesAvailable() > Peticion.size())
+                    conexion->disconnectFromServer();
                 return;
+            }
             const QByteArray linea = conexion->readLine(64);
             if (linea == Peticion) {
                 conexion->write(Respuesta);
@@ -104,7 +108,11 @@ void InstanciaUnica::Atender()
                 emit MostrarPedido();
             }
             conexion->disconnectFromServer();
-        });
+        };
+        connect(conexion, &QLocalSocket::readyRead, this, leer);
+        // The request may have come with the connection.
+        if (conexion->bytesAvailable() > 0)
+            leer();
     }
 }
 
