@@ -250,19 +250,19 @@ bool Form6::Reescribir(const Llamadas& editadas)
 {
     // The meter may have appended calls since the file was read: they are kept
     // after the edited list. Any other change of the file refuses the edit.
-    const ArchivoLlamadas::Lectura lectura = ArchivoLlamadas::Leer(m_ArchivoActual);
-    if (!lectura.Correcta) {
+    using Resultado = ReescrituraLlamadas::Reescritura::Resultado;
+    const ReescrituraLlamadas::Reescritura reescritura =
+        ReescrituraLlamadas::Reescribir(m_ArchivoActual, ListaLlamadas(), editadas);
+    if (reescritura.Estado == Resultado::Ilegible) {
         Dialogos::Actual().Mensaje(
             this, QMessageBox::Critical, QString(),
             QStringLiteral("El archivo de llamadas ya no se puede leer y no se "
                            "ha modificado.") +
-                MotivoEnLinea(lectura.Motivo));
+                MotivoEnLinea(reescritura.Motivo));
         CargarLlamadas();
         return false;
     }
-    const std::optional<Llamadas> nueva =
-        ReescrituraLlamadas::Fusionar(ListaLlamadas(), editadas, lectura.Lista);
-    if (!nueva) {
+    if (reescritura.Estado == Resultado::Cambiado) {
         Dialogos::Actual().Mensaje(
             this, QMessageBox::Critical, QString(),
             QStringLiteral("El archivo de llamadas ha cambiado desde que se leyó y no se ha "
@@ -270,16 +270,16 @@ bool Form6::Reescribir(const Llamadas& editadas)
         CargarLlamadas();
         return false;
     }
-    const ArchivoLlamadas::Escritura escritura = ArchivoLlamadas::Escribir(m_ArchivoActual, *nueva);
-    if (!escritura.Correcta)
+    const bool escrita = reescritura.Estado == Resultado::Escrita;
+    if (!escrita)
         Dialogos::Actual().Mensaje(
             this, QMessageBox::Critical, QString(),
             QStringLiteral("No se ha podido modificar el archivo de llamadas "
                            "\"%1\"")
                     .arg(QDir::toNativeSeparators(m_ArchivoActual)) +
-                MotivoEnLinea(escritura.Motivo));
+                MotivoEnLinea(reescritura.Motivo));
     CargarLlamadas();
-    return escritura.Correcta;
+    return escrita;
 }
 
 void Form6::RedibujarGraficos()
