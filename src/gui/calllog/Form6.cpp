@@ -7,6 +7,7 @@
 #include "calllog/ImpresionListado.h"
 #include "calllog/ListadoLlamadas.h"
 #include "calllog/ModeloLlamadas.h"
+#include "calllog/NombreGuardado.h"
 #include "calllog/ReescrituraLlamadas.h"
 #include "charts/DibujoGraficos.h"
 #include "charts/Graficos.h"
@@ -304,9 +305,9 @@ void Form6::NuevoArchivo()
 
 void Form6::AbrirArchivo()
 {
-    const QString archivo =
-        Dialogos::Actual().ArchivoParaAbrir(this, QStringLiteral("Abrir archivo de llamadas ..."),
-                                            QStringLiteral("Documento de Tarimetro (*.rdl)"));
+    const QString archivo = Dialogos::Actual().ArchivoParaAbrir(
+        this, QStringLiteral("Abrir archivo de llamadas ..."),
+        QStringLiteral("Documento de Tarimetro (*.rdl)"), Rutas::CarpetaDatos());
     if (archivo.isEmpty())
         return;
     m_ArchivoActual = archivo;
@@ -319,11 +320,13 @@ void Form6::AbrirArchivo()
 
 void Form6::GuardarArchivo()
 {
-    const QString archivo = Dialogos::Actual().ArchivoParaGuardar(
+    const Dialogos::ArchivoElegido elegido = Dialogos::Actual().ArchivoParaGuardar(
         this, QStringLiteral("Guardar registro de llamadas como ..."),
-        QStringLiteral("Documento de Tarimetro (*.rdl);;Documento de Microsoft Excel (*.csv)"));
-    if (archivo.isEmpty())
+        QStringLiteral("Documento de Tarimetro (*.rdl);;Documento de Microsoft Excel (*.csv)"),
+        Rutas::CarpetaDatos());
+    if (elegido.Nombre.isEmpty())
         return;
+    const QString archivo = NombreGuardado::ConExtension(elegido.Nombre, elegido.Filtro);
     // Saved over the file shown: the calls appended meanwhile must not be dropped.
     if (QFileInfo(archivo) == QFileInfo(m_ArchivoActual)) {
         Reescribir(ListaLlamadas());
