@@ -28,6 +28,7 @@
 #include <QPageSize>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QTableView>
 #include <QToolBar>
 
@@ -79,6 +80,47 @@ QString MotivoEnLinea(const QString& motivo)
     return motivo.isEmpty() ? QString() : QStringLiteral("\n") + motivo;
 }
 
+/**
+ * The keyboard of the window: the standard keys of the commands that have one,
+ * given to the toolbar's own buttons so that a key does exactly what a click
+ * does, and Tab from the grid through every button.
+ */
+void PonerTeclado(Form6& ventana)
+{
+    const struct
+    {
+        const char* Boton;
+        QKeySequence::StandardKey Tecla;
+    } atajos[] = {{"Nuevo", QKeySequence::New},
+                  {"Abrir", QKeySequence::Open},
+                  {"Guardar", QKeySequence::Save},
+                  {"Imprimir", QKeySequence::Print},
+                  {"Inicio", QKeySequence::Refresh}};
+    for (const auto& atajo : atajos) {
+        if (auto* accion = ventana.findChild<QAction*>(QLatin1String(atajo.Boton)))
+            accion->setShortcuts(atajo.Tecla);
+    }
+
+    // Delete belongs to the grid: it deletes the call of the current cell only while
+    // the grid itself has the focus, so a cell editor keeps the key for its own text.
+    QTableView* tabla = ventana.Tabla();
+    if (auto* eliminar = ventana.findChild<QAction*>(QStringLiteral("EliminarLlamada"))) {
+        auto* tecla = new QShortcut(QKeySequence::Delete, tabla);
+        tecla->setContext(Qt::WidgetShortcut);
+        QObject::connect(tecla, &QShortcut::activated, eliminar, &QAction::trigger);
+    }
+
+    // Tab leaves the grid (the arrows move between its cells) and goes round the
+    // buttons, which a toolbar leaves out of the focus chain; the grid has the focus first.
+    tabla->setTabKeyNavigation(false);
+    QToolBar* barra = ventana.BarraHerramientas();
+    for (QAction* accion : barra->actions()) {
+        if (QWidget* boton = barra->widgetForAction(accion); boton && !accion->isSeparator())
+            boton->setFocusPolicy(Qt::TabFocus);
+    }
+    tabla->setFocus();
+}
+
 } // namespace
 
 Form6::Form6(QWidget* padre)
@@ -100,6 +142,7 @@ Form6::Form6(QWidget* padre)
     m_Grafico->hide();
     m_Grafico2->hide();
     m_Grafico3->hide();
+    PonerTeclado(*this);
 
     PasosDeApertura();
 
