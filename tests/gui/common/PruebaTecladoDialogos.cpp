@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Tab through every dialog: each enabled control that takes the focus is reached
-// once, in the order of the window, and the chain comes back to where it began.
+// The keyboard of every dialog. Tab: each enabled control that takes the focus is
+// reached once, in the order of the window, and the chain comes back to where it
+// began. Escape closes without storing; Enter runs the default button.
 #include "support/core/AyudaLlamadas.h"
 #include "support/core/EntornoPrueba.h"
 #include "support/core/RelojSimulado.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -90,7 +92,7 @@ QStringList Dias(int desde, int hasta)
 
 } // namespace
 
-class PruebaTabulacion : public QObject
+class PruebaTecladoDialogos : public QObject
 {
     Q_OBJECT
 
@@ -202,6 +204,52 @@ private slots:
         Comprobar(ventana, {"Combo1", "Command1", "Label1", "Label2", "Label3"});
     }
 
+    void escapeEIntro_data()
+    {
+        QTest::addColumn<QString>("ventana");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("resultado");
+        for (const char* ventana : {"Opciones", "Tarifas", "Periodo"}) {
+            QTest::addRow("%s, Escape", ventana)
+                << QString::fromLatin1(ventana) << int(Qt::Key_Escape) << int(QDialog::Rejected);
+            QTest::addRow("%s, Intro", ventana)
+                << QString::fromLatin1(ventana) << int(Qt::Key_Return) << int(QDialog::Accepted);
+        }
+    }
+
+    void escapeEIntro()
+    {
+        QFETCH(QString, ventana);
+        QFETCH(int, tecla);
+        QFETCH(int, resultado);
+        QVERIFY(Ajustes::EscribirVarios({{Ajuste::Tarifa, QStringLiteral("Provincial")},
+                                         {Ajuste::AlAbrir, QStringLiteral("Normal")}})
+                    .empty());
+        std::unique_ptr<QDialog> dialogo;
+        if (ventana == QLatin1String("Opciones"))
+            dialogo = std::make_unique<Form3>();
+        else if (ventana == QLatin1String("Tarifas"))
+            dialogo = std::make_unique<Form8>();
+        else
+            dialogo = std::make_unique<Form10>();
+        auto* lista = dialogo->findChild<QComboBox*>(QStringLiteral("Combo1"));
+        QVERIFY(lista);
+        lista->setCurrentIndex(2); // "Mini Icono", "Interprovincial", "Marzo"
+        QVERIFY(Mostrar(*dialogo));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(tecla));
+        QVERIFY(dialogo->isHidden());
+        QCOMPARE(dialogo->result(), resultado);
+        QVERIFY(m_Dialogos->Mensajes.isEmpty());
+        if (ventana == QLatin1String("Tarifas"))
+            QCOMPARE(Ajustes::Leer(Ajuste::Tarifa), resultado == QDialog::Accepted
+                                                        ? QStringLiteral("Interprovincial")
+                                                        : QStringLiteral("Provincial"));
+        if (ventana == QLatin1String("Opciones"))
+            QCOMPARE(Ajustes::Leer(Ajuste::AlAbrir), resultado == QDialog::Accepted
+                                                         ? QStringLiteral("Mini Icono")
+                                                         : QStringLiteral("Normal"));
+    }
+
     void periodo()
     {
         // March 1999 begins on a Monday: its days are cells 1 to 31.
@@ -213,5 +261,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PruebaTabulacion)
-#include "PruebaTabulacion.moc"
+QTEST_MAIN(PruebaTecladoDialogos)
+#include "PruebaTecladoDialogos.moc"
