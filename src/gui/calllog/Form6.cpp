@@ -7,6 +7,7 @@
 #include "calllog/ImpresionListado.h"
 #include "calllog/ListadoLlamadas.h"
 #include "calllog/ModeloLlamadas.h"
+#include "calllog/NombreGuardado.h"
 #include "calllog/ReescrituraLlamadas.h"
 #include "charts/DibujoGraficos.h"
 #include "charts/Graficos.h"
@@ -27,6 +28,7 @@
 #include <QPageSize>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QTableView>
 #include <QToolBar>
 
@@ -44,6 +46,47 @@ constexpr int BotonImportes = 12;
 QString MotivoEnLinea(const QString& motivo)
 {
     return motivo.isEmpty() ? QString() : QStringLiteral("\n") + motivo;
+}
+
+/**
+ * The keyboard of the window: the standard keys of the commands that have one,
+ * given to the toolbar's own buttons so that a key does exactly what a click
+ * does, and Tab from the grid through every button.
+ */
+void PonerTeclado(Form6& ventana)
+{
+    const struct
+    {
+        const char* Boton;
+        QKeySequence::StandardKey Tecla;
+    } atajos[] = {{"Nuevo", QKeySequence::New},
+                  {"Abrir", QKeySequence::Open},
+                  {"Guardar", QKeySequence::Save},
+                  {"Imprimir", QKeySequence::Print},
+                  {"Inicio", QKeySequence::Refresh}};
+    for (const auto& atajo : atajos) {
+        if (auto* accion = ventana.findChild<QAction*>(QLatin1String(atajo.Boton)))
+            accion->setShortcuts(atajo.Tecla);
+    }
+
+    // Delete belongs to the grid: it deletes the call of the current cell only while
+    // the grid itself has the focus, so a cell editor keeps the key for its own text.
+    QTableView* tabla = ventana.Tabla();
+    if (auto* eliminar = ventana.findChild<QAction*>(QStringLiteral("EliminarLlamada"))) {
+        auto* tecla = new QShortcut(QKeySequence::Delete, tabla);
+        tecla->setContext(Qt::WidgetShortcut);
+        QObject::connect(tecla, &QShortcut::activated, eliminar, &QAction::trigger);
+    }
+
+    // Tab leaves the grid (the arrows move between its cells) and goes round the
+    // buttons, which a toolbar leaves out of the focus chain; the grid has the focus first.
+    tabla->setTabKeyNavigation(false);
+    QToolBar* barra = ventana.BarraHerramientas();
+    for (QAction* accion : barra->actions()) {
+        if (QWidget* boton = barra->widgetForAction(accion); boton && !accion->isSeparator())
+            boton->setFocusPolicy(Qt::TabFocus);
+    }
+    tabla->setFocus();
 }
 
 } // namespace
@@ -106,6 +149,7 @@ Form6::Form6(QWidget* padre, const QString& tarifa)
     m_Grafico->hide();
     m_Grafico2->hide();
     m_Grafico3->hide();
+    PonerTeclado(*this);
 
     PasosDeApertura();
 
@@ -312,9 +356,9 @@ void Form6::NuevoArchivo()
 
 void Form6::AbrirArchivo()
 {
-    const QString archivo =
-        Dialogos::Actual().ArchivoParaAbrir(this, QStringLiteral("Abrir archivo de llamadas ..."),
-                                            QStringLiteral("Documento de Tarimetro (*.rdl)"));
+    const QString archivo = Dialogos::Actual().ArchivoParaAbrir(
+        this, QStringLiteral("Abrir archivo de llamadas ..."),
+        QStringLiteral("Documento de Tarimetro (*.rdl)"), Rutas::CarpetaDatos());
     if (archivo.isEmpty())
         return;
     m_ArchivoActual = archivo;
@@ -327,11 +371,13 @@ void Form6::AbrirArchivo()
 
 void Form6::GuardarArchivo()
 {
-    const QString archivo = Dialogos::Actual().ArchivoParaGuardar(
+    const Dialogos::ArchivoElegido elegido = Dialogos::Actual().ArchivoParaGuardar(
         this, QStringLiteral("Guardar registro de llamadas como ..."),
-        QStringLiteral("Documento de Tarimetro (*.rdl);;Documento de Microsoft Excel (*.csv)"));
-    if (archivo.isEmpty())
+        QStringLiteral("Documento de Tarimetro (*.rdl);;Documento de Microsoft Excel (*.csv)"),
+        Rutas::CarpetaDatos());
+    if (elegido.Nombre.isEmpty())
         return;
+    const QString archivo = NombreGuardado::ConExtension(elegido.Nombre, elegido.Filtro);
     // Saved over the file shown: the calls appended meanwhile must not be dropped.
     if (QFileInfo(archivo) == QFileInfo(m_ArchivoActual)) {
         Reescribir(ListaLlamadas());

@@ -38,16 +38,20 @@ std::optional<QString> Dialogos::Entrada(QWidget* padre, const QString& titulo,
     return texto;
 }
 
-QString Dialogos::ArchivoParaAbrir(QWidget* padre, const QString& titulo, const QString& filtro)
+QString Dialogos::ArchivoParaAbrir(QWidget* padre, const QString& titulo, const QString& filtro,
+                                   const QString& carpeta)
 {
-    return QFileDialog::getOpenFileName(padre, titulo, QString(), filtro);
+    return QFileDialog::getOpenFileName(padre, titulo, carpeta, filtro);
 }
 
-QString Dialogos::ArchivoParaGuardar(QWidget* padre, const QString& titulo, const QString& filtro)
+Dialogos::ArchivoElegido Dialogos::ArchivoParaGuardar(QWidget* padre, const QString& titulo,
+                                                      const QString& filtro, const QString& carpeta)
 {
-    // The name is used as typed: no extension is added, and replacing a file is not asked.
-    return QFileDialog::getSaveFileName(padre, titulo, QString(), filtro, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    // Replacing a file is not asked; the caller adds the extension of the type chosen.
+    ArchivoElegido elegido;
+    elegido.Nombre = QFileDialog::getSaveFileName(padre, titulo, carpeta, filtro, &elegido.Filtro,
+                                                  QFileDialog::DontConfirmOverwrite);
+    return elegido;
 }
 
 std::optional<QFont> Dialogos::Fuente(QWidget* padre, const QFont& inicial)

@@ -30,10 +30,18 @@ public:
     virtual std::optional<QString> Entrada(QWidget* padre, const QString& titulo,
                                            const QString& pregunta, const QString& propuesta);
 
-    /** File dialogs; an empty name when cancelled. The filter is in Qt's form. */
-    virtual QString ArchivoParaAbrir(QWidget* padre, const QString& titulo, const QString& filtro);
-    virtual QString ArchivoParaGuardar(QWidget* padre, const QString& titulo,
-                                       const QString& filtro);
+    /** What the save dialog chose: the name as typed (empty when cancelled) and its file type. */
+    struct ArchivoElegido
+    {
+        QString Nombre;
+        QString Filtro; ///< one entry of the filter, as given; empty when none was reported
+    };
+
+    /** File dialogs opening in `carpeta`; an empty name when cancelled. Filters in Qt's form. */
+    virtual QString ArchivoParaAbrir(QWidget* padre, const QString& titulo, const QString& filtro,
+                                     const QString& carpeta = QString());
+    virtual ArchivoElegido ArchivoParaGuardar(QWidget* padre, const QString& titulo,
+                                              const QString& filtro, const QString& carpeta);
 
     /** The font dialog; empty when cancelled. */
     virtual std::optional<QFont> Fuente(QWidget* padre, const QFont& inicial);

@@ -95,6 +95,8 @@ Form10::Form10(QWidget* padre)
         celda->setAlignment(Qt::AlignCenter);
         celda->setFixedSize(lado, lado);
         celda->PonerFondo(Qt::white);
+        // Tab reaches the days of the month (empty cells are disabled); space or Enter chooses.
+        celda->setFocusPolicy(Qt::StrongFocus);
         celdas->addWidget(celda, (k - 1) / 7, (k - 1) % 7);
         connect(celda, &EtiquetaPulsable::Pulsada, this, [this, k] { ElegirCelda(k); });
         Label[static_cast<std::size_t>(k)] = celda;

@@ -243,6 +243,8 @@ QWidget* Form3::CrearSonidos()
     Filas[3].ExtraFlechas = Flechas("UpDown2", Filas[3].Extra, 10, 9000, 5, pagina);
     rejilla->addLayout(FilaNumero(Filas[3].Extra, Filas[3].ExtraFlechas, QStringLiteral("Pesetas")),
                        11, 0, 1, 3);
+    // "Minutos" belongs to the first row: Tab reaches it before the second row's box.
+    QWidget::setTabOrder(Filas[0].Probar, Filas[0].Extra);
     rejilla->setRowStretch(12, 1);
     return pagina;
 }

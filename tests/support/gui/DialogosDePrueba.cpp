@@ -36,16 +36,22 @@ std::optional<QString> DialogosDePrueba::Entrada(QWidget*, const QString& titulo
     return Entradas.dequeue();
 }
 
-QString DialogosDePrueba::ArchivoParaAbrir(QWidget*, const QString& titulo, const QString& filtro)
+QString DialogosDePrueba::ArchivoParaAbrir(QWidget*, const QString& titulo, const QString& filtro,
+                                           const QString& carpeta)
 {
-    ArchivosPedidos.append({titulo, filtro});
+    ArchivosPedidos.append({titulo, filtro, carpeta});
     return Archivos.isEmpty() ? QString() : Archivos.dequeue();
 }
 
-QString DialogosDePrueba::ArchivoParaGuardar(QWidget*, const QString& titulo, const QString& filtro)
+Dialogos::ArchivoElegido DialogosDePrueba::ArchivoParaGuardar(QWidget*, const QString& titulo,
+                                                              const QString& filtro,
+                                                              const QString& carpeta)
 {
-    ArchivosPedidos.append({titulo, filtro});
-    return Archivos.isEmpty() ? QString() : Archivos.dequeue();
+    ArchivosPedidos.append({titulo, filtro, carpeta});
+    ArchivoElegido elegido;
+    elegido.Nombre = Archivos.isEmpty() ? QString() : Archivos.dequeue();
+    elegido.Filtro = FiltrosElegidos.isEmpty() ? QString() : FiltrosElegidos.dequeue();
+    return elegido;
 }
 
 std::optional<QFont> DialogosDePrueba::Fuente(QWidget*, const QFont&)

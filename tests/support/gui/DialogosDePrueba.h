@@ -35,6 +35,7 @@ public:
     {
         QString Titulo;
         QString Filtro;
+        QString Carpeta;
     };
 
     DialogosDePrueba();
@@ -46,9 +47,10 @@ public:
                                         QMessageBox::StandardButton porDefecto) override;
     std::optional<QString> Entrada(QWidget* padre, const QString& titulo, const QString& pregunta,
                                    const QString& propuesta) override;
-    QString ArchivoParaAbrir(QWidget* padre, const QString& titulo, const QString& filtro) override;
-    QString ArchivoParaGuardar(QWidget* padre, const QString& titulo,
-                               const QString& filtro) override;
+    QString ArchivoParaAbrir(QWidget* padre, const QString& titulo, const QString& filtro,
+                             const QString& carpeta) override;
+    ArchivoElegido ArchivoParaGuardar(QWidget* padre, const QString& titulo, const QString& filtro,
+                                      const QString& carpeta) override;
     std::optional<QFont> Fuente(QWidget* padre, const QFont& inicial) override;
     bool Imprimir(QWidget* padre, QPrinter& impresora) override;
     void Pitar() override { ++Pitidos; }
@@ -57,6 +59,8 @@ public:
     QQueue<QMessageBox::StandardButton> Respuestas;
     QQueue<std::optional<QString>> Entradas;
     QQueue<QString> Archivos;
+    /** The file type each save dialog reports, in order; none (empty) once the queue is empty. */
+    QQueue<QString> FiltrosElegidos;
     QQueue<std::optional<QFont>> Fuentes;
     QQueue<bool> Impresiones;
 

@@ -1,0 +1,265 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The keyboard of every dialog. Tab: each enabled control that takes the focus is
+// reached once, in the order of the window, and the chain comes back to where it
+// began. Escape closes without storing; Enter runs the default button.
+#include "support/core/AyudaLlamadas.h"
+#include "support/core/EntornoPrueba.h"
+#include "support/core/RelojSimulado.h"
+#include "support/gui/DialogosDePrueba.h"
+
+#include "calllog/ArchivoLlamadas.h"
+#include "calllog/Form6.h"
+#include "calllog/Llamada.h"
+#include "common/Rutas.h"
+#include "period/Form10.h"
+#include "settings/Ajustes.h"
+#include "settings/Form3.h"
+#include "tariffs/Form8.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+/** The name a test knows a control by: its own, or its button's for a toolbar button. */
+QString Nombre(const QWidget* control)
+{
+    if (const auto* boton = qobject_cast<const QToolButton*>(control)) {
+        if (boton->defaultAction() && !boton->defaultAction()->objectName().isEmpty())
+            return boton->defaultAction()->objectName();
+    }
+    return control->objectName().isEmpty() ? QString::fromLatin1(control->metaObject()->className())
+                                           : control->objectName();
+}
+
+/** Every control of the window that Tab may give the focus to now. */
+QStringList Enfocables(QWidget* ventana)
+{
+    QStringList nombres;
+    for (QWidget* control : ventana->findChildren<QWidget*>()) {
+        if (control->window() == ventana && control->isVisible() && control->isEnabled() &&
+            (control->focusPolicy() & Qt::TabFocus) && !control->focusProxy())
+            nombres << Nombre(control);
+    }
+    nombres.sort();
+    return nombres;
+}
+
+/**
+ * Presses Tab from the control that has the focus until the focus comes back to
+ * it: the controls reached, starting with that one. Stops after `limite` presses.
+ */
+QStringList Recorrer(QWidget* ventana, int limite = 100)
+{
+    QStringList nombres;
+    QWidget* primero = QApplication::focusWidget();
+    if (!primero || primero->window() != ventana)
+        return nombres;
+    nombres << Nombre(primero);
+    for (int i = 0; i < limite; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* ahora = QApplication::focusWidget();
+        if (!ahora || ahora == primero)
+            return nombres;
+        nombres << Nombre(ahora);
+    }
+    nombres << QStringLiteral("(sin fin)");
+    return nombres;
+}
+
+QStringList Ordenados(QStringList nombres)
+{
+    nombres.sort();
+    return nombres;
+}
+
+QStringList Dias(int desde, int hasta)
+{
+    QStringList nombres;
+    for (int k = desde; k <= hasta; ++k)
+        nombres << QStringLiteral("Label(%1)").arg(k);
+    return nombres;
+}
+
+} // namespace
+
+class PruebaTecladoDialogos : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<EntornoPrueba> m_Entorno;
+    std::unique_ptr<DialogosDePrueba> m_Dialogos;
+    std::unique_ptr<RelojSimulado> m_Reloj;
+
+    /** Shows the window, active, with the focus it takes by itself. */
+    static bool Mostrar(QWidget& ventana)
+    {
+        ventana.show();
+        return QTest::qWaitForWindowActive(&ventana);
+    }
+
+    /** Tab from the first control of the chain reaches exactly `orden`, then wraps round. */
+    static void Comprobar(QWidget& ventana, const QStringList& orden)
+    {
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(Recorrer(&ventana), orden);
+        QCOMPARE(Ordenados(orden), Enfocables(&ventana));
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
+
+    void init()
+    {
+        m_Entorno = std::make_unique<EntornoPrueba>();
+        m_Dialogos = std::make_unique<DialogosDePrueba>();
+        m_Reloj = std::make_unique<RelojSimulado>(QDateTime(QDate(1999, 3, 7), QTime(12, 0)));
+        AyudaLlamadas::PonerPeriodo();
+    }
+
+    void cleanup()
+    {
+        m_Reloj.reset();
+        m_Dialogos.reset();
+        m_Entorno.reset();
+    }
+
+    void opciones()
+    {
+        // Every group enabled, so that every control of both tabs takes part.
+        QVERIFY(Ajustes::EscribirVarios({{Ajuste::AlertaSINO, "1"},
+                                         {Ajuste::InicioSINO, "1"},
+                                         {Ajuste::FinalSINO, "1"},
+                                         {Ajuste::PasoSINO, "1"},
+                                         {Ajuste::IVA, "1"}})
+                    .empty());
+        Form3 ventana;
+        QVERIFY(Mostrar(ventana));
+        auto* pestana = ventana.findChild<QTabWidget*>(QStringLiteral("Pestana"));
+        QVERIFY(pestana);
+        QCOMPARE(pestana->currentIndex(), 0);
+        // The tab bar first, as above the page it shows.
+        QCOMPARE(Nombre(QApplication::focusWidget()), QStringLiteral("qt_tabwidget_tabbar"));
+        Comprobar(ventana, {"qt_tabwidget_tabbar", "Combo1", "Combo2", "Check7", "Check6", "Text9",
+                            "Check5", "Text7", "Text8", "Aceptar", "Cancelar"});
+
+        pestana->setCurrentIndex(1);
+        ventana.findChild<QWidget*>(QStringLiteral("Check1"))->setFocus();
+        Comprobar(ventana, {"Check1",   "Text1",     "Command1",
+                            "Command2", "Text4",     "Check2",
+                            "Text2",    "Command3",  "Command4",
+                            "Check3",   "Text3",     "Command5",
+                            "Command6", "Check4",    "Text5",
+                            "Command9", "Command10", "Text6",
+                            "Aceptar",  "Cancelar",  "qt_tabwidget_tabbar"});
+    }
+
+    void opcionesSaltaLosGruposApagados()
+    {
+        QVERIFY(Ajustes::EscribirVarios({{Ajuste::AlertaSINO, "0"},
+                                         {Ajuste::InicioSINO, "1"},
+                                         {Ajuste::FinalSINO, "0"},
+                                         {Ajuste::PasoSINO, "0"},
+                                         {Ajuste::IVA, "0"}})
+                    .empty());
+        Form3 ventana;
+        QVERIFY(Mostrar(ventana));
+        Comprobar(ventana, {"qt_tabwidget_tabbar", "Combo1", "Combo2", "Check7", "Check6", "Check5",
+                            "Text7", "Text8", "Aceptar", "Cancelar"});
+        auto* pestana = ventana.findChild<QTabWidget*>(QStringLiteral("Pestana"));
+        pestana->setCurrentIndex(1);
+        ventana.findChild<QWidget*>(QStringLiteral("Check1"))->setFocus();
+        Comprobar(ventana, {"Check1", "Check2", "Text2", "Command3", "Command4", "Check3", "Check4",
+                            "Aceptar", "Cancelar", "qt_tabwidget_tabbar"});
+    }
+
+    void llamadasRegistradas()
+    {
+        QVERIFY(
+            ArchivoLlamadas::Escribir(Rutas::ArchivoLlamadas(), AyudaLlamadas::Tres()).Correcta);
+        Form6 ventana;
+        QVERIFY(Mostrar(ventana));
+        QCOMPARE(QApplication::focusWidget(), ventana.Tabla());
+        Comprobar(ventana,
+                  {"Flex", "Nuevo", "Abrir", "Guardar", "Imprimir", "CambiarFuente",
+                   "ModificarCelda", "EliminarLlamada", "Regularidad", "ImportePorHoraYDia",
+                   "DatosHoy", "Totales", "Estimado", "ColorearSegunTarifa", "Inicio"});
+    }
+
+    void tarifas()
+    {
+        Form8 ventana;
+        QVERIFY(Mostrar(ventana));
+        QCOMPARE(Nombre(QApplication::focusWidget()), QStringLiteral("Combo1"));
+        Comprobar(ventana, {"Combo1", "Command1", "Label1", "Label2", "Label3"});
+    }
+
+    void escapeEIntro_data()
+    {
+        QTest::addColumn<QString>("ventana");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("resultado");
+        for (const char* ventana : {"Opciones", "Tarifas", "Periodo"}) {
+            QTest::addRow("%s, Escape", ventana)
+                << QString::fromLatin1(ventana) << int(Qt::Key_Escape) << int(QDialog::Rejected);
+            QTest::addRow("%s, Intro", ventana)
+                << QString::fromLatin1(ventana) << int(Qt::Key_Return) << int(QDialog::Accepted);
+        }
+    }
+
+    void escapeEIntro()
+    {
+        QFETCH(QString, ventana);
+        QFETCH(int, tecla);
+        QFETCH(int, resultado);
+        QVERIFY(Ajustes::EscribirVarios({{Ajuste::Tarifa, QStringLiteral("Provincial")},
+                                         {Ajuste::AlAbrir, QStringLiteral("Normal")}})
+                    .empty());
+        std::unique_ptr<QDialog> dialogo;
+        if (ventana == QLatin1String("Opciones"))
+            dialogo = std::make_unique<Form3>();
+        else if (ventana == QLatin1String("Tarifas"))
+            dialogo = std::make_unique<Form8>();
+        else
+            dialogo = std::make_unique<Form10>();
+        auto* lista = dialogo->findChild<QComboBox*>(QStringLiteral("Combo1"));
+        QVERIFY(lista);
+        lista->setCurrentIndex(2); // "Mini Icono", "Interprovincial", "Marzo"
+        QVERIFY(Mostrar(*dialogo));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(tecla));
+        QVERIFY(dialogo->isHidden());
+        QCOMPARE(dialogo->result(), resultado);
+        QVERIFY(m_Dialogos->Mensajes.isEmpty());
+        if (ventana == QLatin1String("Tarifas"))
+            QCOMPARE(Ajustes::Leer(Ajuste::Tarifa), resultado == QDialog::Accepted
+                                                        ? QStringLiteral("Interprovincial")
+                                                        : QStringLiteral("Provincial"));
+        if (ventana == QLatin1String("Opciones"))
+            QCOMPARE(Ajustes::Leer(Ajuste::AlAbrir), resultado == QDialog::Accepted
+                                                         ? QStringLiteral("Mini Icono")
+                                                         : QStringLiteral("Normal"));
+    }
+
+    void periodo()
+    {
+        // March 1999 begins on a Monday: its days are cells 1 to 31.
+        Form10 ventana;
+        QVERIFY(Mostrar(ventana));
+        QCOMPARE(Nombre(QApplication::focusWidget()), QStringLiteral("Combo1"));
+        Comprobar(ventana, QStringList{"Combo1", "Text1"} + Dias(1, 31) +
+                               QStringList{"Fechas(0)", "Fechas(1)", "Command1"});
+    }
+};
+
+QTEST_MAIN(PruebaTecladoDialogos)
+#include "PruebaTecladoDialogos.moc"
