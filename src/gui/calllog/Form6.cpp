@@ -378,6 +378,15 @@ void Form6::GuardarArchivo()
     if (elegido.Nombre.isEmpty())
         return;
     const QString archivo = NombreGuardado::ConExtension(elegido.Nombre, elegido.Filtro);
+    // The dialog asked before replacing the name typed, not the one completed here.
+    if (archivo != elegido.Nombre && QFileInfo::exists(archivo) &&
+        QFileInfo(archivo) != QFileInfo(m_ArchivoActual) &&
+        Dialogos::Actual().Mensaje(
+            this, QMessageBox::Question, QString(),
+            QStringLiteral("El archivo \"%1\" ya existe.\r\n¿Desea reemplazarlo?")
+                .arg(QDir::toNativeSeparators(archivo)),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
     // Saved over the file shown: the calls appended meanwhile must not be dropped.
     if (QFileInfo(archivo) == QFileInfo(m_ArchivoActual)) {
         Reescribir(ListaLlamadas());

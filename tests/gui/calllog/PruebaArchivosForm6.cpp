@@ -147,6 +147,37 @@ private slots:
         QCOMPARE(ventana->Modelo()->rowCount(), 4);
     }
 
+    void guardarPreguntaAntesDeReemplazarElNombreCompletado_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("respuesta");
+        QTest::addColumn<bool>("reemplazado");
+        QTest::newRow("Sí reemplaza") << QMessageBox::Yes << true;
+        QTest::newRow("No conserva") << QMessageBox::No << false;
+    }
+
+    void guardarPreguntaAntesDeReemplazarElNombreCompletado()
+    {
+        // "antiguas" with the log type is the previous period's log: the dialog could not
+        // ask about a name it did not see.
+        QFETCH(QMessageBox::StandardButton, respuesta);
+        QFETCH(bool, reemplazado);
+        const Llamadas antiguas{
+            Hacer(QDate(1999, 2, 1), QTime(9, 0), 60, 60, Dinero::DesdeEntero(5))};
+        QVERIFY(ArchivoLlamadas::Escribir(Rutas::ArchivoAntiguas(), antiguas).Correcta);
+        auto ventana = Abrir(Tres());
+        m_Dialogos->Archivos << Rutas::CarpetaDatos() + QStringLiteral("/antiguas");
+        m_Dialogos->FiltrosElegidos << FiltroRegistro;
+        m_Dialogos->Respuestas << respuesta;
+        ventana->Boton(3)->trigger();
+
+        QCOMPARE(m_Dialogos->Mensajes.size(), 1);
+        QCOMPARE(m_Dialogos->Mensajes.at(0).Icono, QMessageBox::Question);
+        QCOMPARE(m_Dialogos->Mensajes.at(0).PorDefecto, QMessageBox::No);
+        QVERIFY(m_Dialogos->Mensajes.at(0).Texto.contains(
+            QDir::toNativeSeparators(Rutas::ArchivoAntiguas())));
+        QCOMPARE(LeerLista(Rutas::ArchivoAntiguas()), reemplazado ? Tres() : antiguas);
+    }
+
     void guardarQueFallaNombraElArchivoCompletado()
     {
         auto ventana = Abrir(Tres());
