@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "meter/EstiloTarimetro.h"
 #include "meter/Form1.h"
+#include "meter/MedicionArranque.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -24,5 +25,6 @@ int main(int argc, char* argv[])
     Form1 ventana;
     if (!ventana.Arrancar())
         return EXIT_FAILURE;
+    MedicionArranque::ArranqueListo();
     return QApplication::exec();
 }
