@@ -458,8 +458,11 @@ void Form1::PulsarBarra(int indice)
     }
     switch (indice) {
     case 1: {
+        // The options window shows the values the meter holds, as stored now.
+        m_Contador->RecargarCalculo();
         Form3 opciones(this);
         connect(&opciones, &Form3::DeteccionCambiada, this, &Form1::PonerDeteccion);
+        connect(&opciones, &Form3::CalculoCambiado, m_Contador, &Contador::PonerCalculo);
         opciones.exec();
         break;
     }
@@ -476,6 +479,7 @@ void Form1::PulsarBarra(int indice)
     }
     case 6: {
         Form8 tarifas(this);
+        connect(&tarifas, &Form8::TarifaCambiada, m_Contador, &Contador::PonerTarifa);
         tarifas.exec();
         Timer2Timer();
         break;

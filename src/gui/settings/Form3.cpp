@@ -263,13 +263,6 @@ void Form3::Cargar()
         return QString::number(valor.value_or(0));
     };
 
-    if (const auto negociacion = byte(Opciones, "Negociacion"))
-        Tarifas::Negociacion = *negociacion;
-    if (const auto cuantoIVA = byte(Opciones, "CuantoIVA"))
-        Tarifas::CuantoIVA = *cuantoIVA;
-    if (const auto iva = byte(Opciones, "IVA"))
-        Tarifas::IVA = *iva;
-
     const char* archivos[] = {"AlertaSonido", "InicioSonido", "FinalSonido", "PasoSonido"};
     const char* interruptores[] = {"AlertaSINO", "InicioSINO", "FinalSINO", "PasoSINO"};
     for (std::size_t i = 0; i < Filas.size(); ++i) {
@@ -342,9 +335,7 @@ void Form3::Aceptar()
     const ValidacionOpciones::Numeros& n = *comprobado.Valores;
 
     // These three reach the meter now, even when saving is refused below.
-    Tarifas::IVA = Check6->isChecked() ? 1 : 0;
-    Tarifas::CuantoIVA = n.CuantoIVA;
-    Tarifas::Negociacion = n.Negociacion;
+    emit CalculoCambiado(Check6->isChecked() ? 1 : 0, n.CuantoIVA, n.Negociacion);
 
     const QString periodo = General::FormatoHora(static_cast<qint32>(n.Periodo2) * 60);
 

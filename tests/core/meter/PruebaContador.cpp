@@ -559,6 +559,45 @@ private slots:
                  banco.Registro());
     }
 
+    void valoresDeLasVentanas()
+    {
+        // What the options and tariff windows accept reaches the figures at the next tick.
+        Banco banco(QDateTime(Martes, QTime(16, 59, 50)));
+        banco.Ajustar({{Ajuste::Negociacion, "0"}});
+        QVERIFY(banco.Medidor.Arrancar());
+        banco.Medidor.PonerTarifa(QStringLiteral("Provincial"));
+        banco.Medidor.PonerCalculo(1, 16, 20);
+        QCOMPARE(Tarifas::Tarifa, QStringLiteral("Provincial"));
+        QCOMPARE(Tarifas::IVA, quint8(1));
+        QCOMPARE(Tarifas::CuantoIVA, quint8(16));
+        QCOMPARE(Tarifas::Negociacion, quint8(20));
+        // Provincial from 16:59:30 for 60 s, 29,425 pesetas, with 16 % IVA 34,133.
+        banco.Medidor.Iniciar();
+        banco.Segundos(40);
+        QCOMPARE(banco.Cifras().Pesetas, QStringLiteral("34,13"));
+        banco.Medidor.Parar(true);
+        QVERIFY2(banco.Registro().endsWith(",60,34.13,\"Provincial\"\r\n"), banco.Registro());
+        // The store is not written by them: it still holds what start-up read.
+        QCOMPARE(Ajustes::Leer(Ajuste::Tarifa), QStringLiteral("Metropolitana"));
+        QCOMPARE(Ajustes::Leer(Ajuste::IVA), QStringLiteral("0"));
+    }
+
+    void recargarCalculo()
+    {
+        // Afresh from the store; what cannot be read keeps the value in use.
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar();
+        QVERIFY(banco.Medidor.Arrancar());
+        banco.Medidor.PonerCalculo(0, 7, 25);
+        QVERIFY(Ajustes::EscribirVarios(
+                    {{Ajuste::Negociacion, "300"}, {Ajuste::CuantoIVA, "12"}, {Ajuste::IVA, "1"}})
+                    .empty());
+        banco.Medidor.RecargarCalculo();
+        QCOMPARE(Tarifas::Negociacion, quint8(25));
+        QCOMPARE(Tarifas::CuantoIVA, quint8(12));
+        QCOMPARE(Tarifas::IVA, quint8(1));
+    }
+
     void preguntasDeSalida()
     {
         Banco banco(QDateTime(Martes, QTime(10, 0)));

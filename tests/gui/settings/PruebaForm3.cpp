@@ -5,6 +5,7 @@
 #include "support/gui/DialogosDePrueba.h"
 #include "support/gui/ReproductorDePrueba.h"
 
+#include "meter/Contador.h"
 #include "settings/Ajustes.h"
 #include "settings/ArribaAbajo.h"
 #include "settings/ClavesAjustes.h"
@@ -86,6 +87,7 @@ private:
     std::unique_ptr<DialogosDePrueba> m_Dialogos;
     std::unique_ptr<ReproductorDePrueba> m_Reproductor;
     std::unique_ptr<Form3> m_Ventana;
+    Contador m_Contador;
 };
 
 void PruebaForm3::initTestCase()
@@ -116,7 +118,10 @@ void PruebaForm3::cleanup()
 
 void PruebaForm3::Abrir()
 {
+    // As the main window opens it: the meter reloads its values, then takes those accepted.
+    m_Contador.RecargarCalculo();
     m_Ventana = std::make_unique<Form3>();
+    connect(m_Ventana.get(), &Form3::CalculoCambiado, &m_Contador, &Contador::PonerCalculo);
     m_Ventana->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_Ventana.get()));
 }

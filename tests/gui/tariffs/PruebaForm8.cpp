@@ -3,6 +3,7 @@
 #include "support/core/EntornoPrueba.h"
 #include "support/gui/DialogosDePrueba.h"
 
+#include "meter/Contador.h"
 #include "settings/Ajustes.h"
 #include "tariffs/Form8.h"
 #include "tariffs/Tarifas.h"
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<EntornoPrueba> m_Entorno;
     std::unique_ptr<DialogosDePrueba> m_Dialogos;
     std::unique_ptr<Form8> m_Ventana;
+    Contador m_Contador;
 };
 
 void PruebaForm8::initTestCase()
@@ -104,6 +106,8 @@ void PruebaForm8::Abrir(const QString& guardada)
 {
     QVERIFY(Ajustes::Escribir(SeccionTarifas, ClaveTarifa, guardada));
     m_Ventana = std::make_unique<Form8>();
+    // As the main window opens it: the meter takes the tariff accepted.
+    connect(m_Ventana.get(), &Form8::TarifaCambiada, &m_Contador, &Contador::PonerTarifa);
     m_Ventana->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_Ventana.get()));
 }
