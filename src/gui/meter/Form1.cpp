@@ -339,6 +339,8 @@ void Form1::Parar(bool avisos)
     setWindowTitle(General::TituloVersion());
 
     Timer1->stop();
+    // The call Timer4 watched is over, however it ended.
+    Timer4->stop();
     m_Contador->Parar(avisos);
     MostrarCifras(m_Contador->CifrasActuales());
 
@@ -505,13 +507,13 @@ void Form1::PintarTranscurso(std::optional<double> progreso)
 
 void Form1::PonerDeteccion(bool activa)
 {
+    m_Deteccion = activa;
+    // Timer4 is left alone: a detected call goes on being watched and ends with its link.
     if (activa) {
         if (!Timer4->isActive())
             Timer3->start();
     } else {
         Timer3->stop();
-        // Leaves a detected call running, to be stopped by hand.
-        Timer4->stop();
     }
     Command1->setEnabled(!activa);
     Conectar->setEnabled(!activa);
@@ -533,7 +535,9 @@ void Form1::Timer4Timer()
     if (!Conectado) {
         Command1Click();
         Timer4->stop();
-        Timer3->start();
+        // Switched off during the call: the next connection is not waited for.
+        if (m_Deteccion)
+            Timer3->start();
     }
 }
 

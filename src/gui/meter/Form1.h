@@ -147,6 +147,7 @@ private:
     AvisoTerminacion* m_Aviso = nullptr;
 
     bool Conectado = false;
+    bool m_Deteccion = false; ///< automatic detection is on
     std::unique_ptr<CSSound> m_Sonido;
 
     bool m_Centrada = false;

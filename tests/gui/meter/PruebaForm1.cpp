@@ -268,6 +268,49 @@ private slots:
         QVERIFY(!banco.Control<QPushButton>("Command1")->isEnabled());
     }
 
+    void deteccionApagadaDuranteUnaLlamada_data()
+    {
+        QTest::addColumn<bool>("aMano");
+        QTest::newRow("the link drops: the call is stored") << false;
+        QTest::newRow("stopped by hand: the drop of the link starts nothing") << true;
+    }
+
+    void deteccionApagadaDuranteUnaLlamada()
+    {
+        // The options window, open while detection starts a call, is accepted with detection off.
+        QFETCH(bool, aMano);
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar({{Ajuste::AutoSINO, "1"}, {Ajuste::Negociacion, "0"}});
+        QVERIFY(banco.Arrancar());
+        banco.Conexion.Conectada = true;
+        banco.Ventana->Timer3Timer();
+        QVERIFY(banco.Ventana->LlamadaEnCurso());
+        banco.Segundos(30);
+
+        banco.Ventana->PonerDeteccion(false);
+        QVERIFY(!banco.Timer("Timer3")->isActive());
+        QVERIFY(banco.Timer("Timer4")->isActive());
+        QVERIFY(banco.Control<QPushButton>("Command1")->isEnabled());
+        QVERIFY(banco.Control<QAction>("Conectar")->isEnabled());
+        QVERIFY(banco.Ventana->LlamadaEnCurso());
+
+        if (aMano) {
+            banco.Pulsar();
+            QVERIFY(!banco.Ventana->LlamadaEnCurso());
+            QVERIFY(!banco.Timer("Timer4")->isActive());
+        }
+        banco.Conexion.Conectada = false;
+        if (banco.Timer("Timer4")->isActive())
+            banco.Ventana->Timer4Timer();
+        QVERIFY(!banco.Ventana->LlamadaEnCurso());
+        QVERIFY(!banco.Timer("Timer4")->isActive());
+        // Detection is off: the next connection is not waited for.
+        QVERIFY(!banco.Timer("Timer3")->isActive());
+        QCOMPARE(banco.Control<QPushButton>("Command1")->text(), QStringLiteral("Iniciar"));
+        QCOMPARE(banco.Registro(),
+                 QByteArray("#1999-05-25#,#10:00:00#,#00:00:30#,0,11.4,\"Metropolitana\"\r\n"));
+    }
+
     void deteccionConEnlaceYaActivo()
     {
         Banco banco(QDateTime(Martes, QTime(10, 0)));
