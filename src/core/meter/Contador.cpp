@@ -317,7 +317,8 @@ QList<Contador::Pregunta> Contador::PreguntasDeSalida()
             {QStringLiteral("En estos momentos tiene lugar una llamada, si sale del programa,\r\n"
                             "dicha llamada no quedará almacenada en la base de datos.\r\n"
                             "¿Esta seguro de que desea salir?"),
-             true});
+             // Enter must not throw the metered call away.
+             false});
     }
     if (!m_Pendientes.isEmpty() && !GuardarPendientes(false)) {
         preguntas.append(

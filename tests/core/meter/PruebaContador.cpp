@@ -610,7 +610,8 @@ private slots:
         const QList<Contador::Pregunta> preguntas = banco.Medidor.PreguntasDeSalida();
         QCOMPARE(preguntas.size(), 1);
         QCOMPARE(preguntas[0].Texto, QString::fromUtf8(PreguntaSalida));
-        QVERIFY(preguntas[0].SiPorDefecto);
+        // Enter must not throw the metered call away.
+        QVERIFY(!preguntas[0].SiPorDefecto);
         // Asking changes nothing: the call goes on.
         QVERIFY(banco.Medidor.EnCurso());
         banco.Segundos(1);

@@ -435,6 +435,8 @@ private slots:
         QTest::addColumn<QMessageBox::StandardButton>("respuesta");
         QTest::newRow("Yes: leaves without storing the call") << QMessageBox::Yes;
         QTest::newRow("No: the call goes on") << QMessageBox::No;
+        // Enter at the question takes the default button: it must not throw the call away.
+        QTest::newRow("Enter: the default button keeps the call") << QMessageBox::NoButton;
     }
 
     void cerrarDuranteUnaLlamada()
@@ -445,7 +447,8 @@ private slots:
         QVERIFY(banco.Arrancar());
         banco.Pulsar();
         banco.Segundos(60);
-        banco.Dialogos.Respuestas.enqueue(respuesta);
+        if (respuesta != QMessageBox::NoButton)
+            banco.Dialogos.Respuestas.enqueue(respuesta);
         banco.Ventana->close();
 
         QCOMPARE(banco.Dialogos.Mensajes.size(), 1);
@@ -453,7 +456,7 @@ private slots:
         QCOMPARE(pregunta.Icono, QMessageBox::Question);
         QCOMPARE(pregunta.Texto, QString::fromUtf8(PreguntaSalida));
         QCOMPARE(pregunta.Botones, QMessageBox::Yes | QMessageBox::No);
-        QCOMPARE(pregunta.PorDefecto, QMessageBox::Yes);
+        QCOMPARE(pregunta.PorDefecto, QMessageBox::No);
         QCOMPARE(pregunta.Titulo, QStringLiteral("Tarimetro"));
         QCOMPARE(banco.Registro(), QByteArray());
         if (respuesta == QMessageBox::Yes) {
