@@ -23,8 +23,9 @@ int main(int argc, char* argv[])
         QApplication::installTranslator(&traduccionQt);
 
     Form1 ventana;
+    // Asked to end during start-up (SIGTERM, the session's end): that is a clean end.
     if (!ventana.Arrancar())
-        return EXIT_FAILURE;
+        return ventana.Terminado() ? EXIT_SUCCESS : EXIT_FAILURE;
     MedicionArranque::ArranqueListo();
     return QApplication::exec();
 }

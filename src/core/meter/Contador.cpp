@@ -6,10 +6,12 @@
 #include "common/General.h"
 #include "common/Reloj.h"
 #include "common/Rutas.h"
+#include "meter/DiarioRenovacion.h"
 #include "meter/RegistroLlamada.h"
 #include "meter/Renovacion.h"
 #include "settings/Ajustes.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <limits>
@@ -71,47 +73,160 @@ bool Contador::Arrancar()
 
 bool Contador::RenovarPeriodo(QDate hoy, QDate inicio, QDate final, bool habiaRegistro)
 {
+    QString motivo;
+    std::optional<DiarioRenovacion> diario = DiarioRenovacion::Leer(motivo);
+    if (!diario && !motivo.isEmpty()) {
+        if (!Notificar(TipoAviso::Critico,
+                       QStringLiteral("No se ha podido leer el archivo \"%1\", que guarda un "
+                                      "cambio de periodo sin terminar: %2\n"
+                                      "Se descarta, y el periodo se comprueba de nuevo.")
+                           .arg(DiarioRenovacion::Ruta(), motivo)))
+            return false;
+        DiarioRenovacion::Borrar(motivo);
+    }
+    if (diario) {
+        // A rollover the program could not finish: it goes on where it was left.
+        m_LargoArranque = diario->Largo;
+        return ContinuarRenovacion(*diario);
+    }
+
     const std::optional<Renovacion::Periodo> nuevo =
         Renovacion::PeriodoSiguiente(inicio, final, hoy);
     if (!nuevo)
         return true;
-
-    // The end first: should the start fail, the period stays ended no more, and the logs
-    // are not moved twice.
-    const bool guardado = Ajustes::EscribirFecha(Ajuste::FechaFinal, nuevo->Final) &&
-                          Ajustes::EscribirFecha(Ajuste::FechaInicio, nuevo->Inicio);
-    if (!guardado) {
-        return Notificar(
-            TipoAviso::Critico,
-            QStringLiteral("Su periodo de llamadas ha concluido, pero no se ha podido guardar el "
-                           "nuevo periodo en el archivo \"%1\".\n"
-                           "El registro de llamadas se conserva tal como estaba.")
-                .arg(Rutas::ArchivoAjustes()));
-    }
-    if (!Notificar(
-            TipoAviso::Informacion,
-            QStringLiteral("Su periodo de llamadas ha concluido, se ha iniciado uno nuevo.")))
-        return false;
-
-    const QString llamadas = Rutas::ArchivoLlamadas();
+    DiarioRenovacion decidida;
+    decidida.Inicio = nuevo->Inicio;
+    decidida.Final = nuevo->Final;
+    decidida.Largo = inicio.daysTo(final);
     // With no log to copy, "antiguas.rdl" keeps the period it holds.
-    const ArchivoLlamadas::Escritura copia =
-        habiaRegistro ? ArchivoLlamadas::Copiar(llamadas, Rutas::ArchivoAntiguas())
-                      : ArchivoLlamadas::Escritura{};
-    if (habiaRegistro && !copia.Correcta && QFileInfo(llamadas).size() > 0) {
-        // Emptying the log now would lose the calls of the period that has ended.
+    decidida.Copiar = habiaRegistro;
+    if (!decidida.Escribir(motivo)) {
         return Notificar(
             TipoAviso::Critico,
-            QStringLiteral("No se han podido copiar las llamadas del periodo concluido en "
-                           "\"%1\":\n%2\n\nLas llamadas se conservan en \"%3\".")
-                .arg(Rutas::ArchivoAntiguas(), copia.Motivo, llamadas));
+            QStringLiteral("Su periodo de llamadas ha concluido, pero no se ha podido preparar el "
+                           "cambio de periodo en el archivo \"%1\": %2\n\n"
+                           "El periodo y el registro de llamadas se conservan tal como estaban; "
+                           "se intentará de nuevo al iniciar Tarimetro otra vez.")
+                .arg(DiarioRenovacion::Ruta(), motivo));
     }
+    return ContinuarRenovacion(decidida);
+}
+
+bool Contador::ContinuarRenovacion(DiarioRenovacion diario)
+{
+    const QString llamadas = Rutas::ArchivoLlamadas();
+    const QString antiguas = Rutas::ArchivoAntiguas();
+    QString motivo;
+    if (diario.Hecho == DiarioRenovacion::Paso::Decidida) {
+        if (Interrumpida(PasoRenovacion::Aviso))
+            return false;
+        // Ending while the message waits leaves the journal: the next start shows it again.
+        if (!Notificar(
+                TipoAviso::Informacion,
+                QStringLiteral("Su periodo de llamadas ha concluido, se ha iniciado uno nuevo.")))
+            return false;
+
+        // The end first: should the start fail, the period stays ended no more, and the logs
+        // are not moved twice.
+        if (Interrumpida(PasoRenovacion::FechaFinal))
+            return false;
+        bool guardado = Ajustes::EscribirFecha(Ajuste::FechaFinal, diario.Final);
+        if (guardado) {
+            if (Interrumpida(PasoRenovacion::FechaInicio))
+                return false;
+            guardado = Ajustes::EscribirFecha(Ajuste::FechaInicio, diario.Inicio);
+        }
+        if (!guardado) {
+            DiarioRenovacion::Borrar(motivo);
+            return Notificar(
+                TipoAviso::Critico,
+                QStringLiteral("Su periodo de llamadas ha concluido, pero no se ha podido guardar "
+                               "el nuevo periodo en el archivo \"%1\".\n"
+                               "El registro de llamadas se conserva tal como estaba.")
+                    .arg(Rutas::ArchivoAjustes()));
+        }
+
+        if (Interrumpida(PasoRenovacion::Copia))
+            return false;
+        const ArchivoLlamadas::Escritura copia = diario.Copiar
+                                                     ? ArchivoLlamadas::Copiar(llamadas, antiguas)
+                                                     : ArchivoLlamadas::Escritura{};
+        if (diario.Copiar && !copia.Correcta && QFileInfo(llamadas).size() > 0) {
+            // Emptying the log now would lose the calls of the period that has ended.
+            DiarioRenovacion::Borrar(motivo);
+            return Notificar(
+                TipoAviso::Critico,
+                QStringLiteral("No se han podido copiar las llamadas del periodo concluido en "
+                               "\"%1\":\n%2\n\nLas llamadas se conservan en \"%3\".")
+                    .arg(antiguas, copia.Motivo, llamadas));
+        }
+
+        if (Interrumpida(PasoRenovacion::Marca))
+            return false;
+        diario.Hecho = DiarioRenovacion::Paso::Copiada;
+        if (!diario.Escribir(motivo)) {
+            // Without the mark an interruption after emptying would copy the empty log over
+            // the one just set aside: the log is left as it is.
+            DiarioRenovacion::Borrar(motivo);
+            return Notificar(TipoAviso::Critico,
+                             QStringLiteral("No se ha podido terminar el cambio de periodo en el "
+                                            "archivo \"%1\": %2\n\n"
+                                            "Las llamadas del periodo concluido siguen en \"%3\".")
+                                 .arg(DiarioRenovacion::Ruta(), motivo, llamadas));
+        }
+    } else if (!diario.Copiar || !MismoContenido(llamadas, antiguas)) {
+        // Set aside, and the log holds something else by now (emptied, or new calls after a
+        // journal that could not be removed): there is nothing left to empty.
+        return CerrarRenovacion();
+    }
+
+    if (Interrumpida(PasoRenovacion::Vaciado))
+        return false;
     const ArchivoLlamadas::Escritura vaciado = ArchivoLlamadas::Vaciar(llamadas);
     if (!vaciado.Correcta) {
+        DiarioRenovacion::Borrar(motivo);
         return Notificar(TipoAviso::Critico,
                          QStringLiteral("No se ha podido vaciar el archivo \"%1\":\n%2")
                              .arg(llamadas, vaciado.Motivo));
     }
+    return CerrarRenovacion();
+}
+
+bool Contador::CerrarRenovacion()
+{
+    if (Interrumpida(PasoRenovacion::Cierre))
+        return false;
+    QString motivo;
+    if (!DiarioRenovacion::Borrar(motivo)) {
+        return Notificar(TipoAviso::Critico,
+                         QStringLiteral("El cambio de periodo ha terminado, pero no se ha podido "
+                                        "borrar el archivo \"%1\": %2")
+                             .arg(DiarioRenovacion::Ruta(), motivo));
+    }
+    return true;
+}
+
+bool Contador::MismoContenido(const QString& una, const QString& otra)
+{
+    QFile primera(una);
+    QFile segunda(otra);
+    if (!primera.open(QIODevice::ReadOnly) || !segunda.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = primera.readAll();
+    return !bytes.isEmpty() && bytes == segunda.readAll();
+}
+
+void Contador::InterrumpirAntesDe(std::optional<PasoRenovacion> paso)
+{
+    m_Interrupcion = paso;
+}
+
+bool Contador::Interrumpida(PasoRenovacion paso)
+{
+    if (m_Interrupcion != paso)
+        return false;
+    // As if the program had ended right here: nothing more is done, nothing is tidied.
+    m_Terminando = true;
     return true;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "calllog/Llamada.h"
+#include "meter/DiarioRenovacion.h"
 #include "tariffs/Tarifas.h"
 
 #include <QDate>
@@ -43,6 +44,17 @@ public:
     {
         QString Texto;
         bool SiPorDefecto = false;
+    };
+
+    /** The steps of a period rollover, where a test may cut it short. */
+    enum class PasoRenovacion {
+        Aviso,       ///< its message
+        FechaFinal,  ///< the new end stored
+        FechaInicio, ///< the new start stored
+        Copia,       ///< "llamadas.rdl" copied over "antiguas.rdl"
+        Marca,       ///< the journal marked: the calls are set aside
+        Vaciado,     ///< "llamadas.rdl" emptied
+        Cierre,      ///< the journal removed
     };
 
     explicit Contador(QObject* padre = nullptr);
@@ -101,6 +113,12 @@ public:
     void TerminarSesion();
     bool Terminando() const { return m_Terminando; }
 
+    /**
+     * For the tests of an interrupted rollover: start-up stops right before that
+     * step, as if the program had ended there, leaving everything as it stands.
+     */
+    void InterrumpirAntesDe(std::optional<PasoRenovacion> paso);
+
 signals:
     /** A notice for the user; it is shown before anything else happens. */
     void Avisar(Contador::TipoAviso tipo, const QString& texto);
@@ -118,6 +136,12 @@ private:
     /** Emits the notice; false when the program is to end meanwhile. */
     bool Notificar(TipoAviso tipo, const QString& texto);
     bool RenovarPeriodo(QDate hoy, QDate inicio, QDate final, bool habiaRegistro);
+    /** The rollover from the step its journal records; false when the program is to end. */
+    bool ContinuarRenovacion(DiarioRenovacion diario);
+    bool CerrarRenovacion();
+    /** Whether both files can be read and hold the same bytes, not none. */
+    static bool MismoContenido(const QString& una, const QString& otra);
+    bool Interrumpida(PasoRenovacion paso);
 
     bool m_EnCurso = false;
     QDate m_DiaLlamada;
@@ -133,4 +157,5 @@ private:
 
     qint64 m_LargoArranque = 0; ///< FechaFinal − FechaInicio in days, as start-up read them
     bool m_Terminando = false;
+    std::optional<PasoRenovacion> m_Interrupcion;
 };

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -233,8 +234,17 @@ void Form1::CrearTemporizadores()
 
 bool Form1::Arrancar()
 {
+    // Before the first message box of start-up: a session that ends while one waits must
+    // find the program listening.
+    if (!m_Aviso) {
+        m_Aviso = new AvisoTerminacion(this);
+        connect(m_Aviso, &AvisoTerminacion::TerminacionPedida, this, &Form1::TerminarSesion);
+    }
     setWindowTitle(General::TituloVersion());
-    if (!m_Contador->Arrancar())
+    m_Arrancando = true;
+    const bool arrancado = m_Contador->Arrancar();
+    m_Arrancando = false;
+    if (!arrancado || m_Terminando)
         return false;
 
     if (m_Contador->DeteccionAlArrancar())
@@ -248,10 +258,6 @@ bool Form1::Arrancar()
 
     PintarTranscurso(m_Contador->ProgresoArranque());
 
-    if (!m_Aviso) {
-        m_Aviso = new AvisoTerminacion(this);
-        connect(m_Aviso, &AvisoTerminacion::TerminacionPedida, this, &Form1::TerminarSesion);
-    }
     Timer2Timer();
     Timer2->start();
     return true;
@@ -588,6 +594,12 @@ void Form1::TerminarSesion()
     m_Contador->TerminarSesion();
     Terminar();
     close();
+    // Before the event loop runs, quit() ends nothing: the box start-up waits on is closed
+    // here, and start-up stops after it.
+    if (m_Arrancando) {
+        if (auto* caja = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            caja->reject();
+    }
 }
 
 void Form1::Terminar()

@@ -151,5 +151,6 @@ private:
     std::unique_ptr<CSSound> m_Sonido;
 
     bool m_Centrada = false;
+    bool m_Arrancando = false;
     bool m_Terminando = false;
 };

@@ -7,12 +7,14 @@
 #include "common/General.h"
 #include "common/Rutas.h"
 #include "meter/Contador.h"
+#include "meter/DiarioRenovacion.h"
 #include "settings/Ajustes.h"
 #include "settings/ClavesAjustes.h"
 #include "tariffs/Tarifas.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -94,6 +96,9 @@ const QDate Sabado(1999, 5, 22);
 
 const QString AvisoRenovacion =
     QStringLiteral("Su periodo de llamadas ha concluido, se ha iniciado uno nuevo.");
+
+/** In a table of interruptions: the session ends while the rollover's message waits. */
+constexpr int Durante = -1;
 
 const QByteArray PreguntaSalida =
     "En estos momentos tiene lugar una llamada, si sale del programa,\r\n"
@@ -451,6 +456,155 @@ private slots:
         QCOMPARE(banco.AvisosDe(Tipo::Critico), 1);
         QCOMPARE(banco.AvisosDe(Tipo::Informacion), 1);
         QCOMPARE(Ajustes::Leer(Ajuste::FechaInicio), QStringLiteral("01/04/1999"));
+    }
+
+    void renovacionInterrumpida_data()
+    {
+        // The steps before which successive starts end; the start after them is left alone.
+        QTest::addColumn<QList<int>>("pasos");
+        QTest::addColumn<int>("avisosDespues");
+        const auto paso = [](Contador::PasoRenovacion p) { return static_cast<int>(p); };
+        using P = Contador::PasoRenovacion;
+        QTest::newRow("the session ends while the message waits") << QList<int>{Durante} << 1;
+        QTest::newRow("before the message") << QList<int>{paso(P::Aviso)} << 1;
+        QTest::newRow("before the new end is stored") << QList<int>{paso(P::FechaFinal)} << 1;
+        QTest::newRow("between the two dates") << QList<int>{paso(P::FechaInicio)} << 1;
+        QTest::newRow("with the new dates, before the copy") << QList<int>{paso(P::Copia)} << 1;
+        QTest::newRow("after the copy, before the mark") << QList<int>{paso(P::Marca)} << 1;
+        QTest::newRow("set aside, before emptying the log") << QList<int>{paso(P::Vaciado)} << 0;
+        QTest::newRow("emptied, before removing the journal") << QList<int>{paso(P::Cierre)} << 0;
+        QTest::newRow("twice before emptying the log")
+            << QList<int>{paso(P::Vaciado), paso(P::Vaciado)} << 0;
+        QTest::newRow("before the copy, then emptied and ended before removing the journal")
+            << QList<int>{paso(P::Copia), paso(P::Cierre)} << 0;
+        QTest::newRow("while the message waits, twice") << QList<int>{Durante, Durante} << 1;
+    }
+
+    void renovacionInterrumpida()
+    {
+        // However the rollover is cut short, the next start finishes it: the ended period's
+        // calls end up once in "antiguas.rdl", none in "llamadas.rdl", and the dates are new.
+        QFETCH(QList<int>, pasos);
+        QFETCH(int, avisosDespues);
+        Banco banco(QDateTime(QDate(1999, 4, 2), QTime(9, 0)));
+        banco.Ajustar({{Ajuste::FechaInicio, "1/3/1999"}, {Ajuste::FechaFinal, "31/3/1999"}});
+        const QByteArray concluidas =
+            "#1999-03-05#,#20:00:00#,#00:05:23#,323,45.6,\"Metropolitana\"\r\n"
+            "#1999-03-30#,#23:10:40#,#00:01:02#,62,11.82,\"Metropolitana\"\r\n";
+        Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), concluidas);
+        Banco::EscribirArchivo(Rutas::ArchivoAntiguas(),
+                               "#1999-02-10#,#10:00:00#,#00:05:00#,300,55.1,\"Provincial\"\r\n");
+
+        for (const int paso : pasos) {
+            Contador cortado;
+            QList<Contador::TipoAviso> avisos;
+            QObject::connect(&cortado, &Contador::Avisar,
+                             [&](Contador::TipoAviso tipo, const QString& texto) {
+                                 avisos.append(tipo);
+                                 if (paso == Durante && texto == AvisoRenovacion)
+                                     cortado.TerminarSesion();
+                             });
+            if (paso != Durante)
+                cortado.InterrumpirAntesDe(static_cast<Contador::PasoRenovacion>(paso));
+            QVERIFY(!cortado.Arrancar());
+            QVERIFY(!avisos.contains(Contador::TipoAviso::Critico));
+            // Nothing is lost meanwhile: every call of the ended period is in one of the logs.
+            QVERIFY(Banco::Leer(Rutas::ArchivoLlamadas()) == concluidas ||
+                    Banco::Leer(Rutas::ArchivoAntiguas()) == concluidas);
+        }
+
+        QVERIFY(banco.Medidor.Arrancar());
+        QCOMPARE(banco.Avisos.size(), avisosDespues);
+        QCOMPARE(banco.AvisosDe(Tipo::Informacion), avisosDespues);
+        QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), concluidas);
+        QCOMPARE(banco.Registro(), QByteArray());
+        QCOMPARE(Ajustes::Leer(Ajuste::FechaInicio), QStringLiteral("01/04/1999"));
+        QCOMPARE(Ajustes::Leer(Ajuste::FechaFinal), QStringLiteral("30/04/1999"));
+        QVERIFY(!QFile::exists(DiarioRenovacion::Ruta()));
+        // The bar keeps the length of the ended period, as after a rollover done at once.
+        const std::optional<double> progreso = banco.Medidor.ProgresoArranque();
+        QVERIFY(progreso);
+        QVERIFY(qFuzzyCompare(*progreso, 2.0 / 31 * 100));
+
+        // A call of the new period, then a start more: nothing moves again.
+        banco.Medidor.Iniciar();
+        banco.Segundos(30);
+        banco.Medidor.Parar(true);
+        const QByteArray nuevas = banco.Registro();
+        QCOMPARE(nuevas.count("\r\n"), 1);
+        Contador otro;
+        QSignalSpy avisos(&otro, &Contador::Avisar);
+        QVERIFY(otro.Arrancar());
+        QCOMPARE(avisos.count(), 0);
+        QCOMPARE(banco.Registro(), nuevas);
+        QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), concluidas);
+    }
+
+    void diarioQueNoSePudoBorrar()
+    {
+        // Left behind after a finished rollover, and calls made since: they stay where they are.
+        Banco banco(QDateTime(QDate(1999, 4, 12), QTime(9, 0)));
+        banco.Ajustar({{Ajuste::FechaInicio, "1/4/1999"}, {Ajuste::FechaFinal, "30/4/1999"}});
+        const QByteArray concluidas =
+            "#1999-03-30#,#23:10:40#,#00:01:02#,62,11.82,\"Metropolitana\"\r\n";
+        const QByteArray nuevas = "#1999-04-10#,#10:00:00#,#00:05:00#,300,55.1,\"Provincial\"\r\n";
+        Banco::EscribirArchivo(Rutas::ArchivoAntiguas(), concluidas);
+        Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), nuevas);
+        DiarioRenovacion diario;
+        diario.Inicio = QDate(1999, 4, 1);
+        diario.Final = QDate(1999, 4, 30);
+        diario.Largo = 30;
+        diario.Copiar = true;
+        diario.Hecho = DiarioRenovacion::Paso::Copiada;
+        QString motivo;
+        QVERIFY2(diario.Escribir(motivo), qPrintable(motivo));
+
+        QVERIFY(banco.Medidor.Arrancar());
+        QVERIFY(banco.Avisos.isEmpty());
+        QCOMPARE(banco.Registro(), nuevas);
+        QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), concluidas);
+        QVERIFY(!QFile::exists(DiarioRenovacion::Ruta()));
+    }
+
+    void diarioDanado()
+    {
+        // A journal that cannot be read is said so and dropped; the period is checked afresh.
+        Banco banco(QDateTime(QDate(1999, 4, 2), QTime(9, 0)));
+        banco.Ajustar({{Ajuste::FechaInicio, "1/3/1999"}, {Ajuste::FechaFinal, "31/3/1999"}});
+        const QByteArray concluidas =
+            "#1999-03-30#,#23:10:40#,#00:01:02#,62,11.82,\"Metropolitana\"\r\n";
+        Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), concluidas);
+        Banco::EscribirArchivo(DiarioRenovacion::Ruta(), "Paso=Copiada\nInicio=31/2/1999\n");
+
+        QVERIFY(banco.Medidor.Arrancar());
+        QCOMPARE(banco.Avisos.size(), 2);
+        QCOMPARE(banco.Avisos[0].Tipo, Tipo::Critico);
+        QVERIFY(banco.Avisos[0].Texto.contains(DiarioRenovacion::Ruta()));
+        QCOMPARE(banco.Avisos[1].Texto, AvisoRenovacion);
+        QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), concluidas);
+        QCOMPARE(banco.Registro(), QByteArray());
+        QVERIFY(!QFile::exists(DiarioRenovacion::Ruta()));
+    }
+
+    void diarioImposible()
+    {
+        // The journal cannot be written (a folder in its place, whoever runs the test): the
+        // rollover waits for another start and changes nothing meanwhile.
+        Banco banco(QDateTime(QDate(1999, 4, 2), QTime(9, 0)));
+        banco.Ajustar({{Ajuste::FechaInicio, "1/3/1999"}, {Ajuste::FechaFinal, "31/3/1999"}});
+        const QByteArray concluidas =
+            "#1999-03-30#,#23:10:40#,#00:01:02#,62,11.82,\"Metropolitana\"\r\n";
+        Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), concluidas);
+        QVERIFY(QDir().mkpath(DiarioRenovacion::Ruta() + QStringLiteral("/dentro")));
+
+        QVERIFY(banco.Medidor.Arrancar());
+        QCOMPARE(banco.AvisosDe(Tipo::Critico), 2);
+        QCOMPARE(banco.AvisosDe(Tipo::Informacion), 0);
+        QVERIFY(banco.Avisos.last().Texto.contains(DiarioRenovacion::Ruta()));
+        QCOMPARE(banco.Registro(), concluidas);
+        QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), QByteArrayLiteral("<no existe>"));
+        QCOMPARE(Ajustes::Leer(Ajuste::FechaInicio), QStringLiteral("1/3/1999"));
+        QCOMPARE(Ajustes::Leer(Ajuste::FechaFinal), QStringLiteral("31/3/1999"));
     }
 
     void basuraEnCadaAjuste()

@@ -26,10 +26,37 @@
 #include <QtTest>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
 namespace {
+
+/**
+ * Test dialogs during one of whose boxes SIGTERM arrives, as when the session ends while
+ * the box waits: the box waits until the program has been told.
+ */
+class DialogosConSenal : public DialogosDePrueba
+{
+public:
+    QMessageBox::StandardButton Mensaje(QWidget* padre, QMessageBox::Icon icono,
+                                        const QString& titulo, const QString& texto,
+                                        QMessageBox::StandardButtons botones,
+                                        QMessageBox::StandardButton porDefecto) override
+    {
+        const QMessageBox::StandardButton respuesta =
+            DialogosDePrueba::Mensaje(padre, icono, titulo, texto, botones, porDefecto);
+        if (!TerminarDurante.isEmpty() && texto == TerminarDurante) {
+            ::kill(::getpid(), SIGTERM);
+            Recibida = QTest::qWaitFor([this] { return Terminado && Terminado(); }, 10000);
+        }
+        return respuesta;
+    }
+
+    QString TerminarDurante;
+    std::function<bool()> Terminado;
+    bool Recibida = false;
+};
 
 /** Everything a whole call needs: a fresh home, a clock, dialogs, sounds, tray and link. */
 struct Banco
@@ -100,7 +127,7 @@ struct Banco
 
     EntornoPrueba Entorno;
     RelojSimulado Reloj;
-    DialogosDePrueba Dialogos;
+    DialogosConSenal Dialogos;
     ReproductorDePrueba Reproductor;
     BandejaDePrueba Bandeja;
     ConexionDePrueba Conexion;
@@ -639,6 +666,41 @@ private slots:
         QCOMPARE(banco.Bandeja.Eliminados, 1);
         QCOMPARE(banco.Registro(),
                  QByteArray("#1999-05-25#,#10:00:00#,#00:00:45#,0,11.4,\"Metropolitana\"\r\n"));
+    }
+
+    void senalDuranteElAvisoDeRenovacion()
+    {
+        // SIGTERM while the rollover's message waits: start-up ends cleanly, the logs are as
+        // they were, and the next start shows the message again and sets the calls aside.
+        Banco banco(QDateTime(QDate(1999, 4, 2), QTime(9, 0)));
+        banco.Ajustar({{Ajuste::FechaInicio, "1/3/1999"}, {Ajuste::FechaFinal, "31/3/1999"}});
+        const QByteArray concluidas =
+            "#1999-03-30#,#23:10:40#,#00:01:02#,62,11.82,\"Metropolitana\"\r\n";
+        Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), concluidas);
+        const QString aviso =
+            QStringLiteral("Su periodo de llamadas ha concluido, se ha iniciado uno nuevo.");
+        banco.Dialogos.TerminarDurante = aviso;
+        banco.Dialogos.Terminado = [&banco] { return banco.Ventana && banco.Ventana->Terminado(); };
+
+        QVERIFY(!banco.Arrancar());
+        QVERIFY(banco.Dialogos.Recibida);
+        QVERIFY(banco.Ventana->Terminado());
+        QCOMPARE(banco.Dialogos.Mensajes.size(), 1);
+        QCOMPARE(banco.Bandeja.Anadidos, 0);
+        QVERIFY(!banco.Timer("Timer2")->isActive());
+        QCOMPARE(banco.Registro(), concluidas);
+
+        banco.Ventana.reset();
+        banco.Dialogos.TerminarDurante.clear();
+        banco.Dialogos.Mensajes.clear();
+        QVERIFY(banco.Arrancar());
+        QCOMPARE(banco.Dialogos.Mensajes.size(), 1);
+        QCOMPARE(banco.Dialogos.Mensajes[0].Texto, aviso);
+        QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), concluidas);
+        QCOMPARE(banco.Registro(), QByteArray());
+        QCOMPARE(Ajustes::Leer(Ajuste::FechaInicio), QStringLiteral("01/04/1999"));
+        QCOMPARE(Ajustes::Leer(Ajuste::FechaFinal), QStringLiteral("30/04/1999"));
+        QCOMPARE(banco.Bandeja.Anadidos, 1);
     }
 
     void finDeSesion()
