@@ -2,6 +2,7 @@
 #include "meter/EstiloTarimetro.h"
 #include "meter/Form1.h"
 #include "meter/InstanciaUnica.h"
+#include "meter/MedicionArranque.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -46,7 +47,9 @@ int main(int argc, char* argv[])
         return EXIT_SUCCESS;
     Form1 ventana;
     QObject::connect(&instancia, &InstanciaUnica::MostrarPedido, &ventana, &Form1::Restaurar);
+    // Asked to end during start-up (SIGTERM, the session's end): that is a clean end.
     if (!ventana.Arrancar())
-        return EXIT_FAILURE;
+        return ventana.Terminado() ? EXIT_SUCCESS : EXIT_FAILURE;
+    MedicionArranque::ArranqueListo();
     return QApplication::exec();
 }

@@ -1,20 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "meter/Form1.h"
 
-#include "calllog/ArchivoLlamadas.h"
 #include "calllog/Form6.h"
 #include "common/Dialogos.h"
 #include "common/Formatos.h"
 #include "common/General.h"
 #include "common/Reloj.h"
-#include "common/Rutas.h"
 #include "meter/AcercaDe.h"
 #include "meter/AvisoTerminacion.h"
 #include "meter/BandejaSistema.h"
 #include "meter/Icono.h"
 #include "meter/OnlineControl.h"
-#include "meter/RegistroLlamada.h"
-#include "meter/Renovacion.h"
 #include "period/Form10.h"
 #include "settings/Ajustes.h"
 #include "settings/Form3.h"
@@ -23,8 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
-#include <QFileInfo>
+#include <QDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -40,28 +35,13 @@
 #include <QSessionManager>
 #endif
 
-#include <cstdio>
-#include <limits>
-
 namespace {
 
 const QString Iniciar_ = QStringLiteral("Iniciar");
 const QString Parar_ = QStringLiteral("Parar");
 const QString EsperandoConexion = QStringLiteral("Esperando conexión");
 
-const QString Datos = QStringLiteral("Datos");
-const QString Opciones = QStringLiteral("Opciones");
-const QString Sonidos = QStringLiteral("Sonidos");
-const QString SeccionTarifas = QStringLiteral("Tarifas");
-
 constexpr int EscalaTranscurso = 1000;
-
-/** The current moment to the whole second. */
-QDateTime AhoraEntero()
-{
-    const QDateTime ahora = Reloj::Actual().Ahora();
-    return ahora.addMSecs(-ahora.time().msec());
-}
 
 /** A caption without the accelerator marks some desktops add by themselves. */
 QString SinAceleradores(QString texto)
@@ -76,26 +56,13 @@ QColor ColorDesdeBgr(quint32 bgr)
                   static_cast<int>((bgr >> 16) & 0xFF));
 }
 
-/** The resident memory of this process in KiB, from /proc/self/status. */
-QByteArray MemoriaResidente()
-{
-    QFile estado(QStringLiteral("/proc/self/status"));
-    if (!estado.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QByteArrayLiteral("0");
-    const QList<QByteArray> lineas = estado.readAll().split('\n');
-    for (const QByteArray& linea : lineas) {
-        if (linea.startsWith("VmRSS:"))
-            return linea.mid(6).trimmed().split(' ').value(0);
-    }
-    return QByteArrayLiteral("0");
-}
-
 } // namespace
 
 Form1::Form1(QWidget* padre)
     : QMainWindow(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                              Qt::WindowCloseButtonHint)
+    , m_Contador(new Contador(this))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tarimetro 4.0"));
@@ -105,6 +72,10 @@ Form1::Form1(QWidget* padre)
     CrearControles();
     CrearTemporizadores();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(m_Contador, &Contador::Avisar, this, &Form1::Mostrar);
+    connect(m_Contador, &Contador::Sonar, this,
+            [this](const QString& archivo) { Sonido().PlayWave(archivo, 1); });
 
     connect(qApp, &QCoreApplication::aboutToQuit, this, &Form1::TerminarSesion);
 #ifndef QT_NO_SESSIONMANAGER
@@ -263,129 +234,41 @@ void Form1::CrearTemporizadores()
 
 bool Form1::Arrancar()
 {
-    const QDate hoy = Reloj::Actual().Hoy();
-    // The repair creates a missing log; a rollover must still know it was missing.
-    const bool habiaRegistro = QFileInfo::exists(Rutas::ArchivoLlamadas());
-    Ajustes::Reparacion reparacion = Ajustes::RepararAjustes(hoy);
-
-    const std::optional<QDate> inicio = Ajustes::LeerFecha(Datos, QStringLiteral("FechaInicio"));
-    const std::optional<QDate> final = Ajustes::LeerFecha(Datos, QStringLiteral("FechaFinal"));
-    const std::optional<quint8> iva = Ajustes::LeerByte(Opciones, QStringLiteral("IVA"));
-    const std::optional<quint8> cuantoIva =
-        Ajustes::LeerByte(Opciones, QStringLiteral("CuantoIVA"));
-    const std::optional<quint8> negociacion =
-        Ajustes::LeerByte(Opciones, QStringLiteral("Negociacion"));
-    if (!inicio || !final || !iva || !cuantoIva || !negociacion) {
-        Dialogos::Actual().Mensaje(
-            this, QMessageBox::Critical, QString(),
-            QStringLiteral("No se han podido leer los ajustes de Tarimetro, ni siquiera después "
-                           "de restablecer sus valores iniciales.\n"
-                           "Compruebe que se puede escribir en el archivo \"%1\".\n\n"
-                           "El programa no puede iniciarse.")
-                .arg(Rutas::ArchivoAjustes()));
-        return false;
+    // Before the first message box of start-up: a session that ends while one waits must
+    // find the program listening.
+    if (!m_Aviso) {
+        m_Aviso = new AvisoTerminacion(this);
+        connect(m_Aviso, &AvisoTerminacion::TerminacionPedida, this, &Form1::TerminarSesion);
     }
-    Tarifas::IVA = *iva;
-    Tarifas::CuantoIVA = *cuantoIva;
-    Tarifas::Negociacion = *negociacion;
-    Tarifas::Tarifa = Ajustes::Leer(SeccionTarifas, QStringLiteral("Tarifa"));
-
     setWindowTitle(General::TituloVersion());
+    m_Arrancando = true;
+    const bool arrancado = m_Contador->Arrancar();
+    m_Arrancando = false;
+    if (!arrancado || m_Terminando)
+        return false;
 
-    if (!reparacion.PrimeraVez && !reparacion.Claves.isEmpty()) {
-        Dialogos::Actual().Mensaje(
-            this, QMessageBox::Information, QString(),
-            QStringLiteral("Algunos ajustes guardados no se podían leer y se han restablecido "
-                           "a sus valores iniciales:\n%1")
-                .arg(reparacion.Claves.join(QStringLiteral(", "))));
-    }
-
-    RenovarPeriodo(hoy, habiaRegistro);
-
-    if (Ajustes::LeerByte(Opciones, QStringLiteral("AutoSINO")) == quint8(1))
+    if (m_Contador->DeteccionAlArrancar())
         PonerDeteccion(true);
 
-    AplicarModoInicial(Ajustes::Leer(Opciones, QStringLiteral("AlAbrir")));
+    AplicarModoInicial(Ajustes::Leer(Ajuste::AlAbrir));
 
     connect(&BandejaSistema::Actual(), &BandejaSistema::DobleClic, this, &Form1::Restaurar,
             Qt::UniqueConnection);
     Icono::PonerIcono(Princi, Icono::IconoReposo(), EsperandoConexion);
 
-    if (qEnvironmentVariable("TARIMETRO_MEDIR_ARRANQUE") == QLatin1String("1")) {
-        const QByteArray linea = "arranque-listo rss_kib=" + MemoriaResidente() + '\n';
-        std::fputs(linea.constData(), stdout);
-        std::fflush(stdout);
-        QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
-    }
+    PintarTranscurso(m_Contador->ProgresoArranque());
 
-    // After a rollover the bar runs from the new start over the length the period had when
-    // start-up read it.
-    const std::optional<QDate> inicioActual =
-        Ajustes::LeerFecha(Datos, QStringLiteral("FechaInicio"));
-    PintarTranscurso(inicioActual, inicioActual ? std::optional<QDate>(
-                                                      inicioActual->addDays(inicio->daysTo(*final)))
-                                                : std::nullopt);
-
-    if (!m_Aviso) {
-        m_Aviso = new AvisoTerminacion(this);
-        connect(m_Aviso, &AvisoTerminacion::TerminacionPedida, this, &Form1::TerminarSesion);
-    }
     Timer2Timer();
     Timer2->start();
     return true;
 }
 
-bool Form1::RenovarPeriodo(QDate hoy, bool habiaRegistro)
+void Form1::Mostrar(Contador::TipoAviso tipo, const QString& texto)
 {
-    const std::optional<QDate> inicio = Ajustes::LeerFecha(Datos, QStringLiteral("FechaInicio"));
-    const std::optional<QDate> final = Ajustes::LeerFecha(Datos, QStringLiteral("FechaFinal"));
-    if (!inicio || !final)
-        return false;
-    const std::optional<Renovacion::Periodo> nuevo =
-        Renovacion::PeriodoSiguiente(*inicio, *final, hoy);
-    if (!nuevo)
-        return false;
-
-    // The end first: should the start fail, the period stays ended no more, and the logs
-    // are not moved twice.
-    const bool guardado = Ajustes::Escribir(Datos, QStringLiteral("FechaFinal"),
-                                            Formatos::EscribirFechaDMA(nuevo->Final)) &&
-                          Ajustes::Escribir(Datos, QStringLiteral("FechaInicio"),
-                                            Formatos::EscribirFechaDMA(nuevo->Inicio));
-    if (!guardado) {
-        Dialogos::Actual().Mensaje(
-            this, QMessageBox::Critical, QString(),
-            QStringLiteral("Su periodo de llamadas ha concluido, pero no se ha podido guardar el "
-                           "nuevo periodo en el archivo \"%1\".\n"
-                           "El registro de llamadas se conserva tal como estaba.")
-                .arg(Rutas::ArchivoAjustes()));
-        return false;
-    }
-    Dialogos::Actual().Mensaje(
-        this, QMessageBox::Information, QString(),
-        QStringLiteral("Su periodo de llamadas ha concluido, se ha iniciado uno nuevo."));
-
-    const QString llamadas = Rutas::ArchivoLlamadas();
-    // With no log to copy, "antiguas.rdl" keeps the period it holds.
-    const ArchivoLlamadas::Escritura copia =
-        habiaRegistro ? ArchivoLlamadas::Copiar(llamadas, Rutas::ArchivoAntiguas())
-                      : ArchivoLlamadas::Escritura{};
-    if (habiaRegistro && !copia.Correcta && QFileInfo(llamadas).size() > 0) {
-        // Emptying the log now would lose the calls of the period that has ended.
-        Dialogos::Actual().Mensaje(
-            this, QMessageBox::Critical, QString(),
-            QStringLiteral("No se han podido copiar las llamadas del periodo concluido en "
-                           "\"%1\":\n%2\n\nLas llamadas se conservan en \"%3\".")
-                .arg(Rutas::ArchivoAntiguas(), copia.Motivo, llamadas));
-        return true;
-    }
-    const ArchivoLlamadas::Escritura vaciado = ArchivoLlamadas::Vaciar(llamadas);
-    if (!vaciado.Correcta) {
-        Dialogos::Actual().Mensaje(this, QMessageBox::Critical, QString(),
-                                   QStringLiteral("No se ha podido vaciar el archivo \"%1\":\n%2")
-                                       .arg(llamadas, vaciado.Motivo));
-    }
-    return true;
+    Dialogos::Actual().Mensaje(this,
+                               tipo == Contador::TipoAviso::Critico ? QMessageBox::Critical
+                                                                    : QMessageBox::Information,
+                               QString(), texto);
 }
 
 bool Form1::LlamadaEnCurso() const
@@ -425,90 +308,24 @@ void Form1::Iniciar()
 {
     Command1->setText(Parar_);
     Conectar->setText(Parar_);
-
-    const QDateTime ahora = AhoraEntero();
-    Tarifas::MomentoInicio = ahora;
-    DiaLlamada = ahora.date();
-    InicioLlamada = General::SegundosDelDia(ahora.time()) - Tarifas::Negociacion;
-
-    AvisoImporte = true;
-    m_HayCifras = false;
-    m_IntervaloAlerta = 0;
-    if (Ajustes::LeerInterruptor(Sonidos, QStringLiteral("AlertaSINO"))) {
-        const std::optional<qint16> minutos =
-            Ajustes::LeerEntero16(Sonidos, QStringLiteral("Periodo2"));
-        if (minutos && *minutos > 0) {
-            m_IntervaloAlerta = qint64(*minutos) * 60;
-            m_SiguienteAlerta = m_IntervaloAlerta;
-            m_SonidoAlerta = Ajustes::Leer(Sonidos, QStringLiteral("AlertaSonido"));
-        }
-    }
-
+    m_Contador->Iniciar();
     Timer1->start();
-    AplicarModo(Ajustes::Leer(Opciones, QStringLiteral("AlConectar")));
-    if (Ajustes::LeerInterruptor(Sonidos, QStringLiteral("InicioSINO")))
-        Sonido().PlayWave(Ajustes::Leer(Sonidos, QStringLiteral("InicioSonido")), 1);
+    AplicarModo(Ajustes::Leer(Ajuste::AlConectar));
     Timer5->start();
 }
 
 void Form1::Timer1Timer()
 {
-    CalcularCifras();
-    ComprobarImporte();
-    ComprobarAlertaPeriodica();
+    MostrarCifras(m_Contador->Tick());
     PonerTitulo();
 }
 
-void Form1::CalcularCifras()
+void Form1::MostrarCifras(const Contador::Cifras& cifras)
 {
-    const Tarifas::EstadoLlamada estado =
-        Tarifas::CalcularLlamada(Tarifas::MomentoInicio, AhoraEntero(), Tarifas::Negociacion,
-                                 Tarifas::Tarifa, Tarifas::IVA, Tarifas::CuantoIVA);
-    Tarifas::SegundosLlamada = estado.SegundosLlamada;
-    Tarifas::Facturados = estado.Facturados;
-    m_Estado = estado;
-    m_HayCifras = true;
-
-    const qint64 segundos = qBound(qint64(0), estado.SegundosLlamada.RedondeadoAEntero(),
-                                   qint64(std::numeric_limits<qint32>::max()));
-    Label7->setText(General::FormatoHora(static_cast<qint32>(segundos)));
-    Label6->setText(estado.Coste.TextoFijo());
-    Label2->setText(QString::number(estado.Mostrados));
-    // The euros come from the pesetas as shown, rounded to two decimals.
-    Label1->setText(
-        Formatos::FormatoFijo(estado.Coste.RedondeadoADos().ADouble() / PesetasPorEuro) +
-        QStringLiteral(" €"));
-}
-
-void Form1::ComprobarImporte()
-{
-    // Once fired the alert stays quiet until the next call: no need to read the store.
-    if (!Timer1->isActive() || !AvisoImporte)
-        return;
-    const bool sonar = Ajustes::LeerInterruptor(Sonidos, QStringLiteral("PasoSINO"));
-    const QString sonido = Ajustes::Leer(Sonidos, QStringLiteral("PasoSonido"));
-    const std::optional<qint16> importe = Ajustes::LeerEntero16(Sonidos, QStringLiteral("Importe"));
-    const std::optional<Dinero> mostrado = Dinero::DesdeTextoLocal(Label6->text());
-    if (!importe || !mostrado)
-        return;
-    if (*mostrado > Dinero::DesdeEntero(*importe)) {
-        AvisoImporte = false;
-        if (sonar)
-            Sonido().PlayWave(sonido, 1);
-    }
-}
-
-void Form1::ComprobarAlertaPeriodica()
-{
-    if (m_IntervaloAlerta <= 0)
-        return;
-    const qint64 transcurridos = Tarifas::MomentoInicio.secsTo(AhoraEntero());
-    if (transcurridos < m_SiguienteAlerta)
-        return;
-    // One alert however many intervals went by since the last tick.
-    m_SiguienteAlerta = (transcurridos / m_IntervaloAlerta + 1) * m_IntervaloAlerta;
-    if (!m_SonidoAlerta.isEmpty())
-        Sonido().PlayWave(m_SonidoAlerta, 1);
+    Label7->setText(cifras.Duracion);
+    Label6->setText(cifras.Pesetas);
+    Label2->setText(cifras.Facturados);
+    Label1->setText(cifras.Euros);
 }
 
 void Form1::PonerTitulo()
@@ -527,49 +344,16 @@ void Form1::Parar(bool avisos)
     Conectar->setText(Iniciar_);
     setWindowTitle(General::TituloVersion());
 
-    const QString noAceptar = Ajustes::Leer(Opciones, QStringLiteral("NoAceptar"));
     Timer1->stop();
+    // The call Timer4 watched is over, however it ended.
+    Timer4->stop();
+    m_Contador->Parar(avisos);
+    MostrarCifras(m_Contador->CifrasActuales());
 
-    // Stopped before its first tick: its own figures, not those left by the call before.
-    if (!m_HayCifras)
-        CalcularCifras();
-
-    if (RegistroLlamada::SeGuarda(m_Estado.SegundosLlamada, noAceptar))
-        m_Pendientes.append(
-            RegistroLlamada::Construir(DiaLlamada, InicioLlamada, m_Estado, Tarifas::Tarifa));
-    GuardarPendientes(avisos);
-
-    if (avisos && Ajustes::LeerInterruptor(Sonidos, QStringLiteral("FinalSINO")))
-        Sonido().PlayWave(Ajustes::Leer(Sonidos, QStringLiteral("FinalSonido")), 1);
     Timer5->stop();
     if (avisos)
-        AplicarModo(Ajustes::Leer(Opciones, QStringLiteral("AlAbrir")));
+        AplicarModo(Ajustes::Leer(Ajuste::AlAbrir));
     Icono::CambiarIcono(Icono::IconoReposo(), EsperandoConexion);
-}
-
-bool Form1::GuardarPendientes(bool avisos)
-{
-    const QString ruta = Rutas::ArchivoLlamadas();
-    while (!m_Pendientes.isEmpty()) {
-        const ArchivoLlamadas::Escritura escritura =
-            ArchivoLlamadas::Anadir(ruta, m_Pendientes.first());
-        if (!escritura.Correcta) {
-            if (avisos) {
-                const QString cuales = m_Pendientes.size() == 1
-                                           ? QStringLiteral("la llamada")
-                                           : QStringLiteral("%1 llamadas").arg(m_Pendientes.size());
-                Dialogos::Actual().Mensaje(
-                    this, QMessageBox::Critical, QString(),
-                    QStringLiteral("No se ha podido guardar %1 en el archivo \"%2\":\n%3\n\n"
-                                   "Tarimetro la conserva y volverá a intentarlo al terminar "
-                                   "la próxima llamada.")
-                        .arg(cuales, ruta, escritura.Motivo));
-            }
-            return false;
-        }
-        m_Pendientes.removeFirst();
-    }
-    return true;
 }
 
 CSSound& Form1::Sonido()
@@ -682,8 +466,11 @@ void Form1::PulsarBarra(int indice)
     }
     switch (indice) {
     case 1: {
+        // The options window shows the values the meter holds, as stored now.
+        m_Contador->RecargarCalculo();
         Form3 opciones(this);
         connect(&opciones, &Form3::DeteccionCambiada, this, &Form1::PonerDeteccion);
+        connect(&opciones, &Form3::CalculoCambiado, m_Contador, &Contador::PonerCalculo);
         opciones.exec();
         break;
     }
@@ -700,6 +487,7 @@ void Form1::PulsarBarra(int indice)
     }
     case 6: {
         Form8 tarifas(this);
+        connect(&tarifas, &Form8::TarifaCambiada, m_Contador, &Contador::PonerTarifa);
         tarifas.exec();
         Timer2Timer();
         break;
@@ -711,16 +499,11 @@ void Form1::PulsarBarra(int indice)
 
 void Form1::DibujarTranscurso()
 {
-    const std::optional<QDate> inicio = Ajustes::LeerFecha(Datos, QStringLiteral("FechaInicio"));
-    const std::optional<QDate> final = Ajustes::LeerFecha(Datos, QStringLiteral("FechaFinal"));
-    PintarTranscurso(inicio, final);
+    PintarTranscurso(Contador::ProgresoPeriodo());
 }
 
-void Form1::PintarTranscurso(std::optional<QDate> inicio, std::optional<QDate> final)
+void Form1::PintarTranscurso(std::optional<double> progreso)
 {
-    std::optional<double> progreso;
-    if (inicio && final)
-        progreso = Renovacion::Progreso(*inicio, *final, Reloj::Actual().Hoy());
     const double parte = progreso ? qBound(0.0, *progreso, 100.0) : 0.0;
     Transcurso->setValue(qRound(parte / 100.0 * EscalaTranscurso));
 }
@@ -730,13 +513,13 @@ void Form1::PintarTranscurso(std::optional<QDate> inicio, std::optional<QDate> f
 
 void Form1::PonerDeteccion(bool activa)
 {
+    m_Deteccion = activa;
+    // Timer4 is left alone: a detected call goes on being watched and ends with its link.
     if (activa) {
         if (!Timer4->isActive())
             Timer3->start();
     } else {
         Timer3->stop();
-        // Leaves a detected call running, to be stopped by hand.
-        Timer4->stop();
     }
     Command1->setEnabled(!activa);
     Conectar->setEnabled(!activa);
@@ -758,7 +541,9 @@ void Form1::Timer4Timer()
     if (!Conectado) {
         Command1Click();
         Timer4->stop();
-        Timer3->start();
+        // Switched off during the call: the next connection is not waited for.
+        if (m_Deteccion)
+            Timer3->start();
     }
 }
 
@@ -767,24 +552,11 @@ void Form1::Timer4Timer()
 
 bool Form1::PuedeSalir()
 {
-    if (Timer1->isActive()) {
-        const QMessageBox::StandardButton respuesta = Dialogos::Actual().Mensaje(
-            this, QMessageBox::Question, QString(),
-            QStringLiteral("En estos momentos tiene lugar una llamada, si sale del programa,\r\n"
-                           "dicha llamada no quedará almacenada en la base de datos.\r\n"
-                           "¿Esta seguro de que desea salir?"),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-        if (respuesta != QMessageBox::Yes)
-            return false;
-    }
-    if (!m_Pendientes.isEmpty() && !GuardarPendientes(false)) {
-        const QMessageBox::StandardButton respuesta = Dialogos::Actual().Mensaje(
-            this, QMessageBox::Question, QString(),
-            QStringLiteral("Hay llamadas que todavía no se han podido guardar en el archivo "
-                           "\"%1\"; si sale del programa se perderán.\r\n"
-                           "¿Esta seguro de que desea salir?")
-                .arg(Rutas::ArchivoLlamadas()),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    for (const Contador::Pregunta& pregunta : m_Contador->PreguntasDeSalida()) {
+        const QMessageBox::StandardButton respuesta =
+            Dialogos::Actual().Mensaje(this, QMessageBox::Question, QString(), pregunta.Texto,
+                                       QMessageBox::Yes | QMessageBox::No,
+                                       pregunta.SiPorDefecto ? QMessageBox::Yes : QMessageBox::No);
         if (respuesta != QMessageBox::Yes)
             return false;
     }
@@ -819,15 +591,21 @@ void Form1::TerminarSesion()
         return;
     if (Timer1->isActive())
         Parar(false);
-    else
-        GuardarPendientes(false);
+    m_Contador->TerminarSesion();
     Terminar();
     close();
+    // Before the event loop runs, quit() ends nothing: the box start-up waits on is closed
+    // here, and start-up stops after it.
+    if (m_Arrancando) {
+        if (auto* caja = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            caja->reject();
+    }
 }
 
 void Form1::Terminar()
 {
     m_Terminando = true;
+    m_Contador->Salir();
     Timer1->stop();
     Timer2->stop();
     Timer3->stop();

@@ -3,9 +3,8 @@
 
 #include "calllog/Llamada.h"
 #include "meter/CSSound.h"
-#include "tariffs/Tarifas.h"
+#include "meter/Contador.h"
 
-#include <QDate>
 #include <QMainWindow>
 #include <QString>
 
@@ -43,14 +42,16 @@ public:
     /**
      * Start-up: settings (repairing what cannot be read), billing period
      * rollover, automatic detection, window mode, tray icon and period bar.
-     * False, after telling the user, when the program cannot start.
+     * False when the program cannot start (after telling the user) or is ending.
      */
     bool Arrancar();
+    /** The program is ending (the user left, the session ended or SIGTERM arrived). */
+    bool Terminado() const { return m_Terminando; }
 
     /** A call is being metered (Timer1 runs). */
     bool LlamadaEnCurso() const;
     /** Calls that could not be written to the log yet; they go first at the next store. */
-    const Llamadas& LlamadasPendientes() const { return m_Pendientes; }
+    const Llamadas& LlamadasPendientes() const { return m_Contador->Pendientes(); }
 
     /** Centres the window before it is first shown. */
     void setVisible(bool visible) override;
@@ -95,25 +96,19 @@ private:
     void Iniciar();
     /** Stops the call; without avisos no message, sound or window change (session end). */
     void Parar(bool avisos);
-    /** The figures of the running call at the current whole second, shown on the labels. */
-    void CalcularCifras();
-    void ComprobarImporte();
-    void ComprobarAlertaPeriodica();
+    void MostrarCifras(const Contador::Cifras& cifras);
     void PonerTitulo();
+    /** A notice of the meter, in a message box. */
+    void Mostrar(Contador::TipoAviso tipo, const QString& texto);
 
     void AplicarModo(const QString& modo);
     void AplicarModoInicial(const QString& modo);
     void Ocultar();
 
-    /** Fills Transcurso with the part of the period from inicio to final gone by today. */
-    void PintarTranscurso(std::optional<QDate> inicio, std::optional<QDate> final);
+    /** Fills Transcurso with a percentage of the period (empty when there is none). */
+    void PintarTranscurso(std::optional<double> progreso);
 
-    /** habiaRegistro: "llamadas.rdl" existed before start-up. */
-    bool RenovarPeriodo(QDate hoy, bool habiaRegistro);
-    /** Appends the pending calls in order; false (and, with avisos, a message) at the first
-     * failure. */
-    bool GuardarPendientes(bool avisos);
-    /** The question before leaving; false when the user chose to stay. */
+    /** The questions before leaving; false when the user chose to stay. */
     bool PuedeSalir();
     void Terminar();
 
@@ -148,21 +143,14 @@ private:
     QTimer* Timer4 = nullptr;
     QTimer* Timer5 = nullptr;
 
+    Contador* m_Contador = nullptr;
     AvisoTerminacion* m_Aviso = nullptr;
 
-    QDate DiaLlamada;
-    qint32 InicioLlamada = 0;
-    bool AvisoImporte = false;
     bool Conectado = false;
+    bool m_Deteccion = false; ///< automatic detection is on
     std::unique_ptr<CSSound> m_Sonido;
 
-    Tarifas::EstadoLlamada m_Estado;
-    bool m_HayCifras = false;     ///< the running call has been ticked at least once
-    qint64 m_IntervaloAlerta = 0; ///< seconds between interval alerts; 0 when off
-    qint64 m_SiguienteAlerta = 0;
-    QString m_SonidoAlerta;
-    Llamadas m_Pendientes;
-
     bool m_Centrada = false;
+    bool m_Arrancando = false;
     bool m_Terminando = false;
 };

@@ -256,13 +256,6 @@ void Form3::Cargar()
         return QString::number(valor.value_or(0));
     };
 
-    if (const auto negociacion = Ajustes::LeerByte(Ajuste::Negociacion))
-        Tarifas::Negociacion = *negociacion;
-    if (const auto cuantoIVA = Ajustes::LeerByte(Ajuste::CuantoIVA))
-        Tarifas::CuantoIVA = *cuantoIVA;
-    if (const auto iva = Ajustes::LeerByte(Ajuste::IVA))
-        Tarifas::IVA = *iva;
-
     const Ajuste archivos[] = {Ajuste::AlertaSonido, Ajuste::InicioSonido, Ajuste::FinalSonido,
                                Ajuste::PasoSonido};
     const Ajuste interruptores[] = {Ajuste::AlertaSINO, Ajuste::InicioSINO, Ajuste::FinalSINO,
@@ -340,9 +333,7 @@ void Form3::Aceptar()
     const ValidacionOpciones::Numeros& n = *comprobado.Valores;
 
     // These three reach the meter now, even when saving is refused below.
-    Tarifas::IVA = Check6->isChecked() ? 1 : 0;
-    Tarifas::CuantoIVA = n.CuantoIVA;
-    Tarifas::Negociacion = n.Negociacion;
+    emit CalculoCambiado(Check6->isChecked() ? 1 : 0, n.CuantoIVA, n.Negociacion);
 
     const QString periodo = General::FormatoHora(static_cast<qint32>(n.Periodo2) * 60);
 

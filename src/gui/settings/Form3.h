@@ -28,6 +28,8 @@ public:
 signals:
     /** Automatic detection was switched on or off by "Aceptar". */
     void DeteccionCambiada(bool activa);
+    /** "Aceptar" gives the meter its IVA, CuantoIVA and Negociacion. */
+    void CalculoCambiado(quint8 iva, quint8 cuantoIVA, quint8 negociacion);
 
 private:
     struct FilaSonido

@@ -220,7 +220,7 @@ void Form8::Aceptar()
         Combo1->setFocus();
         return;
     }
-    Tarifas::Tarifa = tarifa;
+    emit TarifaCambiada(tarifa);
     if (!Ajustes::Escribir(Ajuste::Tarifa, tarifa))
         Dialogos::Actual().Mensaje(
             this, QMessageBox::Critical, QString(),

@@ -22,6 +22,10 @@ class Form8 : public QDialog
 public:
     explicit Form8(QWidget* padre = nullptr);
 
+signals:
+    /** "Aceptar" gives the meter the tariff chosen. */
+    void TarifaCambiada(const QString& tarifa);
+
 private:
     /** A click on "Laborales", "Sábados" or "Festivos". */
     void MostrarDia(Tarifas::TipoDia tipo);

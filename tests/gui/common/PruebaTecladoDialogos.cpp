@@ -16,7 +16,9 @@
 #include "settings/Form3.h"
 #include "tariffs/Form8.h"
 
+#include "meter/Contador.h"
 #include <QAction>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -143,6 +145,8 @@ private slots:
                                          {Ajuste::PasoSINO, "1"},
                                          {Ajuste::IVA, "1"}})
                     .empty());
+        // The window shows the figures the meter is using: those just stored.
+        Contador().RecargarCalculo();
         Form3 ventana;
         QVERIFY(Mostrar(ventana));
         auto* pestana = ventana.findChild<QTabWidget*>(QStringLiteral("Pestana"));
@@ -172,6 +176,8 @@ private slots:
                                          {Ajuste::PasoSINO, "0"},
                                          {Ajuste::IVA, "0"}})
                     .empty());
+        // The window shows the figures the meter is using: those just stored.
+        Contador().RecargarCalculo();
         Form3 ventana;
         QVERIFY(Mostrar(ventana));
         Comprobar(ventana, {"qt_tabwidget_tabbar", "Combo1", "Combo2", "Check7", "Check6", "Check5",

@@ -13,8 +13,6 @@
 #include "meter/Form1.h"
 #include "meter/Icono.h"
 #include "settings/Ajustes.h"
-#include "settings/ClavesAjustes.h"
-#include "tariffs/Tarifas.h"
 
 #include <QAction>
 #include <QDir>
@@ -28,12 +26,37 @@
 #include <QtTest>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
 namespace {
 
-using Ajuste = std::tuple<QString, QString, QString>;
+/**
+ * Test dialogs during one of whose boxes SIGTERM arrives, as when the session ends while
+ * the box waits: the box waits until the program has been told.
+ */
+class DialogosConSenal : public DialogosDePrueba
+{
+public:
+    QMessageBox::StandardButton Mensaje(QWidget* padre, QMessageBox::Icon icono,
+                                        const QString& titulo, const QString& texto,
+                                        QMessageBox::StandardButtons botones,
+                                        QMessageBox::StandardButton porDefecto) override
+    {
+        const QMessageBox::StandardButton respuesta =
+            DialogosDePrueba::Mensaje(padre, icono, titulo, texto, botones, porDefecto);
+        if (!TerminarDurante.isEmpty() && texto == TerminarDurante) {
+            ::kill(::getpid(), SIGTERM);
+            Recibida = QTest::qWaitFor([this] { return Terminado && Terminado(); }, 10000);
+        }
+        return respuesta;
+    }
+
+    QString TerminarDurante;
+    std::function<bool()> Terminado;
+    bool Recibida = false;
+};
 
 /** Everything a whole call needs: a fresh home, a clock, dialogs, sounds, tray and link. */
 struct Banco
@@ -43,11 +66,10 @@ struct Banco
     {}
 
     /** The defaults of a first run, then the given settings. */
-    void Ajustar(const QList<Ajuste>& ajustes = {})
+    void Ajustar(const Ajustes::Valores& ajustes = {})
     {
         QVERIFY(Ajustes::ValoresPorDefecto(Reloj.Hoy()));
-        for (const auto& [seccion, clave, valor] : ajustes)
-            QVERIFY(Ajustes::Escribir(seccion, clave, valor));
+        QVERIFY(Ajustes::EscribirVarios(ajustes).empty());
     }
 
     bool Arrancar()
@@ -105,17 +127,12 @@ struct Banco
 
     EntornoPrueba Entorno;
     RelojSimulado Reloj;
-    DialogosDePrueba Dialogos;
+    DialogosConSenal Dialogos;
     ReproductorDePrueba Reproductor;
     BandejaDePrueba Bandeja;
     ConexionDePrueba Conexion;
     std::unique_ptr<Form1> Ventana;
 };
-
-const QString Datos = QStringLiteral("Datos");
-const QString Opciones = QStringLiteral("Opciones");
-const QString Sonidos = QStringLiteral("Sonidos");
-const QString SeccionTarifas = QStringLiteral("Tarifas");
 
 // 25 May 1999 was a Tuesday, 22 May a Saturday.
 const QDate Martes(1999, 5, 25);
@@ -174,7 +191,7 @@ private slots:
     void primerTickConNegociacion()
     {
         Banco banco(QDateTime(Martes, QTime(10, 0)));
-        banco.Ajustar({{Opciones, "Negociacion", "20"}});
+        banco.Ajustar({{Ajuste::Negociacion, "20"}});
         QVERIFY(banco.Arrancar());
         banco.Pulsar();
         QCOMPARE(banco.Control<QPushButton>("Command1")->text(), QStringLiteral("Parar"));
@@ -187,94 +204,19 @@ private slots:
         QCOMPARE(banco.Texto("Label2"), QStringLiteral("139"));
         QCOMPARE(banco.Texto("Label6"), QStringLiteral("11,40"));
         QCOMPARE(banco.Texto("Label1"), QStringLiteral("0,07 €"));
-    }
 
-    void noAceptar_data()
-    {
-        QTest::addColumn<int>("negociacion");
-        QTest::addColumn<QString>("noAceptar");
-        QTest::addColumn<int>("segundos");
-        QTest::addColumn<bool>("guardada");
-        QTest::newRow("exactly NoAceptar seconds is not stored") << 0 << "15" << 15 << false;
-        QTest::newRow("one second more is stored") << 0 << "15" << 16 << true;
-        QTest::newRow("negotiation counts: 5 + 10 = 15 not stored") << 5 << "15" << 10 << false;
-        QTest::newRow("negotiation counts: 5 + 11 stored") << 5 << "15" << 11 << true;
-        QTest::newRow("stopped before the first tick, 20 s of negotiation")
-            << 20 << "15" << 0 << true;
-        QTest::newRow("NoAceptar 0 keeps a call of one second") << 0 << "0" << 1 << true;
-    }
-
-    void noAceptar()
-    {
-        QFETCH(int, negociacion);
-        QFETCH(QString, noAceptar);
-        QFETCH(int, segundos);
-        QFETCH(bool, guardada);
-        Banco banco(QDateTime(Martes, QTime(10, 0)));
-        banco.Ajustar({{Opciones, "Negociacion", QString::number(negociacion)},
-                       {Opciones, "NoAceptar", noAceptar}});
-        QVERIFY(banco.Arrancar());
-        banco.Pulsar();
-        banco.Segundos(segundos);
-        banco.Pulsar();
-        QCOMPARE(banco.Control<QPushButton>("Command1")->text(), QStringLiteral("Iniciar"));
-        QCOMPARE(banco.Registro().count("\r\n"), guardada ? 1 : 0);
-        if (guardada) {
-            const QByteArray duracion = General::FormatoHora(negociacion + segundos).toLatin1();
-            QVERIFY2(banco.Registro().contains("#" + duracion + "#"), banco.Registro());
-        }
-    }
-
-    void segundaLlamadaAntesDelPrimerTick()
-    {
-        // The call before leaves its figures; a quick second one must not be stored with them.
-        Banco banco(QDateTime(Martes, QTime(10, 0)));
-        banco.Ajustar({{Opciones, "Negociacion", "0"}, {Opciones, "NoAceptar", "15"}});
-        QVERIFY(banco.Arrancar());
-        banco.Pulsar();
-        banco.Segundos(100);
-        banco.Pulsar();
-        QCOMPARE(banco.Registro().count("\r\n"), 1);
+        // A call stopped before its first tick shows its own figures, not those of the one before.
         banco.Pulsar();
         banco.Pulsar();
-        QCOMPARE(banco.Registro().count("\r\n"), 1);
-        QCOMPARE(banco.Texto("Label7"), QStringLiteral("00:00:00"));
-    }
-
-    void registroByteAByte()
-    {
-        // Provincial, Tuesday, charged from 16:59:30 for 60 s: 30 peak and 30 normal seconds.
-        Banco banco(QDateTime(Martes, QTime(16, 59, 50)));
-        banco.Ajustar({{Opciones, "Negociacion", "20"}, {SeccionTarifas, "Tarifa", "Provincial"}});
-        QVERIFY(banco.Arrancar());
         banco.Pulsar();
-        banco.Segundos(40);
-        QCOMPARE(banco.Texto("Label6"), QStringLiteral("29,43"));
-        QCOMPARE(banco.Texto("Label1"), QStringLiteral("0,18 €"));
-        QCOMPARE(banco.Texto("Label2"), QStringLiteral("60"));
-        banco.Pulsar();
-        QCOMPARE(banco.Registro(),
-                 QByteArray("#1999-05-25#,#16:59:30#,#00:01:00#,60,29.43,\"Provincial\"\r\n"));
-    }
-
-    void llamadaMetropolitanaGuardaFacturados()
-    {
-        Banco banco(QDateTime(Martes, QTime(10, 0)));
-        banco.Ajustar({{Opciones, "Negociacion", "0"}});
-        QVERIFY(banco.Arrancar());
-        banco.Pulsar();
-        banco.Segundos(200);
-        QCOMPARE(banco.Texto("Label6"), QStringLiteral("14,41"));
-        QCOMPARE(banco.Texto("Label2"), QStringLiteral("40"));
-        banco.Pulsar();
-        QCOMPARE(banco.Registro(),
-                 QByteArray("#1999-05-25#,#10:00:00#,#00:03:20#,40,14.41,\"Metropolitana\"\r\n"));
+        QCOMPARE(banco.Texto("Label7"), QStringLiteral("00:00:20"));
+        QCOMPARE(banco.Registro().count("\r\n"), 2);
     }
 
     void tituloMinimizado()
     {
         Banco banco(QDateTime(Martes, QTime(10, 0)));
-        banco.Ajustar({{Opciones, "AlAbrir", "Normal"}, {Opciones, "AlConectar", "Minimizado"}});
+        banco.Ajustar({{Ajuste::AlAbrir, "Normal"}, {Ajuste::AlConectar, "Minimizado"}});
         QVERIFY(banco.Arrancar());
         QVERIFY(!banco.Ventana->isMinimized());
         banco.Pulsar();
@@ -295,81 +237,13 @@ private slots:
         QVERIFY(banco.Ventana->isVisible());
     }
 
-    void euros()
-    {
-        // Metropolitana with 3 % IVA, Tuesday from 10:50:00 for 2153 s: 166,39 pesetas.
-        Banco banco(QDateTime(Martes, QTime(10, 50)));
-        banco.Ajustar(
-            {{Opciones, "Negociacion", "0"}, {Opciones, "IVA", "1"}, {Opciones, "CuantoIVA", "3"}});
-        QVERIFY(banco.Arrancar());
-        banco.Pulsar();
-        banco.Reloj.Avanzar(2152);
-        banco.Segundos(1);
-        QCOMPARE(banco.Texto("Label6"), QStringLiteral("166,39"));
-        QCOMPARE(banco.Texto("Label1"), QStringLiteral("1,00 €"));
-    }
-
-    void avisoImporte_data()
-    {
-        QTest::addColumn<QString>("pasoSINO");
-        QTest::addColumn<QStringList>("esperados");
-        QTest::newRow("sound on: plays once, at the first amount above")
-            << "1" << QStringList{"paso.wav"};
-        QTest::newRow("sound off: disarmed all the same") << "0" << QStringList{};
-    }
-
-    void avisoImporte()
-    {
-        // Interprovincial on a Saturday night: 15 + 0,174 pesetas a second; 500 s make 102,00.
-        QFETCH(QString, pasoSINO);
-        QFETCH(QStringList, esperados);
-        Banco banco(QDateTime(Sabado, QTime(22, 0)));
-        banco.Ajustar({{Opciones, "Negociacion", "0"},
-                       {SeccionTarifas, "Tarifa", "Interprovincial"},
-                       {Sonidos, "PasoSINO", pasoSINO},
-                       {Sonidos, "PasoSonido", "paso.wav"},
-                       {Sonidos, "Importe", "102"}});
-        QVERIFY(banco.Arrancar());
-        banco.Pulsar();
-        banco.Reloj.Avanzar(499);
-        banco.Segundos(1);
-        QCOMPARE(banco.Texto("Label6"), QStringLiteral("102,00"));
-        QVERIFY(banco.Reproductor.Reproducidos.isEmpty());
-        banco.Segundos(1);
-        QCOMPARE(banco.Texto("Label6"), QStringLiteral("102,17"));
-        QCOMPARE(banco.Reproductor.Reproducidos, esperados);
-        // Switching the sound on now does not re-arm the alert of this call.
-        QVERIFY(Ajustes::Escribir(Sonidos, "PasoSINO", "1"));
-        banco.Segundos(5);
-        QCOMPARE(banco.Reproductor.Reproducidos, esperados);
-        banco.Pulsar();
-        // The next call is armed again.
-        banco.Reproductor.Reproducidos.clear();
-        banco.Pulsar();
-        banco.Reloj.Avanzar(500);
-        banco.Segundos(1);
-        QCOMPARE(banco.Reproductor.Reproducidos, QStringList{"paso.wav"});
-    }
-
-    void avisoImporteCero()
-    {
-        Banco banco(QDateTime(Martes, QTime(10, 0)));
-        banco.Ajustar({{Sonidos, "PasoSINO", "1"},
-                       {Sonidos, "PasoSonido", "paso.wav"},
-                       {Sonidos, "Importe", "0"}});
-        QVERIFY(banco.Arrancar());
-        banco.Pulsar();
-        banco.Segundos(1);
-        QCOMPARE(banco.Reproductor.Reproducidos, QStringList{"paso.wav"});
-    }
-
     void sonidosDeInicioYFinal()
     {
         Banco banco(QDateTime(Martes, QTime(10, 0)));
-        banco.Ajustar({{Sonidos, "InicioSINO", "1"},
-                       {Sonidos, "InicioSonido", "inicio.wav"},
-                       {Sonidos, "FinalSINO", "1"},
-                       {Sonidos, "FinalSonido", "final.wav"}});
+        banco.Ajustar({{Ajuste::InicioSINO, "1"},
+                       {Ajuste::InicioSonido, "inicio.wav"},
+                       {Ajuste::FinalSINO, "1"},
+                       {Ajuste::FinalSonido, "final.wav"}});
         QVERIFY(banco.Arrancar());
         banco.Pulsar();
         QCOMPARE(banco.Reproductor.Reproducidos, QStringList{"inicio.wav"});
@@ -378,43 +252,10 @@ private slots:
         QCOMPARE(banco.Reproductor.Reproducidos, QStringList({"inicio.wav", "final.wav"}));
     }
 
-    void alertaPeriodica()
-    {
-        Banco banco(QDateTime(Martes, QTime(10, 0)));
-        banco.Ajustar({{Sonidos, "AlertaSINO", "1"},
-                       {Sonidos, "AlertaSonido", "alerta.wav"},
-                       {Sonidos, "Periodo2", "1"}});
-        QVERIFY(banco.Arrancar());
-        banco.Pulsar();
-        banco.Segundos(59);
-        QVERIFY(banco.Reproductor.Reproducidos.isEmpty());
-        banco.Segundos(1);
-        QCOMPARE(banco.Reproductor.Reproducidos, QStringList{"alerta.wav"});
-        banco.Segundos(59);
-        QCOMPARE(banco.Reproductor.Reproducidos.size(), 1);
-        banco.Segundos(1);
-        QCOMPARE(banco.Reproductor.Reproducidos.size(), 2);
-        banco.Pulsar();
-        banco.Reloj.Avanzar(600);
-        QCOMPARE(banco.Reproductor.Reproducidos.size(), 2);
-    }
-
-    void alertaPeriodicaApagada()
-    {
-        Banco banco(QDateTime(Martes, QTime(10, 0)));
-        banco.Ajustar({{Sonidos, "AlertaSINO", "0"},
-                       {Sonidos, "AlertaSonido", "alerta.wav"},
-                       {Sonidos, "Periodo2", "1"}});
-        QVERIFY(banco.Arrancar());
-        banco.Pulsar();
-        banco.Segundos(180);
-        QVERIFY(banco.Reproductor.Reproducidos.isEmpty());
-    }
-
     void deteccionAutomatica()
     {
         Banco banco(QDateTime(Martes, QTime(10, 0)));
-        banco.Ajustar({{Opciones, "AutoSINO", "1"}, {Opciones, "Negociacion", "0"}});
+        banco.Ajustar({{Ajuste::AutoSINO, "1"}, {Ajuste::Negociacion, "0"}});
         QVERIFY(banco.Arrancar());
         QVERIFY(banco.Timer("Timer3")->isActive());
         QVERIFY(!banco.Timer("Timer4")->isActive());
@@ -454,10 +295,53 @@ private slots:
         QVERIFY(!banco.Control<QPushButton>("Command1")->isEnabled());
     }
 
+    void deteccionApagadaDuranteUnaLlamada_data()
+    {
+        QTest::addColumn<bool>("aMano");
+        QTest::newRow("the link drops: the call is stored") << false;
+        QTest::newRow("stopped by hand: the drop of the link starts nothing") << true;
+    }
+
+    void deteccionApagadaDuranteUnaLlamada()
+    {
+        // The options window, open while detection starts a call, is accepted with detection off.
+        QFETCH(bool, aMano);
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar({{Ajuste::AutoSINO, "1"}, {Ajuste::Negociacion, "0"}});
+        QVERIFY(banco.Arrancar());
+        banco.Conexion.Conectada = true;
+        banco.Ventana->Timer3Timer();
+        QVERIFY(banco.Ventana->LlamadaEnCurso());
+        banco.Segundos(30);
+
+        banco.Ventana->PonerDeteccion(false);
+        QVERIFY(!banco.Timer("Timer3")->isActive());
+        QVERIFY(banco.Timer("Timer4")->isActive());
+        QVERIFY(banco.Control<QPushButton>("Command1")->isEnabled());
+        QVERIFY(banco.Control<QAction>("Conectar")->isEnabled());
+        QVERIFY(banco.Ventana->LlamadaEnCurso());
+
+        if (aMano) {
+            banco.Pulsar();
+            QVERIFY(!banco.Ventana->LlamadaEnCurso());
+            QVERIFY(!banco.Timer("Timer4")->isActive());
+        }
+        banco.Conexion.Conectada = false;
+        if (banco.Timer("Timer4")->isActive())
+            banco.Ventana->Timer4Timer();
+        QVERIFY(!banco.Ventana->LlamadaEnCurso());
+        QVERIFY(!banco.Timer("Timer4")->isActive());
+        // Detection is off: the next connection is not waited for.
+        QVERIFY(!banco.Timer("Timer3")->isActive());
+        QCOMPARE(banco.Control<QPushButton>("Command1")->text(), QStringLiteral("Iniciar"));
+        QCOMPARE(banco.Registro(),
+                 QByteArray("#1999-05-25#,#10:00:00#,#00:00:30#,0,11.4,\"Metropolitana\"\r\n"));
+    }
+
     void deteccionConEnlaceYaActivo()
     {
         Banco banco(QDateTime(Martes, QTime(10, 0)));
-        banco.Ajustar({{Opciones, "AutoSINO", "1"}});
+        banco.Ajustar({{Ajuste::AutoSINO, "1"}});
         banco.Conexion.Conectada = true;
         QVERIFY(banco.Arrancar());
         QTRY_VERIFY(banco.Ventana->LlamadaEnCurso());
@@ -477,13 +361,7 @@ private slots:
         banco.Bandeja.HayBandeja = hayBandeja;
         QVERIFY(banco.Arrancar());
         QVERIFY(banco.Dialogos.Mensajes.isEmpty());
-        QCOMPARE(Ajustes::Leer(Datos, "FechaInicio"), QStringLiteral("25/05/1999"));
-        QCOMPARE(Ajustes::Leer(Datos, "FechaFinal"), QStringLiteral("24/07/1999"));
-        for (const ClavesAjustes::Clave& clave : ClavesAjustes::Todas())
-            QVERIFY2(Ajustes::Existe(clave.SeccionTexto(), clave.NombreTexto()), clave.Nombre);
-        QCOMPARE(Ajustes::Leer(Opciones, "AlAbrir"), QStringLiteral("Mini Icono"));
-        QVERIFY(QFile::exists(Rutas::ArchivoLlamadas()));
-        QCOMPARE(banco.Registro(), QByteArray());
+        // "Mini Icono", the first-run mode.
         QVERIFY(banco.Ventana->isMinimized());
         QCOMPARE(banco.Ventana->isVisible(), !hayBandeja);
         QCOMPARE(banco.Bandeja.Anadidos, 1);
@@ -491,102 +369,29 @@ private slots:
         QCOMPARE(banco.Bandeja.Menu.data(), banco.Control<QMenu>("Princi"));
         QCOMPARE(banco.Bandeja.Icono.pixmap(16).toImage(),
                  Icono::IconoReposo().pixmap(16).toImage());
-        QCOMPARE(Tarifas::Negociacion, quint8(20));
-        QCOMPARE(Tarifas::Tarifa, QStringLiteral("Metropolitana"));
         // The first day of a period of 61 days.
         QCOMPARE(banco.Control<QProgressBar>("Transcurso")->value(), qRound(1000.0 / 61));
     }
 
-    void renovacion_data()
+    void avisosDeArranque()
     {
-        QTest::addColumn<QString>("inicio");
-        QTest::addColumn<QString>("final");
-        QTest::addColumn<QDate>("hoy");
-        QTest::addColumn<bool>("renueva");
-        QTest::addColumn<QString>("nuevoInicio");
-        QTest::addColumn<QString>("nuevoFinal");
-        QTest::newRow("March ended, started on 2 April")
-            << "1/3/1999"
-            << "31/3/1999" << QDate(1999, 4, 2) << true << "01/04/1999"
-            << "30/04/1999";
-        QTest::newRow("today is the last day: no rollover")
-            << "1/3/1999"
-            << "31/3/1999" << QDate(1999, 3, 31) << false << "1/3/1999"
-            << "31/3/1999";
-        QTest::newRow("once per start, even two periods later")
-            << "01/01/1999"
-            << "31/01/1999" << QDate(1999, 4, 1) << true << "01/02/1999"
-            << "02/03/1999";
-        QTest::newRow("a one-day period is followed by one day, not by none")
-            << "10/05/1999"
-            << "10/05/1999" << QDate(1999, 5, 12) << true << "11/05/1999"
-            << "11/05/1999";
-    }
-
-    void renovacion()
-    {
-        QFETCH(QString, inicio);
-        QFETCH(QString, final);
-        QFETCH(QDate, hoy);
-        QFETCH(bool, renueva);
-        QFETCH(QString, nuevoInicio);
-        QFETCH(QString, nuevoFinal);
-        Banco banco(QDateTime(hoy, QTime(9, 0)));
-        banco.Ajustar({{Datos, "FechaInicio", inicio}, {Datos, "FechaFinal", final}});
-        const QByteArray actuales =
-            "#1999-03-10#,#10:00:00#,#00:05:00#,300,55.1,\"Provincial\"\r\n";
-        const QByteArray viejas = "#1999-02-10#,#10:00:00#,#00:05:00#,300,55.1,\"Provincial\"\r\n";
-        Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), actuales);
-        Banco::EscribirArchivo(Rutas::ArchivoAntiguas(), viejas);
-
-        QVERIFY(banco.Arrancar());
-        QCOMPARE(Ajustes::Leer(Datos, "FechaInicio"), nuevoInicio);
-        QCOMPARE(Ajustes::Leer(Datos, "FechaFinal"), nuevoFinal);
-        if (renueva) {
-            QCOMPARE(banco.Dialogos.Mensajes.size(), 1);
-            QCOMPARE(banco.Dialogos.Mensajes[0].Icono, QMessageBox::Information);
-            QCOMPARE(banco.Dialogos.Mensajes[0].Titulo, QStringLiteral("Tarimetro"));
-            QCOMPARE(
-                banco.Dialogos.Mensajes[0].Texto,
-                QStringLiteral("Su periodo de llamadas ha concluido, se ha iniciado uno nuevo."));
-            QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), actuales);
-            QCOMPARE(banco.Registro(), QByteArray());
-        } else {
-            QVERIFY(banco.Dialogos.Mensajes.isEmpty());
-            QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), viejas);
-            QCOMPARE(banco.Registro(), actuales);
-            QCOMPARE(banco.Control<QProgressBar>("Transcurso")->value(), 1000);
-        }
-    }
-
-    void renovacionSinRegistro()
-    {
-        // Nothing to copy: the old "antiguas.rdl" stays, a new empty log begins.
+        // The notices of start-up, in order, each in its own box under the program's name.
         Banco banco(QDateTime(QDate(1999, 4, 2), QTime(9, 0)));
-        banco.Ajustar({{Datos, "FechaInicio", "1/3/1999"}, {Datos, "FechaFinal", "31/3/1999"}});
-        QVERIFY(QFile::remove(Rutas::ArchivoLlamadas()));
-        const QByteArray viejas = "#1999-02-10#,#10:00:00#,#00:05:00#,300,55.1,\"Provincial\"\r\n";
-        Banco::EscribirArchivo(Rutas::ArchivoAntiguas(), viejas);
-        QVERIFY(banco.Arrancar());
-        QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), viejas);
-        QCOMPARE(banco.Registro(), QByteArray());
-        QCOMPARE(Ajustes::Leer(Datos, "FechaInicio"), QStringLiteral("01/04/1999"));
-    }
-
-    void renovacionConCopiaFallida()
-    {
-        // "antiguas.rdl" cannot be replaced: the calls of the ended period stay in the log.
-        Banco banco(QDateTime(QDate(1999, 4, 2), QTime(9, 0)));
-        banco.Ajustar({{Datos, "FechaInicio", "1/3/1999"}, {Datos, "FechaFinal", "31/3/1999"}});
-        const QByteArray actuales =
-            "#1999-03-10#,#10:00:00#,#00:05:00#,300,55.1,\"Provincial\"\r\n";
-        Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), actuales);
+        banco.Ajustar({{Ajuste::FechaInicio, "1/3/1999"}, {Ajuste::FechaFinal, "31/3/1999"}});
+        Banco::EscribirArchivo(Rutas::ArchivoLlamadas(),
+                               "#1999-03-10#,#10:00:00#,#00:05:00#,300,55.1,\"Provincial\"\r\n");
         QVERIFY(QDir().mkpath(Rutas::ArchivoAntiguas()));
         QVERIFY(banco.Arrancar());
-        QCOMPARE(banco.Registro(), actuales);
-        QCOMPARE(banco.MensajesCon(QMessageBox::Critical), 1);
-        QCOMPARE(banco.MensajesCon(QMessageBox::Information), 1);
-        QCOMPARE(Ajustes::Leer(Datos, "FechaInicio"), QStringLiteral("01/04/1999"));
+        QCOMPARE(banco.Dialogos.Mensajes.size(), 2);
+        QCOMPARE(banco.Dialogos.Mensajes[0].Icono, QMessageBox::Information);
+        QCOMPARE(banco.Dialogos.Mensajes[0].Titulo, QStringLiteral("Tarimetro"));
+        QCOMPARE(banco.Dialogos.Mensajes[0].Texto,
+                 QStringLiteral("Su periodo de llamadas ha concluido, se ha iniciado uno nuevo."));
+        QCOMPARE(banco.Dialogos.Mensajes[0].Botones, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(banco.Dialogos.Mensajes[1].Icono, QMessageBox::Critical);
+        QCOMPARE(banco.Dialogos.Mensajes[1].Titulo, QStringLiteral("Tarimetro"));
+        QVERIFY(banco.Dialogos.Mensajes[1].Texto.contains(Rutas::ArchivoAntiguas()));
+        QCOMPARE(banco.Bandeja.Anadidos, 1);
     }
 
     void colorDeFondo()
@@ -626,8 +431,8 @@ private slots:
         Banco banco(QDateTime(QDate(1999, 5, 10), QTime(9, 0)));
         banco.Ajustar();
         QVERIFY(banco.Arrancar());
-        QVERIFY(Ajustes::Escribir(Datos, "FechaInicio", inicio));
-        QVERIFY(Ajustes::Escribir(Datos, "FechaFinal", final));
+        QVERIFY(Ajustes::Escribir(Ajuste::FechaInicio, inicio));
+        QVERIFY(Ajustes::Escribir(Ajuste::FechaFinal, final));
         banco.Ventana->DibujarTranscurso();
         QCOMPARE(banco.Control<QProgressBar>("Transcurso")->value(), valor);
     }
@@ -646,9 +451,9 @@ private slots:
         QFETCH(QDate, hoy);
         QFETCH(int, valor);
         Banco banco(QDateTime(hoy, QTime(9, 0)));
-        banco.Ajustar({{Datos, "FechaInicio", "1/3/1999"}, {Datos, "FechaFinal", "31/3/1999"}});
+        banco.Ajustar({{Ajuste::FechaInicio, "1/3/1999"}, {Ajuste::FechaFinal, "31/3/1999"}});
         QVERIFY(banco.Arrancar());
-        QCOMPARE(Ajustes::Leer(Datos, "FechaInicio"), QStringLiteral("01/04/1999"));
+        QCOMPARE(Ajustes::Leer(Ajuste::FechaInicio), QStringLiteral("01/04/1999"));
         QCOMPARE(banco.Control<QProgressBar>("Transcurso")->value(), valor);
     }
 
@@ -657,17 +462,20 @@ private slots:
         QTest::addColumn<QMessageBox::StandardButton>("respuesta");
         QTest::newRow("Yes: leaves without storing the call") << QMessageBox::Yes;
         QTest::newRow("No: the call goes on") << QMessageBox::No;
+        // Enter at the question takes the default button: it must not throw the call away.
+        QTest::newRow("Enter: the default button keeps the call") << QMessageBox::NoButton;
     }
 
     void cerrarDuranteUnaLlamada()
     {
         QFETCH(QMessageBox::StandardButton, respuesta);
         Banco banco(QDateTime(Martes, QTime(10, 0)));
-        banco.Ajustar({{Opciones, "AlAbrir", "Normal"}, {Opciones, "AlConectar", "No Cambiar"}});
+        banco.Ajustar({{Ajuste::AlAbrir, "Normal"}, {Ajuste::AlConectar, "No Cambiar"}});
         QVERIFY(banco.Arrancar());
         banco.Pulsar();
         banco.Segundos(60);
-        banco.Dialogos.Respuestas.enqueue(respuesta);
+        if (respuesta != QMessageBox::NoButton)
+            banco.Dialogos.Respuestas.enqueue(respuesta);
         banco.Ventana->close();
 
         QCOMPARE(banco.Dialogos.Mensajes.size(), 1);
@@ -675,7 +483,7 @@ private slots:
         QCOMPARE(pregunta.Icono, QMessageBox::Question);
         QCOMPARE(pregunta.Texto, QString::fromUtf8(PreguntaSalida));
         QCOMPARE(pregunta.Botones, QMessageBox::Yes | QMessageBox::No);
-        QCOMPARE(pregunta.PorDefecto, QMessageBox::Yes);
+        QCOMPARE(pregunta.PorDefecto, QMessageBox::No);
         QCOMPARE(pregunta.Titulo, QStringLiteral("Tarimetro"));
         QCOMPARE(banco.Registro(), QByteArray());
         if (respuesta == QMessageBox::Yes) {
@@ -695,7 +503,7 @@ private slots:
     {
         // A call kept in memory is not dropped at the exit without asking.
         Banco banco(QDateTime(Martes, QTime(10, 0)));
-        banco.Ajustar({{Opciones, "AlAbrir", "Normal"}, {Opciones, "AlConectar", "No Cambiar"}});
+        banco.Ajustar({{Ajuste::AlAbrir, "Normal"}, {Ajuste::AlConectar, "No Cambiar"}});
         QVERIFY(banco.Arrancar());
         QVERIFY(QFile::remove(Rutas::ArchivoLlamadas()));
         QVERIFY(QDir().mkpath(Rutas::ArchivoLlamadas()));
@@ -739,40 +547,6 @@ private slots:
         QVERIFY(!banco.Timer("Timer2")->isActive());
     }
 
-    void basuraEnCadaAjuste()
-    {
-        Banco banco(QDateTime(Martes, QTime(10, 0)));
-        banco.Ajustar();
-        for (const ClavesAjustes::Clave& clave : ClavesAjustes::Todas())
-            QVERIFY(Ajustes::Escribir(clave.SeccionTexto(), clave.NombreTexto(),
-                                      QStringLiteral("#basura, \"300\"")));
-        const QByteArray registro =
-            "#1999-05-20#,#10:00:00#,#00:05:00#,300,55.1,\"Provincial\"\r\n";
-        Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), registro);
-
-        QVERIFY(banco.Arrancar());
-        // One notice naming what was reset, nothing else.
-        QCOMPARE(banco.Dialogos.Mensajes.size(), 1);
-        QCOMPARE(banco.Dialogos.Mensajes[0].Icono, QMessageBox::Information);
-        QVERIFY(banco.Dialogos.Mensajes[0].Texto.contains(QStringLiteral("Opciones/Negociacion")));
-        QVERIFY(banco.Dialogos.Mensajes[0].Texto.contains(QStringLiteral("Tarifas/Tarifa")));
-        QCOMPARE(Tarifas::Tarifa, QStringLiteral("Metropolitana"));
-        QCOMPARE(Ajustes::Leer(SeccionTarifas, "Tarifa"), QStringLiteral("Metropolitana"));
-        QCOMPARE(banco.Registro(), registro);
-        QCOMPARE(Ajustes::LeerByte(Opciones, "Negociacion"), std::optional<quint8>(20));
-        QCOMPARE(Ajustes::Leer(Datos, "FechaInicio"), QStringLiteral("25/05/1999"));
-        QCOMPARE(Tarifas::Negociacion, quint8(20));
-
-        // Usable: a call is metered and stored after the one already there.
-        banco.Ventana->Command1Click();
-        QVERIFY(banco.Ventana->LlamadaEnCurso());
-        banco.Segundos(30);
-        QCOMPARE(banco.Texto("Label7"), QStringLiteral("00:00:50"));
-        banco.Ventana->Command1Click();
-        QVERIFY(banco.Registro().startsWith(registro));
-        QCOMPARE(banco.Registro().count("\r\n"), 2);
-    }
-
     void ajustesIlegibles()
     {
         // The settings file cannot be written nor read: start-up ends with a message, no loop.
@@ -783,69 +557,6 @@ private slots:
         QCOMPARE(banco.Dialogos.Mensajes[0].Icono, QMessageBox::Critical);
         QVERIFY(banco.Dialogos.Mensajes[0].Texto.contains(Rutas::ArchivoAjustes()));
         QCOMPARE(banco.Bandeja.Anadidos, 0);
-    }
-
-    void guardadoFallidoYRecuperado()
-    {
-        Banco banco(QDateTime(Martes, QTime(10, 0)));
-        banco.Ajustar({{Opciones, "Negociacion", "0"}});
-        QVERIFY(banco.Arrancar());
-        // A folder in the place of the log: it cannot be appended to, not even by root.
-        QVERIFY(QFile::remove(Rutas::ArchivoLlamadas()));
-        QVERIFY(QDir().mkpath(Rutas::ArchivoLlamadas()));
-
-        banco.Pulsar();
-        banco.Segundos(30);
-        banco.Pulsar();
-        QCOMPARE(banco.MensajesCon(QMessageBox::Critical), 1);
-        QVERIFY(banco.Dialogos.Mensajes[0].Texto.contains(Rutas::ArchivoLlamadas()));
-        QCOMPARE(banco.Ventana->LlamadasPendientes().size(), 1);
-
-        QVERIFY(QDir(Rutas::ArchivoLlamadas()).removeRecursively());
-        banco.Reloj.Avanzar(60);
-        banco.Pulsar();
-        banco.Segundos(40);
-        banco.Pulsar();
-        QCOMPARE(banco.MensajesCon(QMessageBox::Critical), 1);
-        QVERIFY(banco.Ventana->LlamadasPendientes().isEmpty());
-        QCOMPARE(banco.Registro(),
-                 QByteArray("#1999-05-25#,#10:00:00#,#00:00:30#,0,11.4,\"Metropolitana\"\r\n"
-                            "#1999-05-25#,#10:01:30#,#00:00:40#,0,11.4,\"Metropolitana\"\r\n"));
-    }
-
-    void llamadaTrasMedianoche()
-    {
-        // Interprovincial, Saturday 23:50 to Sunday 00:10: 1200 reduced seconds at 10,44 a minute.
-        Banco banco(QDateTime(Sabado, QTime(23, 50)));
-        banco.Ajustar(
-            {{Opciones, "Negociacion", "0"}, {SeccionTarifas, "Tarifa", "Interprovincial"}});
-        QVERIFY(banco.Arrancar());
-        QCOMPARE(Tarifas::ColorFranja(23, 6, QStringLiteral("Interprovincial")),
-                 Tarifas::ColorReducida);
-        banco.Pulsar();
-        banco.Reloj.Avanzar(599);
-        banco.Segundos(1);
-        QCOMPARE(banco.Texto("Label6"), QStringLiteral("119,40"));
-        banco.Reloj.Avanzar(599);
-        banco.Segundos(1);
-        QCOMPARE(banco.Texto("Label7"), QStringLiteral("00:20:00"));
-        QCOMPARE(banco.Texto("Label6"), QStringLiteral("223,80"));
-        banco.Pulsar();
-        QCOMPARE(banco.Registro(), QByteArray("#1999-05-22#,#23:50:00#,#00:20:00#,1200,223.8,"
-                                              "\"Interprovincial\"\r\n"));
-    }
-
-    void negociacionAntesDeMedianoche()
-    {
-        // Pressed 10 s after midnight with 20 s of negotiation: charging began the day before.
-        Banco banco(QDateTime(Martes, QTime(0, 0, 10)));
-        banco.Ajustar({{Opciones, "Negociacion", "20"}, {SeccionTarifas, "Tarifa", "Provincial"}});
-        QVERIFY(banco.Arrancar());
-        banco.Pulsar();
-        banco.Segundos(40);
-        banco.Pulsar();
-        QVERIFY2(banco.Registro().startsWith("#1999-05-24#,#23:59:50#,#00:01:00#,60,"),
-                 banco.Registro());
     }
 
     void parpadeoYConsejo()
@@ -945,7 +656,7 @@ private slots:
     void senalDeTerminacion()
     {
         Banco banco(QDateTime(Martes, QTime(10, 0)));
-        banco.Ajustar({{Opciones, "Negociacion", "0"}});
+        banco.Ajustar({{Ajuste::Negociacion, "0"}});
         QVERIFY(banco.Arrancar());
         banco.Pulsar();
         banco.Segundos(45);
@@ -957,10 +668,45 @@ private slots:
                  QByteArray("#1999-05-25#,#10:00:00#,#00:00:45#,0,11.4,\"Metropolitana\"\r\n"));
     }
 
+    void senalDuranteElAvisoDeRenovacion()
+    {
+        // SIGTERM while the rollover's message waits: start-up ends cleanly, the logs are as
+        // they were, and the next start shows the message again and sets the calls aside.
+        Banco banco(QDateTime(QDate(1999, 4, 2), QTime(9, 0)));
+        banco.Ajustar({{Ajuste::FechaInicio, "1/3/1999"}, {Ajuste::FechaFinal, "31/3/1999"}});
+        const QByteArray concluidas =
+            "#1999-03-30#,#23:10:40#,#00:01:02#,62,11.82,\"Metropolitana\"\r\n";
+        Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), concluidas);
+        const QString aviso =
+            QStringLiteral("Su periodo de llamadas ha concluido, se ha iniciado uno nuevo.");
+        banco.Dialogos.TerminarDurante = aviso;
+        banco.Dialogos.Terminado = [&banco] { return banco.Ventana && banco.Ventana->Terminado(); };
+
+        QVERIFY(!banco.Arrancar());
+        QVERIFY(banco.Dialogos.Recibida);
+        QVERIFY(banco.Ventana->Terminado());
+        QCOMPARE(banco.Dialogos.Mensajes.size(), 1);
+        QCOMPARE(banco.Bandeja.Anadidos, 0);
+        QVERIFY(!banco.Timer("Timer2")->isActive());
+        QCOMPARE(banco.Registro(), concluidas);
+
+        banco.Ventana.reset();
+        banco.Dialogos.TerminarDurante.clear();
+        banco.Dialogos.Mensajes.clear();
+        QVERIFY(banco.Arrancar());
+        QCOMPARE(banco.Dialogos.Mensajes.size(), 1);
+        QCOMPARE(banco.Dialogos.Mensajes[0].Texto, aviso);
+        QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), concluidas);
+        QCOMPARE(banco.Registro(), QByteArray());
+        QCOMPARE(Ajustes::Leer(Ajuste::FechaInicio), QStringLiteral("01/04/1999"));
+        QCOMPARE(Ajustes::Leer(Ajuste::FechaFinal), QStringLiteral("30/04/1999"));
+        QCOMPARE(banco.Bandeja.Anadidos, 1);
+    }
+
     void finDeSesion()
     {
         Banco banco(QDateTime(Martes, QTime(10, 0)));
-        banco.Ajustar({{Opciones, "Negociacion", "0"}});
+        banco.Ajustar({{Ajuste::Negociacion, "0"}});
         QVERIFY(banco.Arrancar());
         banco.Pulsar();
         banco.Segundos(45);

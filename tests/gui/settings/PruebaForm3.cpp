@@ -2,6 +2,7 @@
 // The "Opciones" window, driven offscreen.
 #include "support/gui/EntornoVentanas.h"
 
+#include "meter/Contador.h"
 #include "settings/Ajustes.h"
 #include "settings/ArribaAbajo.h"
 #include "settings/ClavesAjustes.h"
@@ -77,6 +78,7 @@ private:
 
     std::unique_ptr<EntornoVentanas> m_Entorno;
     std::unique_ptr<Form3> m_Ventana;
+    Contador m_Contador;
 };
 
 void PruebaForm3::init()
@@ -96,7 +98,10 @@ void PruebaForm3::cleanup()
 
 void PruebaForm3::Abrir()
 {
+    // As the main window opens it: the meter reloads its values, then takes those accepted.
+    m_Contador.RecargarCalculo();
     m_Ventana = std::make_unique<Form3>();
+    connect(m_Ventana.get(), &Form3::CalculoCambiado, &m_Contador, &Contador::PonerCalculo);
     m_Ventana->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_Ventana.get()));
 }

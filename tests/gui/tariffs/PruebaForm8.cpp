@@ -2,6 +2,7 @@
 // The "Tarifas" window, driven offscreen.
 #include "support/gui/EntornoVentanas.h"
 
+#include "meter/Contador.h"
 #include "settings/Ajustes.h"
 #include "tariffs/Form8.h"
 #include "tariffs/Tarifas.h"
@@ -73,6 +74,7 @@ private:
 
     std::unique_ptr<EntornoVentanas> m_Entorno;
     std::unique_ptr<Form8> m_Ventana;
+    Contador m_Contador;
 };
 
 void PruebaForm8::init()
@@ -91,6 +93,8 @@ void PruebaForm8::Abrir(const QString& guardada)
 {
     QVERIFY(Ajustes::Escribir(Ajuste::Tarifa, guardada));
     m_Ventana = std::make_unique<Form8>();
+    // As the main window opens it: the meter takes the tariff accepted.
+    connect(m_Ventana.get(), &Form8::TarifaCambiada, &m_Contador, &Contador::PonerTarifa);
     m_Ventana->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_Ventana.get()));
 }

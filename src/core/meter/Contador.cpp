@@ -1,0 +1,462 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "meter/Contador.h"
+
+#include "calllog/ArchivoLlamadas.h"
+#include "common/Formatos.h"
+#include "common/General.h"
+#include "common/Reloj.h"
+#include "common/Rutas.h"
+#include "meter/DiarioRenovacion.h"
+#include "meter/RegistroLlamada.h"
+#include "meter/Renovacion.h"
+#include "settings/Ajustes.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <limits>
+
+namespace {
+
+/** The current moment to the whole second. */
+QDateTime AhoraEntero()
+{
+    const QDateTime ahora = Reloj::Actual().Ahora();
+    return ahora.addMSecs(-ahora.time().msec());
+}
+
+} // namespace
+
+Contador::Contador(QObject* padre)
+    : QObject(padre)
+{}
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+bool Contador::Arrancar()
+{
+    const QDate hoy = Reloj::Actual().Hoy();
+    // The repair creates a missing log; a rollover must still know it was missing.
+    const bool habiaRegistro = QFileInfo::exists(Rutas::ArchivoLlamadas());
+    const Ajustes::Reparacion reparacion = Ajustes::RepararAjustes(hoy);
+
+    const std::optional<QDate> inicio = Ajustes::LeerFecha(Ajuste::FechaInicio);
+    const std::optional<QDate> final = Ajustes::LeerFecha(Ajuste::FechaFinal);
+    const std::optional<quint8> iva = Ajustes::LeerByte(Ajuste::IVA);
+    const std::optional<quint8> cuantoIva = Ajustes::LeerByte(Ajuste::CuantoIVA);
+    const std::optional<quint8> negociacion = Ajustes::LeerByte(Ajuste::Negociacion);
+    if (!inicio || !final || !iva || !cuantoIva || !negociacion) {
+        Notificar(TipoAviso::Critico,
+                  QStringLiteral("No se han podido leer los ajustes de Tarimetro, ni siquiera "
+                                 "después de restablecer sus valores iniciales.\n"
+                                 "Compruebe que se puede escribir en el archivo \"%1\".\n\n"
+                                 "El programa no puede iniciarse.")
+                      .arg(Rutas::ArchivoAjustes()));
+        return false;
+    }
+    Tarifas::IVA = *iva;
+    Tarifas::CuantoIVA = *cuantoIva;
+    Tarifas::Negociacion = *negociacion;
+    Tarifas::Tarifa = Ajustes::Leer(Ajuste::Tarifa);
+    m_LargoArranque = inicio->daysTo(*final);
+
+    if (!reparacion.PrimeraVez && !reparacion.Claves.isEmpty() &&
+        !Notificar(TipoAviso::Informacion,
+                   QStringLiteral("Algunos ajustes guardados no se podían leer y se han "
+                                  "restablecido a sus valores iniciales:\n%1")
+                       .arg(reparacion.Claves.join(QStringLiteral(", ")))))
+        return false;
+
+    return RenovarPeriodo(hoy, *inicio, *final, habiaRegistro);
+}
+
+bool Contador::RenovarPeriodo(QDate hoy, QDate inicio, QDate final, bool habiaRegistro)
+{
+    QString motivo;
+    std::optional<DiarioRenovacion> diario = DiarioRenovacion::Leer(motivo);
+    if (!diario && !motivo.isEmpty()) {
+        if (!Notificar(TipoAviso::Critico,
+                       QStringLiteral("No se ha podido leer el archivo \"%1\", que guarda un "
+                                      "cambio de periodo sin terminar: %2\n"
+                                      "Se descarta, y el periodo se comprueba de nuevo.")
+                           .arg(DiarioRenovacion::Ruta(), motivo)))
+            return false;
+        DiarioRenovacion::Borrar(motivo);
+    }
+    if (diario) {
+        // A rollover the program could not finish: it goes on where it was left.
+        m_LargoArranque = diario->Largo;
+        return ContinuarRenovacion(*diario);
+    }
+
+    const std::optional<Renovacion::Periodo> nuevo =
+        Renovacion::PeriodoSiguiente(inicio, final, hoy);
+    if (!nuevo)
+        return true;
+    DiarioRenovacion decidida;
+    decidida.Inicio = nuevo->Inicio;
+    decidida.Final = nuevo->Final;
+    decidida.Largo = inicio.daysTo(final);
+    // With no log to copy, "antiguas.rdl" keeps the period it holds.
+    decidida.Copiar = habiaRegistro;
+    if (!decidida.Escribir(motivo)) {
+        return Notificar(
+            TipoAviso::Critico,
+            QStringLiteral("Su periodo de llamadas ha concluido, pero no se ha podido preparar el "
+                           "cambio de periodo en el archivo \"%1\": %2\n\n"
+                           "El periodo y el registro de llamadas se conservan tal como estaban; "
+                           "se intentará de nuevo al iniciar Tarimetro otra vez.")
+                .arg(DiarioRenovacion::Ruta(), motivo));
+    }
+    return ContinuarRenovacion(decidida);
+}
+
+bool Contador::ContinuarRenovacion(DiarioRenovacion diario)
+{
+    const QString llamadas = Rutas::ArchivoLlamadas();
+    const QString antiguas = Rutas::ArchivoAntiguas();
+    QString motivo;
+    if (diario.Hecho == DiarioRenovacion::Paso::Decidida) {
+        if (Interrumpida(PasoRenovacion::Aviso))
+            return false;
+        // Ending while the message waits leaves the journal: the next start shows it again.
+        if (!Notificar(
+                TipoAviso::Informacion,
+                QStringLiteral("Su periodo de llamadas ha concluido, se ha iniciado uno nuevo.")))
+            return false;
+
+        // The end first: should the start fail, the period stays ended no more, and the logs
+        // are not moved twice.
+        if (Interrumpida(PasoRenovacion::FechaFinal))
+            return false;
+        bool guardado = Ajustes::EscribirFecha(Ajuste::FechaFinal, diario.Final);
+        if (guardado) {
+            if (Interrumpida(PasoRenovacion::FechaInicio))
+                return false;
+            guardado = Ajustes::EscribirFecha(Ajuste::FechaInicio, diario.Inicio);
+        }
+        if (!guardado) {
+            DiarioRenovacion::Borrar(motivo);
+            return Notificar(
+                TipoAviso::Critico,
+                QStringLiteral("Su periodo de llamadas ha concluido, pero no se ha podido guardar "
+                               "el nuevo periodo en el archivo \"%1\".\n"
+                               "El registro de llamadas se conserva tal como estaba.")
+                    .arg(Rutas::ArchivoAjustes()));
+        }
+
+        if (Interrumpida(PasoRenovacion::Copia))
+            return false;
+        const ArchivoLlamadas::Escritura copia = diario.Copiar
+                                                     ? ArchivoLlamadas::Copiar(llamadas, antiguas)
+                                                     : ArchivoLlamadas::Escritura{};
+        if (diario.Copiar && !copia.Correcta && QFileInfo(llamadas).size() > 0) {
+            // Emptying the log now would lose the calls of the period that has ended.
+            DiarioRenovacion::Borrar(motivo);
+            return Notificar(
+                TipoAviso::Critico,
+                QStringLiteral("No se han podido copiar las llamadas del periodo concluido en "
+                               "\"%1\":\n%2\n\nLas llamadas se conservan en \"%3\".")
+                    .arg(antiguas, copia.Motivo, llamadas));
+        }
+
+        if (Interrumpida(PasoRenovacion::Marca))
+            return false;
+        diario.Hecho = DiarioRenovacion::Paso::Copiada;
+        if (!diario.Escribir(motivo)) {
+            // Without the mark an interruption after emptying would copy the empty log over
+            // the one just set aside: the log is left as it is.
+            DiarioRenovacion::Borrar(motivo);
+            return Notificar(TipoAviso::Critico,
+                             QStringLiteral("No se ha podido terminar el cambio de periodo en el "
+                                            "archivo \"%1\": %2\n\n"
+                                            "Las llamadas del periodo concluido siguen en \"%3\".")
+                                 .arg(DiarioRenovacion::Ruta(), motivo, llamadas));
+        }
+    } else if (!diario.Copiar || !MismoContenido(llamadas, antiguas)) {
+        // Set aside, and the log holds something else by now (emptied, or new calls after a
+        // journal that could not be removed): there is nothing left to empty.
+        return CerrarRenovacion();
+    }
+
+    if (Interrumpida(PasoRenovacion::Vaciado))
+        return false;
+    const ArchivoLlamadas::Escritura vaciado = ArchivoLlamadas::Vaciar(llamadas);
+    if (!vaciado.Correcta) {
+        DiarioRenovacion::Borrar(motivo);
+        return Notificar(TipoAviso::Critico,
+                         QStringLiteral("No se ha podido vaciar el archivo \"%1\":\n%2")
+                             .arg(llamadas, vaciado.Motivo));
+    }
+    return CerrarRenovacion();
+}
+
+bool Contador::CerrarRenovacion()
+{
+    if (Interrumpida(PasoRenovacion::Cierre))
+        return false;
+    QString motivo;
+    if (!DiarioRenovacion::Borrar(motivo)) {
+        return Notificar(TipoAviso::Critico,
+                         QStringLiteral("El cambio de periodo ha terminado, pero no se ha podido "
+                                        "borrar el archivo \"%1\": %2")
+                             .arg(DiarioRenovacion::Ruta(), motivo));
+    }
+    return true;
+}
+
+bool Contador::MismoContenido(const QString& una, const QString& otra)
+{
+    QFile primera(una);
+    QFile segunda(otra);
+    if (!primera.open(QIODevice::ReadOnly) || !segunda.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = primera.readAll();
+    return !bytes.isEmpty() && bytes == segunda.readAll();
+}
+
+void Contador::InterrumpirAntesDe(std::optional<PasoRenovacion> paso)
+{
+    m_Interrupcion = paso;
+}
+
+bool Contador::Interrumpida(PasoRenovacion paso)
+{
+    if (m_Interrupcion != paso)
+        return false;
+    // As if the program had ended right here: nothing more is done, nothing is tidied.
+    m_Terminando = true;
+    return true;
+}
+
+bool Contador::DeteccionAlArrancar() const
+{
+    return Ajustes::LeerByte(Ajuste::AutoSINO) == quint8(1);
+}
+
+std::optional<double> Contador::ProgresoArranque() const
+{
+    const std::optional<QDate> inicio = Ajustes::LeerFecha(Ajuste::FechaInicio);
+    if (!inicio)
+        return std::nullopt;
+    return Renovacion::Progreso(*inicio, inicio->addDays(m_LargoArranque), Reloj::Actual().Hoy());
+}
+
+std::optional<double> Contador::ProgresoPeriodo()
+{
+    const std::optional<QDate> inicio = Ajustes::LeerFecha(Ajuste::FechaInicio);
+    const std::optional<QDate> final = Ajustes::LeerFecha(Ajuste::FechaFinal);
+    if (!inicio || !final)
+        return std::nullopt;
+    return Renovacion::Progreso(*inicio, *final, Reloj::Actual().Hoy());
+}
+
+bool Contador::Notificar(TipoAviso tipo, const QString& texto)
+{
+    emit Avisar(tipo, texto);
+    return !m_Terminando;
+}
+
+// ---------------------------------------------------------------------------
+// The module variables
+
+void Contador::RecargarCalculo()
+{
+    if (const std::optional<quint8> negociacion = Ajustes::LeerByte(Ajuste::Negociacion))
+        Tarifas::Negociacion = *negociacion;
+    if (const std::optional<quint8> cuantoIVA = Ajustes::LeerByte(Ajuste::CuantoIVA))
+        Tarifas::CuantoIVA = *cuantoIVA;
+    if (const std::optional<quint8> iva = Ajustes::LeerByte(Ajuste::IVA))
+        Tarifas::IVA = *iva;
+}
+
+void Contador::PonerCalculo(quint8 iva, quint8 cuantoIVA, quint8 negociacion)
+{
+    Tarifas::IVA = iva;
+    Tarifas::CuantoIVA = cuantoIVA;
+    Tarifas::Negociacion = negociacion;
+}
+
+void Contador::PonerTarifa(const QString& tarifa)
+{
+    Tarifas::Tarifa = tarifa;
+}
+
+// ---------------------------------------------------------------------------
+// Start, tick and stop
+
+void Contador::Iniciar()
+{
+    const QDateTime ahora = AhoraEntero();
+    Tarifas::MomentoInicio = ahora;
+    m_DiaLlamada = ahora.date();
+    m_InicioLlamada = General::SegundosDelDia(ahora.time()) - Tarifas::Negociacion;
+    m_EnCurso = true;
+
+    m_AvisoImporte = true;
+    m_HayCifras = false;
+    m_IntervaloAlerta = 0;
+    if (Ajustes::LeerInterruptor(Ajuste::AlertaSINO)) {
+        const std::optional<qint16> minutos = Ajustes::LeerEntero16(Ajuste::Periodo2);
+        if (minutos && *minutos > 0) {
+            m_IntervaloAlerta = qint64(*minutos) * 60;
+            m_SiguienteAlerta = m_IntervaloAlerta;
+            m_SonidoAlerta = Ajustes::Leer(Ajuste::AlertaSonido);
+        }
+    }
+
+    if (Ajustes::LeerInterruptor(Ajuste::InicioSINO))
+        emit Sonar(Ajustes::Leer(Ajuste::InicioSonido));
+}
+
+const Contador::Cifras& Contador::Tick()
+{
+    if (!m_EnCurso)
+        return m_Cifras;
+    CalcularCifras();
+    ComprobarImporte();
+    ComprobarAlertaPeriodica();
+    return m_Cifras;
+}
+
+Tarifas::EstadoLlamada Contador::Calcular(const QDateTime& ahora) const
+{
+    return Tarifas::CalcularLlamada(Tarifas::MomentoInicio, ahora, Tarifas::Negociacion,
+                                    Tarifas::Tarifa, Tarifas::IVA, Tarifas::CuantoIVA);
+}
+
+void Contador::CalcularCifras()
+{
+    const Tarifas::EstadoLlamada estado = Calcular(AhoraEntero());
+    Tarifas::SegundosLlamada = estado.SegundosLlamada;
+    Tarifas::Facturados = estado.Facturados;
+    m_Estado = estado;
+    m_HayCifras = true;
+
+    const qint64 segundos = qBound(qint64(0), estado.SegundosLlamada.RedondeadoAEntero(),
+                                   qint64(std::numeric_limits<qint32>::max()));
+    m_Cifras.Duracion = General::FormatoHora(static_cast<qint32>(segundos));
+    m_Cifras.Pesetas = estado.Coste.TextoFijo();
+    m_Cifras.Facturados = QString::number(estado.Mostrados);
+    // The euros come from the pesetas as shown, rounded to two decimals.
+    m_Cifras.Euros =
+        Formatos::FormatoFijo(estado.Coste.RedondeadoADos().ADouble() / PesetasPorEuro) +
+        QStringLiteral(" €");
+}
+
+void Contador::ComprobarImporte()
+{
+    // Once fired the alert stays quiet until the next call: no need to read the store.
+    if (!m_AvisoImporte)
+        return;
+    const bool sonar = Ajustes::LeerInterruptor(Ajuste::PasoSINO);
+    const QString sonido = Ajustes::Leer(Ajuste::PasoSonido);
+    const std::optional<qint16> importe = Ajustes::LeerEntero16(Ajuste::Importe);
+    // The amount as shown, as the user reads it.
+    const std::optional<Dinero> mostrado = Dinero::DesdeTextoLocal(m_Cifras.Pesetas);
+    if (!importe || !mostrado)
+        return;
+    if (*mostrado > Dinero::DesdeEntero(*importe)) {
+        m_AvisoImporte = false;
+        if (sonar)
+            emit Sonar(sonido);
+    }
+}
+
+void Contador::ComprobarAlertaPeriodica()
+{
+    if (m_IntervaloAlerta <= 0)
+        return;
+    const qint64 transcurridos = Tarifas::MomentoInicio.secsTo(AhoraEntero());
+    if (transcurridos < m_SiguienteAlerta)
+        return;
+    // One alert however many intervals went by since the last tick.
+    m_SiguienteAlerta = (transcurridos / m_IntervaloAlerta + 1) * m_IntervaloAlerta;
+    if (!m_SonidoAlerta.isEmpty())
+        emit Sonar(m_SonidoAlerta);
+}
+
+void Contador::Parar(bool avisos)
+{
+    if (!m_EnCurso)
+        return;
+    const QString noAceptar = Ajustes::Leer(Ajuste::NoAceptar);
+    m_EnCurso = false;
+
+    // Stopped before its first tick: its own figures, not those left by the call before.
+    if (!m_HayCifras)
+        CalcularCifras();
+
+    if (RegistroLlamada::SeGuarda(m_Estado.SegundosLlamada, noAceptar))
+        m_Pendientes.append(
+            RegistroLlamada::Construir(m_DiaLlamada, m_InicioLlamada, m_Estado, Tarifas::Tarifa));
+    GuardarPendientes(avisos);
+
+    if (avisos && Ajustes::LeerInterruptor(Ajuste::FinalSINO))
+        emit Sonar(Ajustes::Leer(Ajuste::FinalSonido));
+}
+
+bool Contador::GuardarPendientes(bool avisos)
+{
+    const QString ruta = Rutas::ArchivoLlamadas();
+    while (!m_Pendientes.isEmpty()) {
+        const ArchivoLlamadas::Escritura escritura =
+            ArchivoLlamadas::Anadir(ruta, m_Pendientes.first());
+        if (!escritura.Correcta) {
+            if (avisos) {
+                const QString cuales = m_Pendientes.size() == 1
+                                           ? QStringLiteral("la llamada")
+                                           : QStringLiteral("%1 llamadas").arg(m_Pendientes.size());
+                Notificar(TipoAviso::Critico,
+                          QStringLiteral("No se ha podido guardar %1 en el archivo \"%2\":\n%3\n\n"
+                                         "Tarimetro la conserva y volverá a intentarlo al terminar "
+                                         "la próxima llamada.")
+                              .arg(cuales, ruta, escritura.Motivo));
+            }
+            return false;
+        }
+        m_Pendientes.removeFirst();
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Leaving
+
+QList<Contador::Pregunta> Contador::PreguntasDeSalida()
+{
+    QList<Pregunta> preguntas;
+    if (m_EnCurso) {
+        preguntas.append(
+            {QStringLiteral("En estos momentos tiene lugar una llamada, si sale del programa,\r\n"
+                            "dicha llamada no quedará almacenada en la base de datos.\r\n"
+                            "¿Esta seguro de que desea salir?"),
+             // Enter must not throw the metered call away.
+             false});
+    }
+    if (!m_Pendientes.isEmpty() && !GuardarPendientes(false)) {
+        preguntas.append(
+            {QStringLiteral("Hay llamadas que todavía no se han podido guardar en el archivo "
+                            "\"%1\"; si sale del programa se perderán.\r\n"
+                            "¿Esta seguro de que desea salir?")
+                 .arg(Rutas::ArchivoLlamadas()),
+             false});
+    }
+    return preguntas;
+}
+
+void Contador::Salir()
+{
+    m_EnCurso = false;
+    m_Terminando = true;
+}
+
+void Contador::TerminarSesion()
+{
+    if (m_EnCurso)
+        Parar(false);
+    else
+        GuardarPendientes(false);
+    m_Terminando = true;
+}

@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "calllog/Llamada.h"
+#include "meter/DiarioRenovacion.h"
+#include "tariffs/Tarifas.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+/**
+ * The meter without its window: start-up (the settings with their repair, the
+ * rollover of an ended billing period), the running call (start, tick, stop and
+ * storing), the calls that could not be stored yet, the alerts and what must be
+ * asked before leaving. It is the one writer of the module variables of Tarifas.
+ * It shows nothing: notices go out through Avisar, sounds through Sonar, and the
+ * figures and questions are handed back as texts. Time comes from Reloj::Actual().
+ */
+class Contador : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class TipoAviso { Informacion, Critico };
+    Q_ENUM(TipoAviso)
+
+    /** The figures of the call, as they are shown. */
+    struct Cifras
+    {
+        QString Duracion; ///< hh:mm:ss, negotiation included
+        QString
+            Facturados;  ///< billed seconds (counting down the initial charge of "Metropolitana")
+        QString Pesetas; ///< two decimals
+        QString Euros;   ///< two decimals and " €"
+    };
+
+    /** A Yes/No question to ask before leaving; leaving goes on only after Yes. */
+    struct Pregunta
+    {
+        QString Texto;
+        bool SiPorDefecto = false;
+    };
+
+    /** The steps of a period rollover, where a test may cut it short. */
+    enum class PasoRenovacion {
+        Aviso,       ///< its message
+        FechaFinal,  ///< the new end stored
+        FechaInicio, ///< the new start stored
+        Copia,       ///< "llamadas.rdl" copied over "antiguas.rdl"
+        Marca,       ///< the journal marked: the calls are set aside
+        Vaciado,     ///< "llamadas.rdl" emptied
+        Cierre,      ///< the journal removed
+    };
+
+    explicit Contador(QObject* padre = nullptr);
+
+    /**
+     * Start-up: repairs and reads the settings into the module variables, tells
+     * what was repaired and rolls an ended billing period over. False when the
+     * program cannot start (after a notice that says why) or was asked to end
+     * while a notice waited.
+     */
+    bool Arrancar();
+    /** Automatic detection is chosen for the start (AutoSINO). */
+    bool DeteccionAlArrancar() const;
+    /**
+     * Percentage of the period gone by today, just after start-up: from the start
+     * stored now, over the length the period had when start-up read it.
+     */
+    std::optional<double> ProgresoArranque() const;
+    /** Percentage of the stored period gone by today. */
+    static std::optional<double> ProgresoPeriodo();
+
+    /** IVA, CuantoIVA and Negociacion afresh from the store; a value that cannot be read stays. */
+    void RecargarCalculo();
+    /** The options window's IVA, CuantoIVA and Negociacion, for the meter at once. */
+    void PonerCalculo(quint8 iva, quint8 cuantoIVA, quint8 negociacion);
+    /** The tariff chosen in the tariff window, for the meter at once. */
+    void PonerTarifa(const QString& tarifa);
+
+    bool EnCurso() const { return m_EnCurso; }
+    /** Starts a call now; plays the start sound when chosen. */
+    void Iniciar();
+    /** The figures at the current whole second; plays the alerts that are due. */
+    const Cifras& Tick();
+    /**
+     * Stops the call and stores it (with the calls still kept) unless it is too
+     * short. Without avisos nothing is told and no sound plays (the session ends).
+     */
+    void Parar(bool avisos);
+    /** The figures of the last tick (or of the stop of a call that had none). */
+    const Cifras& CifrasActuales() const { return m_Cifras; }
+    /** Calls that could not be written to the log yet; they go first at the next store. */
+    const Llamadas& Pendientes() const { return m_Pendientes; }
+
+    /**
+     * The questions to ask, in order, before leaving: a running call would be
+     * lost; calls kept in memory still cannot be stored (tried first).
+     */
+    QList<Pregunta> PreguntasDeSalida();
+    /** The user leaves: a running call is dropped unstored. */
+    void Salir();
+    /**
+     * The session ends or SIGTERM arrived: nobody can answer, so a running call
+     * is stored as if stopped, the kept calls are tried once more, and a start-up
+     * under way stops at its next step.
+     */
+    void TerminarSesion();
+    bool Terminando() const { return m_Terminando; }
+
+    /**
+     * For the tests of an interrupted rollover: start-up stops right before that
+     * step, as if the program had ended there, leaving everything as it stands.
+     */
+    void InterrumpirAntesDe(std::optional<PasoRenovacion> paso);
+
+signals:
+    /** A notice for the user; it is shown before anything else happens. */
+    void Avisar(Contador::TipoAviso tipo, const QString& texto);
+    /** A wave file to play now (an empty name plays the last one again). */
+    void Sonar(const QString& archivo);
+
+private:
+    /** The running call's figures at ahora: the one place that computes them. */
+    Tarifas::EstadoLlamada Calcular(const QDateTime& ahora) const;
+    void CalcularCifras();
+    void ComprobarImporte();
+    void ComprobarAlertaPeriodica();
+    /** Appends the kept calls in order; false (and, with avisos, a notice) at the first failure. */
+    bool GuardarPendientes(bool avisos);
+    /** Emits the notice; false when the program is to end meanwhile. */
+    bool Notificar(TipoAviso tipo, const QString& texto);
+    bool RenovarPeriodo(QDate hoy, QDate inicio, QDate final, bool habiaRegistro);
+    /** The rollover from the step its journal records; false when the program is to end. */
+    bool ContinuarRenovacion(DiarioRenovacion diario);
+    bool CerrarRenovacion();
+    /** Whether both files can be read and hold the same bytes, not none. */
+    static bool MismoContenido(const QString& una, const QString& otra);
+    bool Interrumpida(PasoRenovacion paso);
+
+    bool m_EnCurso = false;
+    QDate m_DiaLlamada;
+    qint32 m_InicioLlamada = 0;
+    bool m_AvisoImporte = false;
+    bool m_HayCifras = false;     ///< the running call has been ticked at least once
+    qint64 m_IntervaloAlerta = 0; ///< seconds between interval alerts; 0 when off
+    qint64 m_SiguienteAlerta = 0;
+    QString m_SonidoAlerta;
+    Tarifas::EstadoLlamada m_Estado;
+    Cifras m_Cifras;
+    Llamadas m_Pendientes;
+
+    qint64 m_LargoArranque = 0; ///< FechaFinal − FechaInicio in days, as start-up read them
+    bool m_Terminando = false;
+    std::optional<PasoRenovacion> m_Interrupcion;
+};

@@ -1,0 +1,831 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The meter's logic without its window: start-up, rollover, whole calls and the exit policy,
+// in simulated time. Notices and sounds are what Contador hands out.
+#include "support/core/EntornoPrueba.h"
+#include "support/core/RelojSimulado.h"
+
+#include "common/General.h"
+#include "common/Rutas.h"
+#include "meter/Contador.h"
+#include "meter/DiarioRenovacion.h"
+#include "settings/Ajustes.h"
+#include "settings/ClavesAjustes.h"
+#include "tariffs/Tarifas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+/** A fresh home, a clock and a meter whose notices and sounds are recorded. */
+struct Banco
+{
+    struct AvisoDado
+    {
+        Contador::TipoAviso Tipo;
+        QString Texto;
+    };
+
+    explicit Banco(const QDateTime& ahora)
+        : Reloj(ahora)
+    {
+        QObject::connect(&Medidor, &Contador::Avisar,
+                         [this](Contador::TipoAviso tipo, const QString& texto) {
+                             Avisos.append({tipo, texto});
+                         });
+        QObject::connect(&Medidor, &Contador::Sonar,
+                         [this](const QString& archivo) { Sonidos.append(archivo); });
+    }
+
+    /** The defaults of a first run, then the given settings. */
+    void Ajustar(const Ajustes::Valores& ajustes = {})
+    {
+        QVERIFY(Ajustes::ValoresPorDefecto(Reloj.Hoy()));
+        QVERIFY(Ajustes::EscribirVarios(ajustes).empty());
+    }
+
+    /** Lets n seconds go by, one tick for each. */
+    void Segundos(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            Reloj.Avanzar(1);
+            Medidor.Tick();
+        }
+    }
+
+    const Contador::Cifras& Cifras() const { return Medidor.CifrasActuales(); }
+
+    static QByteArray Leer(const QString& ruta)
+    {
+        QFile archivo(ruta);
+        if (!archivo.open(QIODevice::ReadOnly))
+            return QByteArrayLiteral("<no existe>");
+        return archivo.readAll();
+    }
+    QByteArray Registro() const { return Leer(Rutas::ArchivoLlamadas()); }
+
+    static void EscribirArchivo(const QString& ruta, const QByteArray& bytes)
+    {
+        QFile archivo(ruta);
+        QVERIFY(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(archivo.write(bytes), bytes.size());
+    }
+
+    int AvisosDe(Contador::TipoAviso tipo) const
+    {
+        int n = 0;
+        for (const AvisoDado& aviso : Avisos)
+            n += aviso.Tipo == tipo ? 1 : 0;
+        return n;
+    }
+
+    EntornoPrueba Entorno;
+    RelojSimulado Reloj;
+    Contador Medidor;
+    QList<AvisoDado> Avisos;
+    QStringList Sonidos;
+};
+
+using Tipo = Contador::TipoAviso;
+
+// 25 May 1999 was a Tuesday, 22 May a Saturday.
+const QDate Martes(1999, 5, 25);
+const QDate Sabado(1999, 5, 22);
+
+const QString AvisoRenovacion =
+    QStringLiteral("Su periodo de llamadas ha concluido, se ha iniciado uno nuevo.");
+
+/** In a table of interruptions: the session ends while the rollover's message waits. */
+constexpr int Durante = -1;
+
+const QByteArray PreguntaSalida =
+    "En estos momentos tiene lugar una llamada, si sale del programa,\r\n"
+    "dicha llamada no quedará almacenada en la base de datos.\r\n"
+    "¿Esta seguro de que desea salir?";
+
+} // namespace
+
+class PruebaContador : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
+
+    void primerTickConNegociacion()
+    {
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar({{Ajuste::Negociacion, "20"}});
+        QVERIFY(banco.Medidor.Arrancar());
+        banco.Medidor.Iniciar();
+        QVERIFY(banco.Medidor.EnCurso());
+        banco.Segundos(1);
+        QCOMPARE(banco.Cifras().Duracion, QStringLiteral("00:00:21"));
+        // "Metropolitana" counts down the 160 seconds of the initial charge.
+        QCOMPARE(banco.Cifras().Facturados, QStringLiteral("139"));
+        QCOMPARE(banco.Cifras().Pesetas, QStringLiteral("11,40"));
+        QCOMPARE(banco.Cifras().Euros, QStringLiteral("0,07 €"));
+        QCOMPARE(Tarifas::SegundosLlamada, Dinero::DesdeEntero(21));
+        QCOMPARE(Tarifas::MomentoInicio, QDateTime(Martes, QTime(10, 0)));
+    }
+
+    void noAceptar_data()
+    {
+        QTest::addColumn<int>("negociacion");
+        QTest::addColumn<QString>("noAceptar");
+        QTest::addColumn<int>("segundos");
+        QTest::addColumn<bool>("guardada");
+        QTest::newRow("exactly NoAceptar seconds is not stored") << 0 << "15" << 15 << false;
+        QTest::newRow("one second more is stored") << 0 << "15" << 16 << true;
+        QTest::newRow("negotiation counts: 5 + 10 = 15 not stored") << 5 << "15" << 10 << false;
+        QTest::newRow("negotiation counts: 5 + 11 stored") << 5 << "15" << 11 << true;
+        QTest::newRow("stopped before the first tick, 20 s of negotiation")
+            << 20 << "15" << 0 << true;
+        QTest::newRow("NoAceptar 0 keeps a call of one second") << 0 << "0" << 1 << true;
+    }
+
+    void noAceptar()
+    {
+        QFETCH(int, negociacion);
+        QFETCH(QString, noAceptar);
+        QFETCH(int, segundos);
+        QFETCH(bool, guardada);
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar(
+            {{Ajuste::Negociacion, QString::number(negociacion)}, {Ajuste::NoAceptar, noAceptar}});
+        QVERIFY(banco.Medidor.Arrancar());
+        banco.Medidor.Iniciar();
+        banco.Segundos(segundos);
+        banco.Medidor.Parar(true);
+        QVERIFY(!banco.Medidor.EnCurso());
+        QCOMPARE(banco.Registro().count("\r\n"), guardada ? 1 : 0);
+        if (guardada) {
+            const QByteArray duracion = General::FormatoHora(negociacion + segundos).toLatin1();
+            QVERIFY2(banco.Registro().contains("#" + duracion + "#"), banco.Registro());
+        }
+    }
+
+    void segundaLlamadaAntesDelPrimerTick()
+    {
+        // The call before leaves its figures; a quick second one must not be stored with them.
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar({{Ajuste::Negociacion, "0"}, {Ajuste::NoAceptar, "15"}});
+        QVERIFY(banco.Medidor.Arrancar());
+        banco.Medidor.Iniciar();
+        banco.Segundos(100);
+        banco.Medidor.Parar(true);
+        QCOMPARE(banco.Registro().count("\r\n"), 1);
+        banco.Medidor.Iniciar();
+        banco.Medidor.Parar(true);
+        QCOMPARE(banco.Registro().count("\r\n"), 1);
+        QCOMPARE(banco.Cifras().Duracion, QStringLiteral("00:00:00"));
+    }
+
+    void registroByteAByte()
+    {
+        // Provincial, Tuesday, charged from 16:59:30 for 60 s: 30 peak and 30 normal seconds.
+        Banco banco(QDateTime(Martes, QTime(16, 59, 50)));
+        banco.Ajustar({{Ajuste::Negociacion, "20"}, {Ajuste::Tarifa, "Provincial"}});
+        QVERIFY(banco.Medidor.Arrancar());
+        banco.Medidor.Iniciar();
+        banco.Segundos(40);
+        QCOMPARE(banco.Cifras().Pesetas, QStringLiteral("29,43"));
+        QCOMPARE(banco.Cifras().Euros, QStringLiteral("0,18 €"));
+        QCOMPARE(banco.Cifras().Facturados, QStringLiteral("60"));
+        banco.Medidor.Parar(true);
+        QCOMPARE(banco.Registro(),
+                 QByteArray("#1999-05-25#,#16:59:30#,#00:01:00#,60,29.43,\"Provincial\"\r\n"));
+    }
+
+    void llamadaMetropolitanaGuardaFacturados()
+    {
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar({{Ajuste::Negociacion, "0"}});
+        QVERIFY(banco.Medidor.Arrancar());
+        banco.Medidor.Iniciar();
+        banco.Segundos(200);
+        QCOMPARE(banco.Cifras().Pesetas, QStringLiteral("14,41"));
+        QCOMPARE(banco.Cifras().Facturados, QStringLiteral("40"));
+        QCOMPARE(Tarifas::Facturados, 40);
+        banco.Medidor.Parar(true);
+        QCOMPARE(banco.Registro(),
+                 QByteArray("#1999-05-25#,#10:00:00#,#00:03:20#,40,14.41,\"Metropolitana\"\r\n"));
+    }
+
+    void euros()
+    {
+        // Metropolitana with 3 % IVA, Tuesday from 10:50:00 for 2153 s: 166,39 pesetas.
+        Banco banco(QDateTime(Martes, QTime(10, 50)));
+        banco.Ajustar({{Ajuste::Negociacion, "0"}, {Ajuste::IVA, "1"}, {Ajuste::CuantoIVA, "3"}});
+        QVERIFY(banco.Medidor.Arrancar());
+        banco.Medidor.Iniciar();
+        banco.Reloj.Avanzar(2152);
+        banco.Segundos(1);
+        QCOMPARE(banco.Cifras().Pesetas, QStringLiteral("166,39"));
+        QCOMPARE(banco.Cifras().Euros, QStringLiteral("1,00 €"));
+    }
+
+    void avisoImporte_data()
+    {
+        QTest::addColumn<QString>("pasoSINO");
+        QTest::addColumn<QStringList>("esperados");
+        QTest::newRow("sound on: plays once, at the first amount above")
+            << "1" << QStringList{"paso.wav"};
+        QTest::newRow("sound off: disarmed all the same") << "0" << QStringList{};
+    }
+
+    void avisoImporte()
+    {
+        // Interprovincial on a Saturday night: 15 + 0,174 pesetas a second; 500 s make 102,00.
+        QFETCH(QString, pasoSINO);
+        QFETCH(QStringList, esperados);
+        Banco banco(QDateTime(Sabado, QTime(22, 0)));
+        banco.Ajustar({{Ajuste::Negociacion, "0"},
+                       {Ajuste::Tarifa, "Interprovincial"},
+                       {Ajuste::PasoSINO, pasoSINO},
+                       {Ajuste::PasoSonido, "paso.wav"},
+                       {Ajuste::Importe, "102"}});
+        QVERIFY(banco.Medidor.Arrancar());
+        banco.Medidor.Iniciar();
+        banco.Reloj.Avanzar(499);
+        banco.Segundos(1);
+        QCOMPARE(banco.Cifras().Pesetas, QStringLiteral("102,00"));
+        QVERIFY(banco.Sonidos.isEmpty());
+        banco.Segundos(1);
+        QCOMPARE(banco.Cifras().Pesetas, QStringLiteral("102,17"));
+        QCOMPARE(banco.Sonidos, esperados);
+        // Switching the sound on now does not re-arm the alert of this call.
+        QVERIFY(Ajustes::Escribir(Ajuste::PasoSINO, "1"));
+        banco.Segundos(5);
+        QCOMPARE(banco.Sonidos, esperados);
+        banco.Medidor.Parar(true);
+        // The next call is armed again.
+        banco.Sonidos.clear();
+        banco.Medidor.Iniciar();
+        banco.Reloj.Avanzar(500);
+        banco.Segundos(1);
+        QCOMPARE(banco.Sonidos, QStringList{"paso.wav"});
+    }
+
+    void avisoImporteCero()
+    {
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar(
+            {{Ajuste::PasoSINO, "1"}, {Ajuste::PasoSonido, "paso.wav"}, {Ajuste::Importe, "0"}});
+        QVERIFY(banco.Medidor.Arrancar());
+        banco.Medidor.Iniciar();
+        banco.Segundos(1);
+        QCOMPARE(banco.Sonidos, QStringList{"paso.wav"});
+    }
+
+    void sonidosDeInicioYFinal_data()
+    {
+        QTest::addColumn<QString>("inicioSINO");
+        QTest::addColumn<QString>("finalSINO");
+        QTest::addColumn<QStringList>("esperados");
+        QTest::newRow("both on") << "1"
+                                 << "1" << QStringList({"inicio.wav", "final.wav"});
+        QTest::newRow("start only") << "1"
+                                    << "0" << QStringList{"inicio.wav"};
+        QTest::newRow("end only") << "0"
+                                  << "1" << QStringList{"final.wav"};
+        QTest::newRow("a switch is on only at exactly 1") << "2"
+                                                          << "01" << QStringList{"final.wav"};
+    }
+
+    void sonidosDeInicioYFinal()
+    {
+        QFETCH(QString, inicioSINO);
+        QFETCH(QString, finalSINO);
+        QFETCH(QStringList, esperados);
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar({{Ajuste::InicioSINO, inicioSINO},
+                       {Ajuste::InicioSonido, "inicio.wav"},
+                       {Ajuste::FinalSINO, finalSINO},
+                       {Ajuste::FinalSonido, "final.wav"}});
+        QVERIFY(banco.Medidor.Arrancar());
+        banco.Medidor.Iniciar();
+        banco.Segundos(3);
+        banco.Medidor.Parar(true);
+        QCOMPARE(banco.Sonidos, esperados);
+    }
+
+    void alertaPeriodica()
+    {
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar({{Ajuste::AlertaSINO, "1"},
+                       {Ajuste::AlertaSonido, "alerta.wav"},
+                       {Ajuste::Periodo2, "1"}});
+        QVERIFY(banco.Medidor.Arrancar());
+        banco.Medidor.Iniciar();
+        banco.Segundos(59);
+        QVERIFY(banco.Sonidos.isEmpty());
+        banco.Segundos(1);
+        QCOMPARE(banco.Sonidos, QStringList{"alerta.wav"});
+        banco.Segundos(59);
+        QCOMPARE(banco.Sonidos.size(), 1);
+        banco.Segundos(1);
+        QCOMPARE(banco.Sonidos.size(), 2);
+        banco.Medidor.Parar(true);
+        banco.Reloj.Avanzar(600);
+        banco.Medidor.Tick();
+        QCOMPARE(banco.Sonidos.size(), 2);
+    }
+
+    void alertaPeriodicaApagada()
+    {
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar({{Ajuste::AlertaSINO, "0"},
+                       {Ajuste::AlertaSonido, "alerta.wav"},
+                       {Ajuste::Periodo2, "1"}});
+        QVERIFY(banco.Medidor.Arrancar());
+        banco.Medidor.Iniciar();
+        banco.Segundos(180);
+        QVERIFY(banco.Sonidos.isEmpty());
+    }
+
+    void primeraVez()
+    {
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        QVERIFY(banco.Medidor.Arrancar());
+        QVERIFY(banco.Avisos.isEmpty());
+        QCOMPARE(Ajustes::Leer(Ajuste::FechaInicio), QStringLiteral("25/05/1999"));
+        QCOMPARE(Ajustes::Leer(Ajuste::FechaFinal), QStringLiteral("24/07/1999"));
+        for (const ClavesAjustes::Clave& clave : ClavesAjustes::Todas())
+            QVERIFY2(Ajustes::Existe(clave.Id), clave.Nombre);
+        QCOMPARE(Ajustes::Leer(Ajuste::AlAbrir), QStringLiteral("Mini Icono"));
+        QVERIFY(QFile::exists(Rutas::ArchivoLlamadas()));
+        QCOMPARE(banco.Registro(), QByteArray());
+        QVERIFY(!banco.Medidor.DeteccionAlArrancar());
+        QCOMPARE(Tarifas::Negociacion, quint8(20));
+        QCOMPARE(Tarifas::Tarifa, QStringLiteral("Metropolitana"));
+        // The first day of a period of 61 days.
+        const std::optional<double> progreso = banco.Medidor.ProgresoArranque();
+        QVERIFY(progreso);
+        QVERIFY(qFuzzyCompare(*progreso, 100.0 / 61));
+    }
+
+    void renovacion_data()
+    {
+        QTest::addColumn<QString>("inicio");
+        QTest::addColumn<QString>("final");
+        QTest::addColumn<QDate>("hoy");
+        QTest::addColumn<bool>("renueva");
+        QTest::addColumn<QString>("nuevoInicio");
+        QTest::addColumn<QString>("nuevoFinal");
+        QTest::newRow("March ended, started on 2 April")
+            << "1/3/1999"
+            << "31/3/1999" << QDate(1999, 4, 2) << true << "01/04/1999"
+            << "30/04/1999";
+        QTest::newRow("today is the last day: no rollover")
+            << "1/3/1999"
+            << "31/3/1999" << QDate(1999, 3, 31) << false << "1/3/1999"
+            << "31/3/1999";
+        QTest::newRow("once per start, even two periods later")
+            << "01/01/1999"
+            << "31/01/1999" << QDate(1999, 4, 1) << true << "01/02/1999"
+            << "02/03/1999";
+        QTest::newRow("a one-day period is followed by one day, not by none")
+            << "10/05/1999"
+            << "10/05/1999" << QDate(1999, 5, 12) << true << "11/05/1999"
+            << "11/05/1999";
+    }
+
+    void renovacion()
+    {
+        QFETCH(QString, inicio);
+        QFETCH(QString, final);
+        QFETCH(QDate, hoy);
+        QFETCH(bool, renueva);
+        QFETCH(QString, nuevoInicio);
+        QFETCH(QString, nuevoFinal);
+        Banco banco(QDateTime(hoy, QTime(9, 0)));
+        banco.Ajustar({{Ajuste::FechaInicio, inicio}, {Ajuste::FechaFinal, final}});
+        const QByteArray actuales =
+            "#1999-03-10#,#10:00:00#,#00:05:00#,300,55.1,\"Provincial\"\r\n";
+        const QByteArray viejas = "#1999-02-10#,#10:00:00#,#00:05:00#,300,55.1,\"Provincial\"\r\n";
+        Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), actuales);
+        Banco::EscribirArchivo(Rutas::ArchivoAntiguas(), viejas);
+
+        QVERIFY(banco.Medidor.Arrancar());
+        QCOMPARE(Ajustes::Leer(Ajuste::FechaInicio), nuevoInicio);
+        QCOMPARE(Ajustes::Leer(Ajuste::FechaFinal), nuevoFinal);
+        if (renueva) {
+            QCOMPARE(banco.Avisos.size(), 1);
+            QCOMPARE(banco.Avisos[0].Tipo, Tipo::Informacion);
+            QCOMPARE(banco.Avisos[0].Texto, AvisoRenovacion);
+            QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), actuales);
+            QCOMPARE(banco.Registro(), QByteArray());
+        } else {
+            QVERIFY(banco.Avisos.isEmpty());
+            QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), viejas);
+            QCOMPARE(banco.Registro(), actuales);
+            const std::optional<double> progreso = banco.Medidor.ProgresoArranque();
+            QVERIFY(progreso);
+            QVERIFY(qFuzzyCompare(*progreso, 100.0));
+        }
+    }
+
+    void renovacionSinRegistro()
+    {
+        // Nothing to copy: the old "antiguas.rdl" stays, a new empty log begins.
+        Banco banco(QDateTime(QDate(1999, 4, 2), QTime(9, 0)));
+        banco.Ajustar({{Ajuste::FechaInicio, "1/3/1999"}, {Ajuste::FechaFinal, "31/3/1999"}});
+        QVERIFY(QFile::remove(Rutas::ArchivoLlamadas()));
+        const QByteArray viejas = "#1999-02-10#,#10:00:00#,#00:05:00#,300,55.1,\"Provincial\"\r\n";
+        Banco::EscribirArchivo(Rutas::ArchivoAntiguas(), viejas);
+        QVERIFY(banco.Medidor.Arrancar());
+        QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), viejas);
+        QCOMPARE(banco.Registro(), QByteArray());
+        QCOMPARE(Ajustes::Leer(Ajuste::FechaInicio), QStringLiteral("01/04/1999"));
+    }
+
+    void renovacionConCopiaFallida()
+    {
+        // "antiguas.rdl" cannot be replaced: the calls of the ended period stay in the log.
+        Banco banco(QDateTime(QDate(1999, 4, 2), QTime(9, 0)));
+        banco.Ajustar({{Ajuste::FechaInicio, "1/3/1999"}, {Ajuste::FechaFinal, "31/3/1999"}});
+        const QByteArray actuales =
+            "#1999-03-10#,#10:00:00#,#00:05:00#,300,55.1,\"Provincial\"\r\n";
+        Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), actuales);
+        QVERIFY(QDir().mkpath(Rutas::ArchivoAntiguas()));
+        QVERIFY(banco.Medidor.Arrancar());
+        QCOMPARE(banco.Registro(), actuales);
+        QCOMPARE(banco.AvisosDe(Tipo::Critico), 1);
+        QCOMPARE(banco.AvisosDe(Tipo::Informacion), 1);
+        QCOMPARE(Ajustes::Leer(Ajuste::FechaInicio), QStringLiteral("01/04/1999"));
+    }
+
+    void renovacionInterrumpida_data()
+    {
+        // The steps before which successive starts end; the start after them is left alone.
+        QTest::addColumn<QList<int>>("pasos");
+        QTest::addColumn<int>("avisosDespues");
+        const auto paso = [](Contador::PasoRenovacion p) { return static_cast<int>(p); };
+        using P = Contador::PasoRenovacion;
+        QTest::newRow("the session ends while the message waits") << QList<int>{Durante} << 1;
+        QTest::newRow("before the message") << QList<int>{paso(P::Aviso)} << 1;
+        QTest::newRow("before the new end is stored") << QList<int>{paso(P::FechaFinal)} << 1;
+        QTest::newRow("between the two dates") << QList<int>{paso(P::FechaInicio)} << 1;
+        QTest::newRow("with the new dates, before the copy") << QList<int>{paso(P::Copia)} << 1;
+        QTest::newRow("after the copy, before the mark") << QList<int>{paso(P::Marca)} << 1;
+        QTest::newRow("set aside, before emptying the log") << QList<int>{paso(P::Vaciado)} << 0;
+        QTest::newRow("emptied, before removing the journal") << QList<int>{paso(P::Cierre)} << 0;
+        QTest::newRow("twice before emptying the log")
+            << QList<int>{paso(P::Vaciado), paso(P::Vaciado)} << 0;
+        QTest::newRow("before the copy, then emptied and ended before removing the journal")
+            << QList<int>{paso(P::Copia), paso(P::Cierre)} << 0;
+        QTest::newRow("while the message waits, twice") << QList<int>{Durante, Durante} << 1;
+    }
+
+    void renovacionInterrumpida()
+    {
+        // However the rollover is cut short, the next start finishes it: the ended period's
+        // calls end up once in "antiguas.rdl", none in "llamadas.rdl", and the dates are new.
+        QFETCH(QList<int>, pasos);
+        QFETCH(int, avisosDespues);
+        Banco banco(QDateTime(QDate(1999, 4, 2), QTime(9, 0)));
+        banco.Ajustar({{Ajuste::FechaInicio, "1/3/1999"}, {Ajuste::FechaFinal, "31/3/1999"}});
+        const QByteArray concluidas =
+            "#1999-03-05#,#20:00:00#,#00:05:23#,323,45.6,\"Metropolitana\"\r\n"
+            "#1999-03-30#,#23:10:40#,#00:01:02#,62,11.82,\"Metropolitana\"\r\n";
+        Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), concluidas);
+        Banco::EscribirArchivo(Rutas::ArchivoAntiguas(),
+                               "#1999-02-10#,#10:00:00#,#00:05:00#,300,55.1,\"Provincial\"\r\n");
+
+        for (const int paso : pasos) {
+            Contador cortado;
+            QList<Contador::TipoAviso> avisos;
+            QObject::connect(&cortado, &Contador::Avisar,
+                             [&](Contador::TipoAviso tipo, const QString& texto) {
+                                 avisos.append(tipo);
+                                 if (paso == Durante && texto == AvisoRenovacion)
+                                     cortado.TerminarSesion();
+                             });
+            if (paso != Durante)
+                cortado.InterrumpirAntesDe(static_cast<Contador::PasoRenovacion>(paso));
+            QVERIFY(!cortado.Arrancar());
+            QVERIFY(!avisos.contains(Contador::TipoAviso::Critico));
+            // Nothing is lost meanwhile: every call of the ended period is in one of the logs.
+            QVERIFY(Banco::Leer(Rutas::ArchivoLlamadas()) == concluidas ||
+                    Banco::Leer(Rutas::ArchivoAntiguas()) == concluidas);
+        }
+
+        QVERIFY(banco.Medidor.Arrancar());
+        QCOMPARE(banco.Avisos.size(), avisosDespues);
+        QCOMPARE(banco.AvisosDe(Tipo::Informacion), avisosDespues);
+        QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), concluidas);
+        QCOMPARE(banco.Registro(), QByteArray());
+        QCOMPARE(Ajustes::Leer(Ajuste::FechaInicio), QStringLiteral("01/04/1999"));
+        QCOMPARE(Ajustes::Leer(Ajuste::FechaFinal), QStringLiteral("30/04/1999"));
+        QVERIFY(!QFile::exists(DiarioRenovacion::Ruta()));
+        // The bar keeps the length of the ended period, as after a rollover done at once.
+        const std::optional<double> progreso = banco.Medidor.ProgresoArranque();
+        QVERIFY(progreso);
+        QVERIFY(qFuzzyCompare(*progreso, 2.0 / 31 * 100));
+
+        // A call of the new period, then a start more: nothing moves again.
+        banco.Medidor.Iniciar();
+        banco.Segundos(30);
+        banco.Medidor.Parar(true);
+        const QByteArray nuevas = banco.Registro();
+        QCOMPARE(nuevas.count("\r\n"), 1);
+        Contador otro;
+        QSignalSpy avisos(&otro, &Contador::Avisar);
+        QVERIFY(otro.Arrancar());
+        QCOMPARE(avisos.count(), 0);
+        QCOMPARE(banco.Registro(), nuevas);
+        QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), concluidas);
+    }
+
+    void diarioQueNoSePudoBorrar()
+    {
+        // Left behind after a finished rollover, and calls made since: they stay where they are.
+        Banco banco(QDateTime(QDate(1999, 4, 12), QTime(9, 0)));
+        banco.Ajustar({{Ajuste::FechaInicio, "1/4/1999"}, {Ajuste::FechaFinal, "30/4/1999"}});
+        const QByteArray concluidas =
+            "#1999-03-30#,#23:10:40#,#00:01:02#,62,11.82,\"Metropolitana\"\r\n";
+        const QByteArray nuevas = "#1999-04-10#,#10:00:00#,#00:05:00#,300,55.1,\"Provincial\"\r\n";
+        Banco::EscribirArchivo(Rutas::ArchivoAntiguas(), concluidas);
+        Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), nuevas);
+        DiarioRenovacion diario;
+        diario.Inicio = QDate(1999, 4, 1);
+        diario.Final = QDate(1999, 4, 30);
+        diario.Largo = 30;
+        diario.Copiar = true;
+        diario.Hecho = DiarioRenovacion::Paso::Copiada;
+        QString motivo;
+        QVERIFY2(diario.Escribir(motivo), qPrintable(motivo));
+
+        QVERIFY(banco.Medidor.Arrancar());
+        QVERIFY(banco.Avisos.isEmpty());
+        QCOMPARE(banco.Registro(), nuevas);
+        QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), concluidas);
+        QVERIFY(!QFile::exists(DiarioRenovacion::Ruta()));
+    }
+
+    void diarioDanado()
+    {
+        // A journal that cannot be read is said so and dropped; the period is checked afresh.
+        Banco banco(QDateTime(QDate(1999, 4, 2), QTime(9, 0)));
+        banco.Ajustar({{Ajuste::FechaInicio, "1/3/1999"}, {Ajuste::FechaFinal, "31/3/1999"}});
+        const QByteArray concluidas =
+            "#1999-03-30#,#23:10:40#,#00:01:02#,62,11.82,\"Metropolitana\"\r\n";
+        Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), concluidas);
+        Banco::EscribirArchivo(DiarioRenovacion::Ruta(), "Paso=Copiada\nInicio=31/2/1999\n");
+
+        QVERIFY(banco.Medidor.Arrancar());
+        QCOMPARE(banco.Avisos.size(), 2);
+        QCOMPARE(banco.Avisos[0].Tipo, Tipo::Critico);
+        QVERIFY(banco.Avisos[0].Texto.contains(DiarioRenovacion::Ruta()));
+        QCOMPARE(banco.Avisos[1].Texto, AvisoRenovacion);
+        QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), concluidas);
+        QCOMPARE(banco.Registro(), QByteArray());
+        QVERIFY(!QFile::exists(DiarioRenovacion::Ruta()));
+    }
+
+    void diarioImposible()
+    {
+        // The journal cannot be written (a folder in its place, whoever runs the test): the
+        // rollover waits for another start and changes nothing meanwhile.
+        Banco banco(QDateTime(QDate(1999, 4, 2), QTime(9, 0)));
+        banco.Ajustar({{Ajuste::FechaInicio, "1/3/1999"}, {Ajuste::FechaFinal, "31/3/1999"}});
+        const QByteArray concluidas =
+            "#1999-03-30#,#23:10:40#,#00:01:02#,62,11.82,\"Metropolitana\"\r\n";
+        Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), concluidas);
+        QVERIFY(QDir().mkpath(DiarioRenovacion::Ruta() + QStringLiteral("/dentro")));
+
+        QVERIFY(banco.Medidor.Arrancar());
+        QCOMPARE(banco.AvisosDe(Tipo::Critico), 2);
+        QCOMPARE(banco.AvisosDe(Tipo::Informacion), 0);
+        QVERIFY(banco.Avisos.last().Texto.contains(DiarioRenovacion::Ruta()));
+        QCOMPARE(banco.Registro(), concluidas);
+        QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), QByteArrayLiteral("<no existe>"));
+        QCOMPARE(Ajustes::Leer(Ajuste::FechaInicio), QStringLiteral("1/3/1999"));
+        QCOMPARE(Ajustes::Leer(Ajuste::FechaFinal), QStringLiteral("31/3/1999"));
+    }
+
+    void basuraEnCadaAjuste()
+    {
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar();
+        for (const ClavesAjustes::Clave& clave : ClavesAjustes::Todas())
+            QVERIFY(Ajustes::Escribir(clave.Id, QStringLiteral("#basura, \"300\"")));
+        const QByteArray registro =
+            "#1999-05-20#,#10:00:00#,#00:05:00#,300,55.1,\"Provincial\"\r\n";
+        Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), registro);
+
+        QVERIFY(banco.Medidor.Arrancar());
+        // One notice naming what was reset, nothing else.
+        QCOMPARE(banco.Avisos.size(), 1);
+        QCOMPARE(banco.Avisos[0].Tipo, Tipo::Informacion);
+        QVERIFY(banco.Avisos[0].Texto.contains(QStringLiteral("Opciones/Negociacion")));
+        QVERIFY(banco.Avisos[0].Texto.contains(QStringLiteral("Tarifas/Tarifa")));
+        QCOMPARE(Tarifas::Tarifa, QStringLiteral("Metropolitana"));
+        QCOMPARE(Ajustes::Leer(Ajuste::Tarifa), QStringLiteral("Metropolitana"));
+        QCOMPARE(banco.Registro(), registro);
+        QCOMPARE(Ajustes::LeerByte(Ajuste::Negociacion), std::optional<quint8>(20));
+        QCOMPARE(Ajustes::Leer(Ajuste::FechaInicio), QStringLiteral("25/05/1999"));
+        QCOMPARE(Tarifas::Negociacion, quint8(20));
+
+        // Usable: a call is metered and stored after the one already there.
+        banco.Medidor.Iniciar();
+        QVERIFY(banco.Medidor.EnCurso());
+        banco.Segundos(30);
+        QCOMPARE(banco.Cifras().Duracion, QStringLiteral("00:00:50"));
+        banco.Medidor.Parar(true);
+        QVERIFY(banco.Registro().startsWith(registro));
+        QCOMPARE(banco.Registro().count("\r\n"), 2);
+    }
+
+    void ajustesIlegibles()
+    {
+        // The settings file cannot be written nor read: start-up ends with a notice, no loop.
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        QDir().mkpath(Rutas::ArchivoAjustes());
+        QVERIFY(!banco.Medidor.Arrancar());
+        QCOMPARE(banco.Avisos.size(), 1);
+        QCOMPARE(banco.Avisos[0].Tipo, Tipo::Critico);
+        QVERIFY(banco.Avisos[0].Texto.contains(Rutas::ArchivoAjustes()));
+    }
+
+    void guardadoFallidoYRecuperado()
+    {
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar({{Ajuste::Negociacion, "0"}});
+        QVERIFY(banco.Medidor.Arrancar());
+        // A folder in the place of the log: it cannot be appended to, not even by root.
+        QVERIFY(QFile::remove(Rutas::ArchivoLlamadas()));
+        QVERIFY(QDir().mkpath(Rutas::ArchivoLlamadas()));
+
+        banco.Medidor.Iniciar();
+        banco.Segundos(30);
+        banco.Medidor.Parar(true);
+        QCOMPARE(banco.AvisosDe(Tipo::Critico), 1);
+        QVERIFY(banco.Avisos[0].Texto.contains(Rutas::ArchivoLlamadas()));
+        QCOMPARE(banco.Medidor.Pendientes().size(), 1);
+
+        QVERIFY(QDir(Rutas::ArchivoLlamadas()).removeRecursively());
+        banco.Reloj.Avanzar(60);
+        banco.Medidor.Iniciar();
+        banco.Segundos(40);
+        banco.Medidor.Parar(true);
+        QCOMPARE(banco.AvisosDe(Tipo::Critico), 1);
+        QVERIFY(banco.Medidor.Pendientes().isEmpty());
+        QCOMPARE(banco.Registro(),
+                 QByteArray("#1999-05-25#,#10:00:00#,#00:00:30#,0,11.4,\"Metropolitana\"\r\n"
+                            "#1999-05-25#,#10:01:30#,#00:00:40#,0,11.4,\"Metropolitana\"\r\n"));
+    }
+
+    void llamadaTrasMedianoche()
+    {
+        // Interprovincial, Saturday 23:50 to Sunday 00:10: 1200 reduced seconds at 10,44 a minute.
+        Banco banco(QDateTime(Sabado, QTime(23, 50)));
+        banco.Ajustar({{Ajuste::Negociacion, "0"}, {Ajuste::Tarifa, "Interprovincial"}});
+        QVERIFY(banco.Medidor.Arrancar());
+        QCOMPARE(Tarifas::ColorFranja(23, 6, QStringLiteral("Interprovincial")),
+                 Tarifas::ColorReducida);
+        banco.Medidor.Iniciar();
+        banco.Reloj.Avanzar(599);
+        banco.Segundos(1);
+        QCOMPARE(banco.Cifras().Pesetas, QStringLiteral("119,40"));
+        banco.Reloj.Avanzar(599);
+        banco.Segundos(1);
+        QCOMPARE(banco.Cifras().Duracion, QStringLiteral("00:20:00"));
+        QCOMPARE(banco.Cifras().Pesetas, QStringLiteral("223,80"));
+        banco.Medidor.Parar(true);
+        QCOMPARE(banco.Registro(), QByteArray("#1999-05-22#,#23:50:00#,#00:20:00#,1200,223.8,"
+                                              "\"Interprovincial\"\r\n"));
+    }
+
+    void negociacionAntesDeMedianoche()
+    {
+        // Pressed 10 s after midnight with 20 s of negotiation: charging began the day before.
+        Banco banco(QDateTime(Martes, QTime(0, 0, 10)));
+        banco.Ajustar({{Ajuste::Negociacion, "20"}, {Ajuste::Tarifa, "Provincial"}});
+        QVERIFY(banco.Medidor.Arrancar());
+        banco.Medidor.Iniciar();
+        banco.Segundos(40);
+        banco.Medidor.Parar(true);
+        QVERIFY2(banco.Registro().startsWith("#1999-05-24#,#23:59:50#,#00:01:00#,60,"),
+                 banco.Registro());
+    }
+
+    void valoresDeLasVentanas()
+    {
+        // What the options and tariff windows accept reaches the figures at the next tick.
+        Banco banco(QDateTime(Martes, QTime(16, 59, 50)));
+        banco.Ajustar({{Ajuste::Negociacion, "0"}});
+        QVERIFY(banco.Medidor.Arrancar());
+        banco.Medidor.PonerTarifa(QStringLiteral("Provincial"));
+        banco.Medidor.PonerCalculo(1, 16, 20);
+        QCOMPARE(Tarifas::Tarifa, QStringLiteral("Provincial"));
+        QCOMPARE(Tarifas::IVA, quint8(1));
+        QCOMPARE(Tarifas::CuantoIVA, quint8(16));
+        QCOMPARE(Tarifas::Negociacion, quint8(20));
+        // Provincial from 16:59:30 for 60 s, 29,425 pesetas, with 16 % IVA 34,133.
+        banco.Medidor.Iniciar();
+        banco.Segundos(40);
+        QCOMPARE(banco.Cifras().Pesetas, QStringLiteral("34,13"));
+        banco.Medidor.Parar(true);
+        QVERIFY2(banco.Registro().endsWith(",60,34.13,\"Provincial\"\r\n"), banco.Registro());
+        // The store is not written by them: it still holds what start-up read.
+        QCOMPARE(Ajustes::Leer(Ajuste::Tarifa), QStringLiteral("Metropolitana"));
+        QCOMPARE(Ajustes::Leer(Ajuste::IVA), QStringLiteral("0"));
+    }
+
+    void recargarCalculo()
+    {
+        // Afresh from the store; what cannot be read keeps the value in use.
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar();
+        QVERIFY(banco.Medidor.Arrancar());
+        banco.Medidor.PonerCalculo(0, 7, 25);
+        QVERIFY(Ajustes::EscribirVarios(
+                    {{Ajuste::Negociacion, "300"}, {Ajuste::CuantoIVA, "12"}, {Ajuste::IVA, "1"}})
+                    .empty());
+        banco.Medidor.RecargarCalculo();
+        QCOMPARE(Tarifas::Negociacion, quint8(25));
+        QCOMPARE(Tarifas::CuantoIVA, quint8(12));
+        QCOMPARE(Tarifas::IVA, quint8(1));
+    }
+
+    void preguntasDeSalida()
+    {
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar({{Ajuste::Negociacion, "0"}});
+        QVERIFY(banco.Medidor.Arrancar());
+        QVERIFY(banco.Medidor.PreguntasDeSalida().isEmpty());
+
+        banco.Medidor.Iniciar();
+        banco.Segundos(60);
+        const QList<Contador::Pregunta> preguntas = banco.Medidor.PreguntasDeSalida();
+        QCOMPARE(preguntas.size(), 1);
+        QCOMPARE(preguntas[0].Texto, QString::fromUtf8(PreguntaSalida));
+        // Enter must not throw the metered call away.
+        QVERIFY(!preguntas[0].SiPorDefecto);
+        // Asking changes nothing: the call goes on.
+        QVERIFY(banco.Medidor.EnCurso());
+        banco.Segundos(1);
+        QCOMPARE(banco.Cifras().Duracion, QStringLiteral("00:01:01"));
+
+        // Leaving drops the call unstored.
+        banco.Medidor.Salir();
+        QVERIFY(!banco.Medidor.EnCurso());
+        QCOMPARE(banco.Registro(), QByteArray());
+        QVERIFY(banco.Avisos.isEmpty());
+    }
+
+    void preguntaPorLlamadasSinGuardar()
+    {
+        // A call kept in memory is not dropped at the exit without asking.
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar({{Ajuste::Negociacion, "0"}});
+        QVERIFY(banco.Medidor.Arrancar());
+        QVERIFY(QFile::remove(Rutas::ArchivoLlamadas()));
+        QVERIFY(QDir().mkpath(Rutas::ArchivoLlamadas()));
+        banco.Medidor.Iniciar();
+        banco.Segundos(30);
+        banco.Medidor.Parar(true);
+        QCOMPARE(banco.Medidor.Pendientes().size(), 1);
+        banco.Medidor.Iniciar();
+
+        const QList<Contador::Pregunta> preguntas = banco.Medidor.PreguntasDeSalida();
+        QCOMPARE(preguntas.size(), 2);
+        QCOMPARE(preguntas[0].Texto, QString::fromUtf8(PreguntaSalida));
+        QVERIFY(preguntas[1].Texto.contains(Rutas::ArchivoLlamadas()));
+        QVERIFY(!preguntas[1].SiPorDefecto);
+        QCOMPARE(banco.Medidor.Pendientes().size(), 1);
+
+        // Once the log can be written again, asking stores what was kept.
+        QVERIFY(QDir(Rutas::ArchivoLlamadas()).removeRecursively());
+        QCOMPARE(banco.Medidor.PreguntasDeSalida().size(), 1);
+        QVERIFY(banco.Medidor.Pendientes().isEmpty());
+        QCOMPARE(banco.Registro(),
+                 QByteArray("#1999-05-25#,#10:00:00#,#00:00:30#,0,11.4,\"Metropolitana\"\r\n"));
+    }
+
+    void terminarSesion()
+    {
+        // Nobody can answer: the call is stored, silently, and nothing more starts.
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar({{Ajuste::Negociacion, "0"},
+                       {Ajuste::FinalSINO, "1"},
+                       {Ajuste::FinalSonido, "final.wav"}});
+        QVERIFY(banco.Medidor.Arrancar());
+        banco.Medidor.Iniciar();
+        banco.Segundos(45);
+        banco.Medidor.TerminarSesion();
+        QVERIFY(!banco.Medidor.EnCurso());
+        QVERIFY(banco.Medidor.Terminando());
+        QVERIFY(banco.Sonidos.isEmpty());
+        QVERIFY(banco.Avisos.isEmpty());
+        QCOMPARE(banco.Registro(),
+                 QByteArray("#1999-05-25#,#10:00:00#,#00:00:45#,0,11.4,\"Metropolitana\"\r\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaContador)
+#include "PruebaContador.moc"
