@@ -320,10 +320,10 @@ const Contador::Cifras& Contador::Tick()
     return m_Cifras;
 }
 
-Tarifas::EstadoLlamada Contador::Calcular(const QDateTime& ahora) const
+Tarifas::EstadoLlamada Contador::Calcular(const QDateTime& ahora)
 {
-    return Tarifas::CalcularLlamada(Tarifas::MomentoInicio, ahora, Tarifas::Negociacion,
-                                    Tarifas::Tarifa, Tarifas::IVA, Tarifas::CuantoIVA);
+    return m_Calculo.Calcular(Tarifas::MomentoInicio, ahora, Tarifas::Negociacion, Tarifas::Tarifa,
+                              Tarifas::IVA, Tarifas::CuantoIVA);
 }
 
 void Contador::CalcularCifras()

@@ -3,6 +3,7 @@
 
 #include "calllog/Llamada.h"
 #include "meter/DiarioRenovacion.h"
+#include "tariffs/CalculoLlamada.h"
 #include "tariffs/Tarifas.h"
 
 #include <QDate>
@@ -127,7 +128,7 @@ signals:
 
 private:
     /** The running call's figures at ahora: the one place that computes them. */
-    Tarifas::EstadoLlamada Calcular(const QDateTime& ahora) const;
+    Tarifas::EstadoLlamada Calcular(const QDateTime& ahora);
     void CalcularCifras();
     void ComprobarImporte();
     void ComprobarAlertaPeriodica();
@@ -151,6 +152,7 @@ private:
     qint64 m_IntervaloAlerta = 0; ///< seconds between interval alerts; 0 when off
     qint64 m_SiguienteAlerta = 0;
     QString m_SonidoAlerta;
+    Tarifas::CalculoLlamada m_Calculo; ///< what the ticks of the running call share
     Tarifas::EstadoLlamada m_Estado;
     Cifras m_Cifras;
     Llamadas m_Pendientes;

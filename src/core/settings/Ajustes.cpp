@@ -120,21 +120,6 @@ bool EscribirTexto(const QString& seccion, const QString& clave, const QString& 
 
 } // namespace
 
-QString Leer(const QString& seccion, const QString& clave)
-{
-    return LeerTexto(seccion, clave);
-}
-
-bool Existe(const QString& seccion, const QString& clave)
-{
-    return ExisteTexto(seccion, clave);
-}
-
-bool Escribir(const QString& seccion, const QString& clave, const QString& valor)
-{
-    return EscribirTexto(seccion, clave, valor);
-}
-
 std::optional<quint8> ConvertirByte(const QString& texto)
 {
     const auto valor = ConvertirEntero(texto, 0, 255);
@@ -164,37 +149,6 @@ std::optional<qint32> ConvertirNumero(const QString& texto)
 std::optional<QDate> ConvertirFecha(const QString& texto)
 {
     return Formatos::LeerFechaDMA(texto);
-}
-
-std::optional<quint8> LeerByte(const QString& seccion, const QString& clave)
-{
-    return ConvertirByte(Leer(seccion, clave));
-}
-
-std::optional<qint16> LeerEntero16(const QString& seccion, const QString& clave)
-{
-    return ConvertirEntero16(Leer(seccion, clave));
-}
-
-std::optional<qint32> LeerNumero(const QString& seccion, const QString& clave)
-{
-    return ConvertirNumero(Leer(seccion, clave));
-}
-
-std::optional<QDate> LeerFecha(const QString& seccion, const QString& clave)
-{
-    return ConvertirFecha(Leer(seccion, clave));
-}
-
-bool LeerInterruptor(const QString& seccion, const QString& clave)
-{
-    const auto valor = LeerByte(seccion, clave);
-    return valor && *valor == 1;
-}
-
-bool EscribirFecha(const QString& seccion, const QString& clave, QDate fecha)
-{
-    return Escribir(seccion, clave, Formatos::EscribirFechaDMA(fecha));
 }
 
 namespace {

@@ -52,18 +52,6 @@ using Valores = std::vector<std::pair<Ajuste, QString>>;
  */
 std::vector<Ajuste> EscribirVarios(const Valores& valores);
 
-// By section and key as texts. Only the main window still reads and writes this
-// way; everything else names the setting, so that a mistyped key cannot compile.
-QString Leer(const QString& seccion, const QString& clave);
-bool Existe(const QString& seccion, const QString& clave);
-bool Escribir(const QString& seccion, const QString& clave, const QString& valor);
-std::optional<quint8> LeerByte(const QString& seccion, const QString& clave);
-std::optional<qint16> LeerEntero16(const QString& seccion, const QString& clave);
-std::optional<qint32> LeerNumero(const QString& seccion, const QString& clave);
-std::optional<QDate> LeerFecha(const QString& seccion, const QString& clave);
-bool LeerInterruptor(const QString& seccion, const QString& clave);
-bool EscribirFecha(const QString& seccion, const QString& clave, QDate fecha);
-
 /**
  * Writes every default (the period from hoy to hoy + 60 days) and empties
  * "llamadas.rdl"; false when a write failed.

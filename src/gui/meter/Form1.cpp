@@ -2,6 +2,7 @@
 #include "meter/Form1.h"
 
 #include "calllog/Form6.h"
+#include "common/Colores.h"
 #include "common/Dialogos.h"
 #include "common/Formatos.h"
 #include "common/General.h"
@@ -47,13 +48,6 @@ constexpr int EscalaTranscurso = 1000;
 QString SinAceleradores(QString texto)
 {
     return texto.remove(QLatin1Char('&'));
-}
-
-/** &H00BBGGRR to a colour. */
-QColor ColorDesdeBgr(quint32 bgr)
-{
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                  static_cast<int>((bgr >> 16) & 0xFF));
 }
 
 } // namespace
@@ -429,7 +423,7 @@ void Form1::Timer2Timer()
                              static_cast<quint8>(ahora.date().dayOfWeek()), Tarifas::Tarifa);
     QPalette paleta;
     if (color != 0) {
-        paleta.setColor(QPalette::Window, ColorDesdeBgr(color));
+        paleta.setColor(QPalette::Window, Colores::DesdeBgr(color));
         // The bands are light colours: dark text whatever the desktop's theme.
         paleta.setColor(QPalette::WindowText, Qt::black);
     }
@@ -475,7 +469,7 @@ void Form1::PulsarBarra(int indice)
         break;
     }
     case 3: {
-        Form6 llamadas(this);
+        Form6 llamadas(this, Tarifas::Tarifa);
         llamadas.exec();
         break;
     }

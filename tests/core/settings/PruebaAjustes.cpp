@@ -378,10 +378,6 @@ private slots:
         QCOMPARE(Ajustes::LeerByte(Ajuste::Negociacion), std::optional<quint8>(25));
         QVERIFY(Ajustes::Existe(Ajuste::Negociacion));
         QVERIFY(!Ajustes::Existe(Ajuste::IVA));
-        // Asked for by text, the key is found in any case too.
-        QCOMPARE(Ajustes::LeerFecha(QStringLiteral("DATOS"), QStringLiteral("fechaFinal")),
-                 QDate(1999, 3, 31));
-        QVERIFY(Ajustes::Existe(QStringLiteral("Opciones"), QStringLiteral("NEGOCIACION")));
 
         // An existing entry keeps its spelling; a new one is written as the program spells it.
         QVERIFY(Ajustes::Escribir(Ajuste::FechaInicio, QStringLiteral("2/3/1999")));

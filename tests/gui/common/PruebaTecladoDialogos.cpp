@@ -11,6 +11,7 @@
 #include "calllog/Form6.h"
 #include "calllog/Llamada.h"
 #include "common/Rutas.h"
+#include "meter/Contador.h"
 #include "period/Form10.h"
 #include "settings/Ajustes.h"
 #include "settings/Form3.h"
