@@ -73,11 +73,6 @@ constexpr int NumeroBotones = static_cast<int>(sizeof(Botones) / sizeof(Botones[
 constexpr int BotonRegularidad = 11;
 constexpr int BotonImportes = 12;
 
-QString MotivoEnLinea(const QString& motivo)
-{
-    return motivo.isEmpty() ? QString() : QStringLiteral("\n") + motivo;
-}
-
 } // namespace
 
 Form6::Form6(QWidget* padre)
@@ -247,9 +242,8 @@ bool Form6::Reescribir(const Llamadas& editadas)
     if (!lectura.Correcta) {
         Dialogos::Actual().Mensaje(
             this, QMessageBox::Critical, QString(),
-            QStringLiteral("El archivo de llamadas ya no se puede leer y no se "
-                           "ha modificado.") +
-                MotivoEnLinea(lectura.Motivo));
+            lectura.Mensaje(QStringLiteral("El archivo de llamadas %1 ya no se puede leer y no se "
+                                           "ha modificado")));
         CargarLlamadas();
         return false;
     }
@@ -265,12 +259,9 @@ bool Form6::Reescribir(const Llamadas& editadas)
     }
     const ArchivoLlamadas::Escritura escritura = ArchivoLlamadas::Escribir(m_ArchivoActual, *nueva);
     if (!escritura.Correcta)
-        Dialogos::Actual().Mensaje(
-            this, QMessageBox::Critical, QString(),
-            QStringLiteral("No se ha podido modificar el archivo de llamadas "
-                           "\"%1\"")
-                    .arg(QDir::toNativeSeparators(m_ArchivoActual)) +
-                MotivoEnLinea(escritura.Motivo));
+        Dialogos::Actual().Mensaje(this, QMessageBox::Critical, QString(),
+                                   escritura.Mensaje(QStringLiteral(
+                                       "No se ha podido modificar el archivo de llamadas %1")));
     CargarLlamadas();
     return escritura.Correcta;
 }
@@ -294,11 +285,9 @@ void Form6::NuevoArchivo()
         return;
     const ArchivoLlamadas::Escritura escritura = ArchivoLlamadas::Vaciar(m_ArchivoActual);
     if (!escritura.Correcta)
-        Dialogos::Actual().Mensaje(this, QMessageBox::Critical, QString(),
-                                   QStringLiteral("No se ha podido vaciar el archivo de llamadas "
-                                                  "\"%1\"")
-                                           .arg(QDir::toNativeSeparators(m_ArchivoActual)) +
-                                       MotivoEnLinea(escritura.Motivo));
+        Dialogos::Actual().Mensaje(
+            this, QMessageBox::Critical, QString(),
+            escritura.Mensaje(QStringLiteral("No se ha podido vaciar el archivo de llamadas %1")));
     if (!CargarLlamadas() && escritura.Correcta)
         AvisarArchivoIlegible();
 }
@@ -333,10 +322,9 @@ void Form6::GuardarArchivo()
     const ArchivoLlamadas::Escritura escritura =
         ArchivoLlamadas::Escribir(archivo, ListaLlamadas());
     if (!escritura.Correcta)
-        Dialogos::Actual().Mensaje(this, QMessageBox::Critical, QString(),
-                                   QStringLiteral("No se ha podido guardar el archivo \"%1\"")
-                                           .arg(QDir::toNativeSeparators(archivo)) +
-                                       MotivoEnLinea(escritura.Motivo));
+        Dialogos::Actual().Mensaje(
+            this, QMessageBox::Critical, QString(),
+            escritura.Mensaje(QStringLiteral("No se ha podido guardar el archivo %1")));
 }
 
 void Form6::CambiarFuente()
