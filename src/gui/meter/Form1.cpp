@@ -266,7 +266,13 @@ bool Form1::Arrancar()
     const QDate hoy = Reloj::Actual().Hoy();
     // The repair creates a missing log; a rollover must still know it was missing.
     const bool habiaRegistro = QFileInfo::exists(Rutas::ArchivoLlamadas());
+    if (const std::optional<QString> motivo = Ajustes::ComprobarArchivoAjustes()) {
+        Dialogos::Actual().Mensaje(this, QMessageBox::Critical, QString(), *motivo);
+        return false;
+    }
     Ajustes::Reparacion reparacion = Ajustes::RepararAjustes(hoy);
+    if (!reparacion.Aviso.isEmpty())
+        Dialogos::Actual().Mensaje(this, QMessageBox::Information, QString(), reparacion.Aviso);
 
     const std::optional<QDate> inicio = Ajustes::LeerFecha(Datos, QStringLiteral("FechaInicio"));
     const std::optional<QDate> final = Ajustes::LeerFecha(Datos, QStringLiteral("FechaFinal"));
