@@ -24,28 +24,28 @@ QString Motivo(int error)
 {
     switch (error) {
     case 0:
-        return QStringLiteral("error desconocido.");
+        return QStringLiteral("Error desconocido.");
     case ENOSPC:
-        return QStringLiteral("no queda espacio en el disco.");
+        return QStringLiteral("No queda espacio en el disco.");
 #ifdef EDQUOT
     case EDQUOT:
-        return QStringLiteral("se ha agotado la cuota de disco del usuario.");
+        return QStringLiteral("Se ha agotado la cuota de disco del usuario.");
 #endif
     case EIO:
-        return QStringLiteral("error de entrada/salida del disco.");
+        return QStringLiteral("Error de entrada/salida del disco.");
     case EROFS:
-        return QStringLiteral("el disco es de solo lectura.");
+        return QStringLiteral("El disco es de solo lectura.");
     case EACCES:
     case EPERM:
-        return QStringLiteral("no tiene permiso para escribir en él.");
+        return QStringLiteral("No tiene permiso para escribir en él.");
     case ENOENT:
-        return QStringLiteral("no existe el archivo o su carpeta.");
+        return QStringLiteral("No existe el archivo o su carpeta.");
     case ENOTDIR:
-        return QStringLiteral("una parte de la ruta no es una carpeta.");
+        return QStringLiteral("Una parte de la ruta no es una carpeta.");
     case EISDIR:
-        return QStringLiteral("es una carpeta.");
+        return QStringLiteral("Es una carpeta.");
     case EFBIG:
-        return QStringLiteral("el archivo es demasiado grande.");
+        return QStringLiteral("El archivo es demasiado grande.");
     default:
         return QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char('.');
     }

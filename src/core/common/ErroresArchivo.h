@@ -9,17 +9,18 @@ namespace ErroresArchivo {
 /**
  * A message for the user: texto with its "%1" replaced by the path between
  * double quotes, then the reason on a line of its own when there is one.
- * Mensaje("No se ha podido guardar el archivo %1", ruta, "no queda espacio en el disco.")
+ * Mensaje("No se ha podido guardar el archivo %1", ruta, "No queda espacio en el disco.")
  */
 QString Mensaje(const QString& texto, const QString& ruta, const QString& motivo = QString());
 
 /** The path as the user reads it, between double quotes. */
 QString Nombre(const QString& ruta);
 
-/** The reason of a failed system call, in Spanish (ENOSPC: no room left on the disk). */
+/** The reason of a failed system call, a sentence in Spanish ("No queda espacio en el disco."). */
 QString Motivo(int error);
 
-/** Why a path that exists is refused: it is no regular file (a folder, a device, a FIFO). */
+/** Why a path that exists is refused, to follow a colon: it is no regular file (a folder, a device,
+ * a FIFO). */
 QString MotivoNoRegular(const QString& ruta);
 
 } // namespace ErroresArchivo
