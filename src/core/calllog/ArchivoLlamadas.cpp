@@ -745,8 +745,10 @@ Lectura Leer(const QString& ruta)
     if (!archivo.open(QIODevice::ReadOnly))
         return FalloLectura(ruta,
                             QStringLiteral("No se puede abrir: %1.").arg(archivo.errorString()));
-    // It may have grown since it was measured.
-    const QByteArray bytes = archivo.read(MaximoBytesArchivo + 1);
+    // Measured again on the open file: it may have been replaced meanwhile.
+    if (archivo.size() > MaximoBytesArchivo)
+        return FalloLectura(ruta, MotivoDemasiadoGrande(archivo.size()));
+    const QByteArray bytes = archivo.readAll();
     if (archivo.error() != QFileDevice::NoError)
         return FalloLectura(ruta,
                             QStringLiteral("No se puede leer: %1.").arg(archivo.errorString()));
