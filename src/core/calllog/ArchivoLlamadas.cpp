@@ -396,6 +396,10 @@ private:
             Fallo(QStringLiteral("la línea tiene más de seis campos."));
             return false;
         }
+        if (tarifa.size() > LargoMaximoTarifa) {
+            Fallo(QStringLiteral("la tarifa tiene más de %1 caracteres.").arg(LargoMaximoTarifa));
+            return false;
+        }
         // Most lines name one of three tariffs: share the text instead of copying it.
         if (tarifa != m_UltimaTarifaBytes) {
             m_UltimaTarifaBytes = QByteArray(tarifa.constData(), tarifa.size());
@@ -532,12 +536,12 @@ bool CodificarEn(QByteArray& salida, const Llamada& llamada, QString* motivo)
             return false;
         }
     }
-    if (llamada.Tarifa.size() > LargoMaximoLinea - 128) {
+    if (llamada.Tarifa.size() > LargoMaximoTarifa) {
         if (motivo)
             *motivo = QStringLiteral("La tarifa tiene %1 caracteres y no se puede guardar: no "
                                      "puede tener más de %2.")
                           .arg(llamada.Tarifa.size())
-                          .arg(LargoMaximoLinea - 128);
+                          .arg(LargoMaximoTarifa);
         return false;
     }
     // A length of a day or more does not fit a time of day; the grid shows the longest one.

@@ -17,10 +17,12 @@ namespace ArchivoLlamadas {
 
 /**
  * The longest line a log can hold: three literals with date and time, the widest
- * seconds and amount, and a tariff name of up to 896 characters. A log of more
- * than MaximoLlamadas such lines cannot be a log, and is refused before it is read.
+ * seconds and amount, and a tariff name of up to LargoMaximoTarifa characters
+ * (longer ones are neither written nor read). A file of more than MaximoLlamadas
+ * such lines cannot be a log, and is refused before it is read.
  */
 inline constexpr qint64 LargoMaximoLinea = 1024;
+inline constexpr qint64 LargoMaximoTarifa = LargoMaximoLinea - 128;
 inline constexpr qint64 MaximoBytesArchivo = MaximoLlamadas * LargoMaximoLinea;
 
 struct Lectura

@@ -697,14 +697,20 @@ private slots:
     void TarifaDemasiadoLargaNoSeGuarda()
     {
         Llamada llamada = GeneradorLlamadas::Lista(1, 6).first();
-        llamada.Tarifa = QString(int(LargoMaximoLinea) - 128, QLatin1Char('P'));
+        llamada.Tarifa = QString(int(LargoMaximoTarifa), QLatin1Char('P'));
         const auto linea = CodificarLinea(llamada);
         QVERIFY(linea.has_value());
         QVERIFY(linea->size() <= LargoMaximoLinea);
+        QVERIFY(LeerBytes(*linea).Correcta);
         llamada.Tarifa += QLatin1Char('P');
         QString motivo;
         QVERIFY(!CodificarLinea(llamada, &motivo).has_value());
         QVERIFY(!motivo.isEmpty());
+        // The reader agrees with the writer: what one refuses the other does not take.
+        const QByteArray larga = linea->left(linea->size() - 3) + "P\"\r\n";
+        const Lectura lectura = LeerBytes(larga);
+        QVERIFY(!lectura.Correcta);
+        QCOMPARE(lectura.Linea, 1);
     }
 };
 
