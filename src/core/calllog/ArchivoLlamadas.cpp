@@ -2,18 +2,22 @@
 #include "calllog/ArchivoLlamadas.h"
 
 #include "calllog/CerrojoRegistro.h"
+#include "common/ErroresArchivo.h"
+#include "common/ErroresInyectados.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -25,10 +29,7 @@ namespace {
 constexpr double PrimerDia = -657434.0; // 1 January 100
 constexpr double UltimoDia = 2958465.0; // 31 December 9999
 
-QString Nombre(const QString& ruta)
-{
-    return QDir::toNativeSeparators(ruta);
-}
+using Operacion = ErroresInyectados::Operacion;
 
 // ---------------------------------------------------------------- reading
 
@@ -396,6 +397,10 @@ private:
             Fallo(QStringLiteral("la línea tiene más de seis campos."));
             return false;
         }
+        if (tarifa.size() > LargoMaximoTarifa) {
+            Fallo(QStringLiteral("la tarifa tiene más de %1 caracteres.").arg(LargoMaximoTarifa));
+            return false;
+        }
         // Most lines name one of three tariffs: share the text instead of copying it.
         if (tarifa != m_UltimaTarifaBytes) {
             m_UltimaTarifaBytes = QByteArray(tarifa.constData(), tarifa.size());
@@ -532,6 +537,14 @@ bool CodificarEn(QByteArray& salida, const Llamada& llamada, QString* motivo)
             return false;
         }
     }
+    if (llamada.Tarifa.size() > LargoMaximoTarifa) {
+        if (motivo)
+            *motivo = QStringLiteral("La tarifa tiene %1 caracteres y no se puede guardar: no "
+                                     "puede tener más de %2.")
+                          .arg(llamada.Tarifa.size())
+                          .arg(LargoMaximoTarifa);
+        return false;
+    }
     // A length of a day or more does not fit a time of day; the grid shows the longest one.
     ValorFecha duracion = llamada.Duracion;
     if (duracion.TieneFecha() && duracion.Dias() > 0.0)
@@ -574,41 +587,98 @@ void SincronizarCarpeta(const QString& ruta)
 #endif
 }
 
-bool SincronizarArchivo(QFileDevice& archivo)
+/**
+ * Writes all of bytes straight to the descriptor, past any buffer, so that a
+ * failure is known at once with its errno: 0, or the errno.
+ */
+int EscribirDescriptor(QFileDevice& archivo, const QByteArray& bytes, const QString& ruta)
 {
-    if (!archivo.flush())
-        return false;
+    qsizetype largo = bytes.size();
+    const int inyectado = ErroresInyectados::Error(Operacion::Escritura, ruta);
+    if (inyectado != 0)
+        largo /= 2; // a device that fails half way
 #ifdef Q_OS_UNIX
-    return ::fsync(archivo.handle()) == 0;
+    const char* p = bytes.constData();
+    while (largo > 0) {
+        const ssize_t n = ::write(archivo.handle(), p, static_cast<size_t>(largo));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        p += n;
+        largo -= n;
+    }
 #else
-    return true;
+    if (archivo.write(bytes.constData(), largo) != largo || !archivo.flush())
+        return EIO;
+#endif
+    return inyectado;
+}
+
+int SincronizarDescriptor(QFileDevice& archivo, const QString& ruta)
+{
+    if (const int inyectado = ErroresInyectados::Error(Operacion::Sincronizacion, ruta))
+        return inyectado;
+#ifdef Q_OS_UNIX
+    return ::fsync(archivo.handle()) == 0 ? 0 : errno;
+#else
+    return archivo.flush() ? 0 : EIO;
 #endif
 }
 
-Escritura Fallo(const QString& motivo)
+/** Cuts the file back on its descriptor: QFileDevice::resize would first flush what failed. */
+void Recortar(QFileDevice& archivo, qint64 tamano)
 {
-    return Escritura{false, motivo};
+#ifdef Q_OS_UNIX
+    while (::ftruncate(archivo.handle(), static_cast<off_t>(tamano)) != 0 && errno == EINTR) {
+    }
+    ::fsync(archivo.handle());
+#else
+    archivo.resize(tamano);
+#endif
 }
+
+Escritura Fallo(const QString& ruta, const QString& motivo)
+{
+    return Escritura{false, ruta, motivo};
+}
+
+/** Whether ruta, followed through its links, is a regular file or nothing at all. */
+bool SePuedeReemplazar(const QString& ruta)
+{
+    const QFileInfo info(ruta);
+    return !info.exists() || info.isFile();
+}
+
+const QString Intacto = QStringLiteral(" El archivo anterior sigue intacto.");
 
 Escritura EscribirBytes(const QString& ruta, const QByteArray& bytes)
 {
+    if (!SePuedeReemplazar(ruta))
+        return Fallo(ruta, QStringLiteral("No se puede reemplazar: ") +
+                               ErroresArchivo::MotivoNoRegular(ruta));
     QSaveFile archivo(ruta);
     if (!archivo.open(QIODevice::WriteOnly))
-        return Fallo(QStringLiteral("No se puede crear el archivo «%1»: %2")
-                         .arg(Nombre(ruta), archivo.errorString()));
-    if (archivo.write(bytes) != bytes.size() || !SincronizarArchivo(archivo)) {
-        const QString error = archivo.errorString();
+        return Fallo(ruta, QStringLiteral("No se puede crear: %1.").arg(archivo.errorString()));
+    int error = EscribirDescriptor(archivo, bytes, ruta);
+    if (error == 0)
+        error = SincronizarDescriptor(archivo, ruta);
+    if (error == 0)
+        error = ErroresInyectados::Error(Operacion::Renombrado, ruta);
+    if (error != 0) {
         archivo.cancelWriting();
-        return Fallo(QStringLiteral("No se ha podido escribir el archivo «%1»: %2. El archivo "
-                                    "anterior sigue intacto.")
-                         .arg(Nombre(ruta), error));
+        return Fallo(ruta, ErroresArchivo::Motivo(error) + Intacto);
+    }
+    // Another link may have been put in its place meanwhile: QSaveFile would rename over it.
+    if (!SePuedeReemplazar(ruta)) {
+        archivo.cancelWriting();
+        return Fallo(ruta, QStringLiteral("No se puede reemplazar: ") +
+                               ErroresArchivo::MotivoNoRegular(ruta));
     }
     if (!archivo.commit())
-        return Fallo(QStringLiteral("No se ha podido escribir el archivo «%1»: %2. El archivo "
-                                    "anterior sigue intacto.")
-                         .arg(Nombre(ruta), archivo.errorString()));
+        return Fallo(ruta, archivo.errorString() + QLatin1Char('.') + Intacto);
     SincronizarCarpeta(ruta);
-    return Escritura{true, QString()};
+    return Escritura{true, QString(), QString()};
 }
 
 /** The lines that hold a call, as the reader counts them. */
@@ -634,32 +704,66 @@ Lectura LeerBytes(const QByteArray& bytes)
     return Lector(bytes).Leer();
 }
 
+QString Lectura::Mensaje(const QString& texto) const
+{
+    return ErroresArchivo::Mensaje(texto, Archivo, Motivo);
+}
+
+QString Escritura::Mensaje(const QString& texto) const
+{
+    return ErroresArchivo::Mensaje(texto, Archivo, Motivo);
+}
+
+namespace {
+
+Lectura FalloLectura(const QString& ruta, const QString& motivo)
+{
+    Lectura lectura;
+    lectura.Archivo = ruta;
+    lectura.Motivo = motivo;
+    return lectura;
+}
+
+QString MotivoDemasiadoGrande(qint64 tamano)
+{
+    return QStringLiteral("Tiene %1 bytes, más de los %2 que puede ocupar un archivo de %3 "
+                          "llamadas: no es un archivo de llamadas.")
+        .arg(tamano)
+        .arg(MaximoBytesArchivo)
+        .arg(MaximoLlamadas);
+}
+
+} // namespace
+
 Lectura Leer(const QString& ruta)
 {
+    const QFileInfo info(ruta);
+    if (!info.exists())
+        return FalloLectura(ruta, QStringLiteral("No existe el archivo."));
+    // Opening a FIFO would wait for a writer, and reading a device would not end.
+    if (!info.isFile())
+        return FalloLectura(ruta, QStringLiteral("No se puede leer: ") +
+                                      ErroresArchivo::MotivoNoRegular(ruta));
+    if (info.size() > MaximoBytesArchivo)
+        return FalloLectura(ruta, MotivoDemasiadoGrande(info.size()));
     QFile archivo(ruta);
-    if (!archivo.exists()) {
-        Lectura lectura;
-        lectura.Motivo = QStringLiteral("No existe el archivo «%1».").arg(Nombre(ruta));
-        return lectura;
-    }
-    if (!archivo.open(QIODevice::ReadOnly)) {
-        Lectura lectura;
-        lectura.Motivo = QStringLiteral("No se puede abrir el archivo «%1»: %2")
-                             .arg(Nombre(ruta), archivo.errorString());
-        return lectura;
-    }
+    if (!archivo.open(QIODevice::ReadOnly))
+        return FalloLectura(ruta,
+                            QStringLiteral("No se puede abrir: %1.").arg(archivo.errorString()));
+    // Measured again on the open file: it may have been replaced meanwhile.
+    if (archivo.size() > MaximoBytesArchivo)
+        return FalloLectura(ruta, MotivoDemasiadoGrande(archivo.size()));
     const QByteArray bytes = archivo.readAll();
-    if (archivo.error() != QFileDevice::NoError) {
-        Lectura lectura;
-        lectura.Motivo = QStringLiteral("No se puede leer el archivo «%1»: %2")
-                             .arg(Nombre(ruta), archivo.errorString());
-        return lectura;
-    }
+    if (archivo.error() != QFileDevice::NoError)
+        return FalloLectura(ruta,
+                            QStringLiteral("No se puede leer: %1.").arg(archivo.errorString()));
     archivo.close();
+    if (bytes.size() > MaximoBytesArchivo)
+        return FalloLectura(ruta, MotivoDemasiadoGrande(bytes.size()));
     Lectura lectura = LeerBytes(bytes);
+    lectura.Archivo = ruta;
     if (!lectura.Correcta)
-        lectura.Motivo =
-            QStringLiteral("El archivo «%1» está dañado. %2").arg(Nombre(ruta), lectura.Motivo);
+        lectura.Motivo = QStringLiteral("Está dañado. %1").arg(lectura.Motivo);
     return lectura;
 }
 
@@ -698,26 +802,36 @@ Escritura Anadir(const QString& ruta, const Llamada& llamada)
     QString motivo;
     const auto linea = CodificarLinea(llamada, &motivo);
     if (!linea)
-        return Fallo(motivo);
+        return Fallo(ruta, motivo);
+    if (!SePuedeReemplazar(ruta))
+        return Fallo(ruta, QStringLiteral("No se puede guardar la llamada en él: ") +
+                               ErroresArchivo::MotivoNoRegular(ruta));
     const CerrojoRegistro cerrojo(ruta);
     if (!cerrojo.Tomado())
-        return Fallo(cerrojo.Motivo());
+        return Fallo(ruta, cerrojo.Motivo());
     QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadWrite | QIODevice::Append))
-        return Fallo(QStringLiteral("No se puede abrir el archivo «%1» para guardar la llamada: %2")
-                         .arg(Nombre(ruta), archivo.errorString()));
+    if (!archivo.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered))
+        return Fallo(ruta, QStringLiteral("No se puede abrir para guardar la llamada: %1.")
+                               .arg(archivo.errorString()));
+#ifdef Q_OS_UNIX
+    struct stat estado;
+    if (::fstat(archivo.handle(), &estado) != 0 || !S_ISREG(estado.st_mode))
+        return Fallo(ruta, QStringLiteral("No se puede guardar la llamada en él: ") +
+                               ErroresArchivo::MotivoNoRegular(ruta));
+#endif
     const qint64 tamano = archivo.size();
+    if (tamano > MaximoBytesArchivo)
+        return Fallo(ruta, MotivoDemasiadoGrande(tamano) +
+                               QStringLiteral(" La llamada no se ha guardado."));
     QByteArray datos;
     if (tamano > 0) {
         if (!archivo.seek(0))
-            return Fallo(QStringLiteral("No se puede leer el archivo «%1»: %2")
-                             .arg(Nombre(ruta), archivo.errorString()));
+            return Fallo(ruta, QStringLiteral("No se puede leer: %1.").arg(archivo.errorString()));
         const QByteArray actual = archivo.readAll();
         if (ContarLineas(actual) >= MaximoLlamadas)
-            return Fallo(QStringLiteral("El archivo «%1» ya tiene %2 llamadas, el máximo; la "
-                                        "llamada no se ha guardado.")
-                             .arg(Nombre(ruta))
-                             .arg(MaximoLlamadas));
+            return Fallo(ruta, QStringLiteral("Ya tiene %1 llamadas, el máximo; la llamada no se "
+                                              "ha guardado.")
+                                   .arg(MaximoLlamadas));
         // A crash or an editor may have left the last line without its line break.
         if (actual.endsWith('\r'))
             datos = "\n";
@@ -725,15 +839,18 @@ Escritura Anadir(const QString& ruta, const Llamada& llamada)
             datos = "\r\n";
     }
     datos += *linea;
-    if (archivo.write(datos) != datos.size() || !SincronizarArchivo(archivo)) {
-        const QString error = archivo.errorString();
+    int error = EscribirDescriptor(archivo, datos, ruta);
+    if (error == 0)
+        error = SincronizarDescriptor(archivo, ruta);
+    if (error != 0) {
         // Take back a part of a line, so that the file stays readable.
-        archivo.resize(tamano);
-        return Fallo(QStringLiteral("No se ha podido guardar la llamada en «%1»: %2")
-                         .arg(Nombre(ruta), error));
+        Recortar(archivo, tamano);
+        return Fallo(ruta, ErroresArchivo::Motivo(error) +
+                               QStringLiteral(" La llamada no se ha guardado y el archivo sigue "
+                                              "como estaba."));
     }
     archivo.close();
-    return Escritura{true, QString()};
+    return Escritura{true, QString(), QString()};
 }
 
 Escritura Escribir(const QString& ruta, const Llamadas& lista)
@@ -741,10 +858,11 @@ Escritura Escribir(const QString& ruta, const Llamadas& lista)
     QString motivo;
     const auto bytes = Codificar(lista, &motivo);
     if (!bytes)
-        return Fallo(motivo);
+        return Fallo(ruta, motivo);
     const CerrojoRegistro cerrojo(ruta);
     if (!cerrojo.Tomado())
-        return Fallo(QStringLiteral("%1 El archivo sigue como estaba.").arg(cerrojo.Motivo()));
+        return Fallo(ruta,
+                     QStringLiteral("%1 El archivo sigue como estaba.").arg(cerrojo.Motivo()));
     return EscribirBytes(ruta, *bytes);
 }
 
@@ -752,32 +870,47 @@ Escritura Vaciar(const QString& ruta)
 {
     const CerrojoRegistro cerrojo(ruta);
     if (!cerrojo.Tomado())
-        return Fallo(QStringLiteral("%1 El archivo sigue como estaba.").arg(cerrojo.Motivo()));
+        return Fallo(ruta,
+                     QStringLiteral("%1 El archivo sigue como estaba.").arg(cerrojo.Motivo()));
     return EscribirBytes(ruta, QByteArray());
 }
 
 Escritura Copiar(const QString& origen, const QString& destino)
 {
+    // The reason names the source: the caller's message names the destination.
+    const Lectura lectura = [&] {
+        const QFileInfo info(origen);
+        if (!info.exists())
+            return FalloLectura(origen, QStringLiteral("No existe el archivo de origen %1.")
+                                            .arg(ErroresArchivo::Nombre(origen)));
+        if (!info.isFile())
+            return FalloLectura(
+                origen, QStringLiteral("El origen %1 ").arg(ErroresArchivo::Nombre(origen)) +
+                            ErroresArchivo::MotivoNoRegular(origen));
+        return Lectura{true, {}, 0, origen, QString()};
+    }();
+    if (!lectura.Correcta)
+        return Fallo(destino, lectura.Motivo);
     // Always in the same order, so that two copies the other way round cannot
     // each hold one log and wait for the other.
     const bool origenPrimero =
         QFileInfo(origen).absoluteFilePath() <= QFileInfo(destino).absoluteFilePath();
     const CerrojoRegistro primero(origenPrimero ? origen : destino);
     if (!primero.Tomado())
-        return Fallo(QStringLiteral("%1 El archivo sigue como estaba.").arg(primero.Motivo()));
+        return Fallo(destino,
+                     QStringLiteral("%1 El archivo sigue como estaba.").arg(primero.Motivo()));
     const CerrojoRegistro segundo(origenPrimero ? destino : origen);
     if (!segundo.Tomado())
-        return Fallo(QStringLiteral("%1 El archivo sigue como estaba.").arg(segundo.Motivo()));
+        return Fallo(destino,
+                     QStringLiteral("%1 El archivo sigue como estaba.").arg(segundo.Motivo()));
     QFile archivo(origen);
-    if (!archivo.exists())
-        return Fallo(QStringLiteral("No existe el archivo «%1».").arg(Nombre(origen)));
     if (!archivo.open(QIODevice::ReadOnly))
-        return Fallo(QStringLiteral("No se puede abrir el archivo «%1»: %2")
-                         .arg(Nombre(origen), archivo.errorString()));
+        return Fallo(destino, QStringLiteral("No se puede abrir el archivo de origen %1: %2.")
+                                  .arg(ErroresArchivo::Nombre(origen), archivo.errorString()));
     const QByteArray bytes = archivo.readAll();
     if (archivo.error() != QFileDevice::NoError)
-        return Fallo(QStringLiteral("No se puede leer el archivo «%1»: %2")
-                         .arg(Nombre(origen), archivo.errorString()));
+        return Fallo(destino, QStringLiteral("No se puede leer el archivo de origen %1: %2.")
+                                  .arg(ErroresArchivo::Nombre(origen), archivo.errorString()));
     archivo.close();
     return EscribirBytes(destino, bytes);
 }

@@ -15,23 +15,41 @@
  */
 namespace ArchivoLlamadas {
 
+/**
+ * The longest line a log can hold: three literals with date and time, the widest
+ * seconds and amount, and a tariff name of up to LargoMaximoTarifa characters
+ * (longer ones are neither written nor read). A file of more than MaximoLlamadas
+ * such lines cannot be a log, and is refused before it is read.
+ */
+inline constexpr qint64 LargoMaximoLinea = 1024;
+inline constexpr qint64 LargoMaximoTarifa = LargoMaximoLinea - 128;
+inline constexpr qint64 MaximoBytesArchivo = MaximoLlamadas * LargoMaximoLinea;
+
 struct Lectura
 {
     bool Correcta = false;
     Llamadas Lista;
-    int Linea = 0;  ///< line of the failure (1-based), 0 when the file could not be opened
-    QString Motivo; ///< why the read failed, in Spanish, for the user
+    int Linea = 0;   ///< line of the failure (1-based), 0 when the file could not be opened
+    QString Archivo; ///< the file the failure concerns
+    QString Motivo;  ///< why the read failed, in Spanish, for the user, without the file's name
+
+    /** texto (its "%1" the file's name) followed by the reason: see ErroresArchivo::Mensaje. */
+    QString Mensaje(const QString& texto) const;
 };
 
 struct Escritura
 {
     bool Correcta = false;
-    QString Motivo; ///< why the write failed, in Spanish, for the user
+    QString Archivo; ///< the file the failure concerns
+    QString Motivo;  ///< why the write failed, in Spanish, for the user, without the file's name
+
+    QString Mensaje(const QString& texto) const;
 };
 
 /**
  * Reads a whole log; fails as a whole. A file of more than MaximoLlamadas
- * calls is refused, since no list can hold it.
+ * calls, or larger than MaximoBytesArchivo, is refused, since no list can hold
+ * it; so is anything that is not a regular file (a FIFO would never end).
  */
 Lectura Leer(const QString& ruta);
 Lectura LeerBytes(const QByteArray& bytes);
@@ -47,7 +65,11 @@ std::optional<QByteArray> Codificar(const Llamadas& lista, QString* motivo = nul
  * gets a line of its own. Refused when the file already holds MaximoLlamadas lines.
  */
 Escritura Anadir(const QString& ruta, const Llamada& llamada);
-/** Writes a whole list atomically: the old file stays whole if anything fails. */
+/**
+ * Writes a whole list atomically: the old file stays whole if anything fails.
+ * Through a symbolic link the link's target is replaced; a target that is not a
+ * regular file (a folder, a device, a FIFO) is refused and left alone.
+ */
 Escritura Escribir(const QString& ruta, const Llamadas& lista);
 /** Creates the file or cuts it to zero bytes (atomically, like Escribir). */
 Escritura Vaciar(const QString& ruta);

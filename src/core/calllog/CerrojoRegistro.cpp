@@ -54,8 +54,9 @@ CerrojoRegistro::CerrojoRegistro(const QString& rutaRegistro, std::chrono::milli
         if (m_Descriptor < 0) {
             m_Descriptor = ::open(m_Nombre.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
             if (m_Descriptor < 0) {
-                m_Motivo = QStringLiteral("No se puede crear el archivo de bloqueo «%1»: %2")
-                               .arg(QDir::toNativeSeparators(ruta), TextoError(errno));
+                m_Motivo = QStringLiteral("No se puede crear a su lado el archivo que lo bloquea "
+                                          "mientras se escribe: %1")
+                               .arg(TextoError(errno));
                 return;
             }
         }
@@ -73,16 +74,15 @@ CerrojoRegistro::CerrojoRegistro(const QString& rutaRegistro, std::chrono::milli
         }
         const int error = errno;
         if (error != EWOULDBLOCK && error != EINTR) {
-            m_Motivo = QStringLiteral("No se puede bloquear el archivo «%1»: %2")
-                           .arg(QDir::toNativeSeparators(ruta), TextoError(error));
+            m_Motivo = QStringLiteral("No se puede bloquear el archivo mientras se escribe: %1")
+                           .arg(TextoError(error));
             ::close(m_Descriptor);
             m_Descriptor = -1;
             return;
         }
         if (plazo.hasExpired()) {
-            m_Motivo = QStringLiteral("Otro programa está escribiendo en el archivo «%1» y no lo "
-                                      "ha soltado en %2 segundos.")
-                           .arg(QDir::toNativeSeparators(rutaRegistro))
+            m_Motivo = QStringLiteral("Otro programa está escribiendo en el archivo y no lo ha "
+                                      "soltado en %1 segundos.")
                            .arg(espera.count() / 1000.0, 0, 'g', 3);
             ::close(m_Descriptor);
             m_Descriptor = -1;

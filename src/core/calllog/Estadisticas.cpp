@@ -17,11 +17,6 @@ QString TextoSegundos(double segundos)
     return QString::number(static_cast<qint64>(std::llround(segundos)));
 }
 
-Dinero RedondearADos(double valor)
-{
-    return Dinero::DesdeDouble(std::round(valor * 100.0) / 100.0);
-}
-
 } // namespace
 
 qint32 DuracionSegundos(const Llamada& llamada)
@@ -106,19 +101,17 @@ std::optional<Estimado> CalcularEstimado(const Llamadas& lista, std::optional<QD
         suma += *importe;
     }
     e.ImporteEstimado = suma.RedondeadoADos();
-    e.ImporteDiario = RedondearADos(e.ImporteEstimado.ADouble() / static_cast<double>(diasPeriodo));
+    // Integer counts and ten-thousandths: one division and one rounding each, so that
+    // an exact half (31,5 calls, 16,115 pesetas) rounds as every other amount does.
+    e.ImporteDiario = e.ImporteEstimado.DivididoADos(diasPeriodo);
     e.ImporteSemanal = e.ImporteDiario * 7;
     e.ImporteMensual = e.ImporteDiario * 30;
 
     const Totales t = CalcularTotales(lista);
-    const double proporcion = static_cast<double>(diasPeriodo) / static_cast<double>(diasPasados);
-    e.LlamadasDia = static_cast<double>(n) / static_cast<double>(diasPasados);
-    e.LlamadasEstimadas = static_cast<double>(n) * proporcion;
-    e.ImporteLlamada = t.TotalImporte.ADouble() / static_cast<double>(n);
-    // nearbyint rounds halves to the even neighbour.
-    e.TiempoEstimado = static_cast<qint64>(
-        std::nearbyint(static_cast<double>(t.TotalConexion) * static_cast<double>(diasPeriodo) /
-                       static_cast<double>(diasPasados)));
+    e.LlamadasDiaDecimas = General::DivisionRedondeada(n * 10, diasPasados);
+    e.LlamadasEstimadas = General::DivisionRedondeada(n * diasPeriodo, diasPasados);
+    e.ImporteLlamada = t.TotalImporte.DivididoADos(n);
+    e.TiempoEstimado = General::DivisionRedondeadaPar(t.TotalConexion * diasPeriodo, diasPasados);
     return e;
 }
 
@@ -126,12 +119,11 @@ QString TextoEstimado(const Estimado& e, const QLocale& local)
 {
     const QString pts = QStringLiteral(" pts");
     return QStringLiteral("Llamadas al día: \t\t") +
-           Formatos::FormatoDecimales(e.LlamadasDia, 1, local) +
+           Formatos::FormatoEscalado(e.LlamadasDiaDecimas, 1, local) +
            QStringLiteral("\nLlamadas estimadas: \t") +
-           Formatos::FormatoDecimales(e.LlamadasEstimadas, 0, local) +
+           Formatos::FormatoEscalado(e.LlamadasEstimadas, 0, local) +
            QStringLiteral("\nTiempo estimado: \t\t") + TextoDuracion(e.TiempoEstimado) +
-           QStringLiteral("\nImporte por llamada: \t") +
-           Formatos::FormatoFijo(e.ImporteLlamada, local) + pts +
+           QStringLiteral("\nImporte por llamada: \t") + e.ImporteLlamada.TextoFijo(local) + pts +
            QStringLiteral("\nImporte diario: \t\t") + e.ImporteDiario.TextoFijo(local) + pts +
            QStringLiteral("\nImporte semanal: \t\t") + e.ImporteSemanal.TextoFijo(local) + pts +
            QStringLiteral("\nImporte mensual: \t\t") + e.ImporteMensual.TextoPlano(local) + pts +

@@ -54,10 +54,10 @@ struct Estimado
     Dinero ImporteDiario;   ///< two decimals
     Dinero ImporteSemanal;
     Dinero ImporteMensual;
-    double LlamadasDia = 0.0;
-    double LlamadasEstimadas = 0.0;
-    qint64 TiempoEstimado = 0; ///< seconds
-    double ImporteLlamada = 0.0;
+    qint64 LlamadasDiaDecimas = 0; ///< calls per day in tenths, rounded
+    qint64 LlamadasEstimadas = 0;  ///< rounded
+    qint64 TiempoEstimado = 0;     ///< seconds
+    Dinero ImporteLlamada;         ///< two decimals
 };
 
 /**

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/Dinero.h"
 
+#include "common/General.h"
+
 #include <cmath>
 #include <limits>
 
@@ -24,6 +26,12 @@ Dinero Dinero::RedondeadoADos() const
     else if (resto <= -50)
         --r;
     return Dinero(r * 100);
+}
+
+Dinero Dinero::DivididoADos(qint64 divisor) const
+{
+    // Hundredths of a peseta are hundreds of ten-thousandths.
+    return Dinero(General::DivisionRedondeada(m_Diezmilesimas, divisor * 100) * 100);
 }
 
 qint64 Dinero::RedondeadoAEntero() const

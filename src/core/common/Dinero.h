@@ -27,6 +27,8 @@ public:
 
     /** Rounded to two decimals, half away from zero, in the integer. */
     Dinero RedondeadoADos() const;
+    /** This amount divided by divisor (≠ 0), rounded once to two decimals, half away from zero. */
+    Dinero DivididoADos(qint64 divisor) const;
     /** Rounded to a whole number, half away from zero. */
     qint64 RedondeadoAEntero() const;
 

@@ -3,6 +3,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Formatos {
@@ -36,6 +37,24 @@ QString Ensanchar(const QString& formato, QChar letra, int minimo, int siCorto)
         ++i;
     }
     return resultado;
+}
+
+/** Digits already rounded, with the locale's sign and decimal separator; no "-0,00". */
+QString TextoCifras(bool negativo, const QString& entero, const QString& fraccion,
+                    const QLocale& local)
+{
+    const auto soloCeros = [](const QString& t) {
+        return std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c == QLatin1Char('0'); });
+    };
+    const bool cero = soloCeros(entero) && soloCeros(fraccion);
+    QString texto = negativo && !cero ? local.negativeSign() : QString();
+    texto += entero;
+    if (!fraccion.isEmpty()) {
+        const QString separador = local.decimalPoint();
+        texto += separador.isEmpty() ? QStringLiteral(".") : separador;
+        texto += fraccion;
+    }
+    return texto;
 }
 
 } // namespace
@@ -104,14 +123,41 @@ QString FormatoDecimales(double valor, int decimales, const QLocale& local)
 {
     if (!std::isfinite(valor))
         return QString();
-    QLocale sinGrupos = local;
-    sinGrupos.setNumberOptions(local.numberOptions() | QLocale::OmitGroupSeparator);
-    // Round half away from zero on the decimal value, as a user expects of a figure.
-    const double escala = std::pow(10.0, decimales);
-    double redondeado = std::round(valor * escala) / escala;
-    if (redondeado == 0.0)
-        redondeado = 0.0; // no "-0,00"
-    return sinGrupos.toString(redondeado, 'f', decimales);
+    // Round the decimal value the user reads (16,115), not its binary neighbour
+    // (16,11499…): the shortest text that gives the same double back, then half
+    // away from zero on its digits.
+    const QString exacto =
+        QLocale::c().toString(std::fabs(valor), 'f', QLocale::FloatingPointShortest);
+    const qsizetype punto = exacto.indexOf(QLatin1Char('.'));
+    QString entero = punto < 0 ? exacto : exacto.left(punto);
+    QString fraccion = punto < 0 ? QString() : exacto.mid(punto + 1);
+    while (fraccion.size() <= decimales)
+        fraccion += QLatin1Char('0');
+    const bool subir = fraccion.at(decimales) >= QLatin1Char('5');
+    QString cifras = entero + fraccion.left(decimales);
+    if (subir) {
+        qsizetype i = cifras.size() - 1;
+        for (; i >= 0 && cifras.at(i) == QLatin1Char('9'); --i)
+            cifras[i] = QLatin1Char('0');
+        if (i < 0)
+            cifras.prepend(QLatin1Char('1'));
+        else
+            cifras[i] = QChar(cifras.at(i).unicode() + 1);
+    }
+    entero = cifras.left(cifras.size() - decimales);
+    fraccion = cifras.right(decimales);
+    return TextoCifras(valor < 0, entero, fraccion, local);
+}
+
+QString FormatoEscalado(qint64 valor, int decimales, const QLocale& local)
+{
+    const quint64 magnitud =
+        valor < 0 ? 0 - static_cast<quint64>(valor) : static_cast<quint64>(valor);
+    QString cifras = QString::number(magnitud);
+    while (cifras.size() <= decimales)
+        cifras.prepend(QLatin1Char('0'));
+    return TextoCifras(valor < 0, cifras.left(cifras.size() - decimales), cifras.right(decimales),
+                       local);
 }
 
 QString FormatoFijo(double valor, const QLocale& local)

@@ -30,7 +30,12 @@ std::optional<QDate> LeerFechaDMA(const QString& texto);
 
 /** Named format "fixed": at least one digit, exactly two decimals, no thousands separator. */
 QString FormatoFijo(double valor, const QLocale& local = QLocale());
-/** A number rounded to the given decimals, no thousands separator ("##0.0", "###0"). */
+/**
+ * A number rounded to the given decimals, no thousands separator ("##0.0", "###0"):
+ * half away from zero on the decimal value, so 16.115 gives 16,12.
+ */
 QString FormatoDecimales(double valor, int decimales, const QLocale& local = QLocale());
+/** A count of units of 10^-decimales, already rounded, as FormatoDecimales writes it. */
+QString FormatoEscalado(qint64 valor, int decimales, const QLocale& local = QLocale());
 
 } // namespace Formatos

@@ -47,6 +47,44 @@ std::optional<Dinero> ProyectarDia(QDate inicio, QDate fin, QDate hoy, int dia, 
                                (suma.ADouble() / static_cast<double>(pasados)));
 }
 
+namespace {
+
+/** Quotient truncated toward zero, and whether the remainder is below, at or above one half. */
+qint64 Cociente(qint64 numerador, qint64 divisor, int& mitad)
+{
+    if (divisor < 0) {
+        numerador = -numerador;
+        divisor = -divisor;
+    }
+    const qint64 cociente = numerador / divisor;
+    const qint64 resto = numerador % divisor;
+    const qint64 doble = 2 * (resto < 0 ? -resto : resto);
+    mitad = doble < divisor ? -1 : (doble == divisor ? 0 : 1);
+    return cociente;
+}
+
+} // namespace
+
+qint64 DivisionRedondeada(qint64 numerador, qint64 divisor)
+{
+    int mitad = 0;
+    const qint64 cociente = Cociente(numerador, divisor, mitad);
+    if (mitad < 0)
+        return cociente;
+    const bool negativo = (numerador < 0) != (divisor < 0);
+    return negativo ? cociente - 1 : cociente + 1;
+}
+
+qint64 DivisionRedondeadaPar(qint64 numerador, qint64 divisor)
+{
+    int mitad = 0;
+    const qint64 cociente = Cociente(numerador, divisor, mitad);
+    if (mitad < 0 || (mitad == 0 && cociente % 2 == 0))
+        return cociente;
+    const bool negativo = (numerador < 0) != (divisor < 0);
+    return negativo ? cociente - 1 : cociente + 1;
+}
+
 QString TituloVersion()
 {
     return QStringLiteral("Tarimetro %1.%2")

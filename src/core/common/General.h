@@ -29,6 +29,11 @@ qint64 ContarDias(QDate desde, QDate hasta, int dia);
  */
 std::optional<Dinero> ProyectarDia(QDate inicio, QDate fin, QDate hoy, int dia, Dinero suma);
 
+/** numerador / divisor as a whole number, one rounding, half away from zero (divisor ≠ 0). */
+qint64 DivisionRedondeada(qint64 numerador, qint64 divisor);
+/** The same with halves to the even neighbour. */
+qint64 DivisionRedondeadaPar(qint64 numerador, qint64 divisor);
+
 /** "Tarimetro " + major version + "." + revision. */
 QString TituloVersion();
 

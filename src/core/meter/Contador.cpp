@@ -39,7 +39,14 @@ bool Contador::Arrancar()
     const QDate hoy = Reloj::Actual().Hoy();
     // The repair creates a missing log; a rollover must still know it was missing.
     const bool habiaRegistro = QFileInfo::exists(Rutas::ArchivoLlamadas());
+    // A settings "file" that is a FIFO or a device could hang or be destroyed by a write.
+    if (const std::optional<QString> motivo = Ajustes::ComprobarArchivoAjustes()) {
+        Notificar(TipoAviso::Critico, *motivo);
+        return false;
+    }
     const Ajustes::Reparacion reparacion = Ajustes::RepararAjustes(hoy);
+    if (!reparacion.Aviso.isEmpty() && !Notificar(TipoAviso::Informacion, reparacion.Aviso))
+        return false;
 
     const std::optional<QDate> inicio = Ajustes::LeerFecha(Ajuste::FechaInicio);
     const std::optional<QDate> final = Ajustes::LeerFecha(Ajuste::FechaFinal);

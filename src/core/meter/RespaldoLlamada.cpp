@@ -373,8 +373,9 @@ QList<RespaldoLlamada::Recuperacion> RespaldoLlamada::Recuperar(const QString& c
                 recuperacion.Estado = Resultado::YaGuardada;
             } else {
                 const ArchivoLlamadas::Escritura escritura =
-                    cerrojo.Tomado() ? ArchivoLlamadas::Anadir(registro, recuperacion.Registro)
-                                     : ArchivoLlamadas::Escritura{false, cerrojo.Motivo()};
+                    cerrojo.Tomado()
+                        ? ArchivoLlamadas::Anadir(registro, recuperacion.Registro)
+                        : ArchivoLlamadas::Escritura{false, registro, cerrojo.Motivo()};
                 recuperacion.Estado =
                     escritura.Correcta ? Resultado::Guardada : Resultado::NoGuardada;
                 if (!escritura.Correcta)
@@ -382,7 +383,8 @@ QList<RespaldoLlamada::Recuperacion> RespaldoLlamada::Recuperar(const QString& c
                         QStringLiteral("Tarimetro terminó durante una llamada y no ha podido "
                                        "guardarla al arrancar:\n%1\n\nLa llamada se conserva y "
                                        "se volverá a intentar en el próximo arranque.")
-                            .arg(escritura.Motivo);
+                            .arg(escritura.Mensaje(QStringLiteral(
+                                "No se ha podido guardar la llamada en el archivo %1")));
             }
         }
         if (recuperacion.Estado != Resultado::NoGuardada)

@@ -2,6 +2,8 @@
 #include "settings/Ajustes.h"
 
 #include "calllog/ArchivoLlamadas.h"
+#include "common/ErroresArchivo.h"
+#include "common/ErroresInyectados.h"
 #include "common/Formatos.h"
 #include "common/Rutas.h"
 #include "settings/ClavesAjustes.h"
@@ -80,10 +82,20 @@ std::optional<qint64> ConvertirEntero(const QString& texto, qint64 minimo, qint6
     return valor;
 }
 
+/** Whether the settings file may be written: missing, or a sane regular file through its links. */
+bool SePuedeEscribir()
+{
+    return !ComprobarArchivoAjustes().has_value();
+}
+
 bool EscribirEn(QSettings& ajustes, const QString& seccion, const QString& clave,
                 const QString& valor)
 {
-    if (!ajustes.isWritable())
+    // QSettings replaces the target of a link by renaming over it, whatever it is.
+    if (!SePuedeEscribir() || !ajustes.isWritable())
+        return false;
+    if (ErroresInyectados::Error(ErroresInyectados::Operacion::Escritura,
+                                 Rutas::ArchivoAjustes()) != 0)
         return false;
     const Ubicacion u = Ubicar(ajustes, seccion, clave);
     ajustes.setValue(u.Ruta(), valor);
@@ -114,6 +126,8 @@ bool ExisteTexto(const QString& seccion, const QString& clave)
 
 bool EscribirTexto(const QString& seccion, const QString& clave, const QString& valor)
 {
+    if (!SePuedeEscribir())
+        return false; // QSettings would read a FIFO for ever, then replace it
     QSettings ajustes(Rutas::ArchivoAjustes(), Formato());
     return EscribirEn(ajustes, seccion, clave, valor);
 }
@@ -214,6 +228,11 @@ bool EscribirFecha(Ajuste ajuste, QDate fecha)
 std::vector<Ajuste> EscribirVarios(const Valores& valores)
 {
     std::vector<Ajuste> fallidos;
+    if (!SePuedeEscribir()) {
+        for (const auto& valor : valores)
+            fallidos.push_back(valor.first);
+        return fallidos;
+    }
     QSettings ajustes(Rutas::ArchivoAjustes(), Formato());
     for (const auto& [ajuste, valor] : valores) {
         if (!EscribirEn(ajustes, SeccionDe(ajuste), NombreDe(ajuste), valor))
@@ -224,6 +243,8 @@ std::vector<Ajuste> EscribirVarios(const Valores& valores)
 
 bool ValoresPorDefecto(QDate hoy)
 {
+    if (!SePuedeEscribir())
+        return false;
     QSettings ajustes(Rutas::ArchivoAjustes(), Formato());
     bool correcto = true;
     for (const ClavesAjustes::Clave& clave : ClavesAjustes::Todas()) {
@@ -234,19 +255,46 @@ bool ValoresPorDefecto(QDate hoy)
     return ArchivoLlamadas::Vaciar(Rutas::ArchivoLlamadas()).Correcta && correcto;
 }
 
+std::optional<QString> ComprobarArchivoAjustes()
+{
+    const QString ruta = Rutas::ArchivoAjustes();
+    const QFileInfo info(ruta);
+    const auto refusado = [&](const QString& motivo) {
+        return ErroresArchivo::Mensaje(QStringLiteral("No se pueden leer los ajustes de Tarimetro "
+                                                      "en %1"),
+                                       ruta, motivo) +
+               QStringLiteral("\n\nEl programa no puede iniciarse.");
+    };
+    if (!info.exists())
+        return std::nullopt;
+    if (!info.isFile())
+        return refusado(QStringLiteral("El archivo de ajustes ") +
+                        ErroresArchivo::MotivoNoRegular(ruta));
+    if (info.size() > MaximoBytesAjustes)
+        return refusado(QStringLiteral("Tiene %1 bytes, más de los %2 que puede ocupar un archivo "
+                                       "de ajustes: no lo es. Muévalo o bórrelo para empezar con "
+                                       "los valores iniciales.")
+                            .arg(info.size())
+                            .arg(MaximoBytesAjustes));
+    return std::nullopt;
+}
+
 Reparacion RepararAjustes(QDate hoy)
 {
     Reparacion reparacion;
-    QSettings ajustes(Rutas::ArchivoAjustes(), Formato());
+    if (ComprobarArchivoAjustes())
+        return reparacion; // not read, and never replaced
+    std::optional<QSettings> ajustes;
+    ajustes.emplace(Rutas::ArchivoAjustes(), Formato());
     const auto& tabla = ClavesAjustes::Todas();
 
     bool algoGuardado = false;
     QVector<const ClavesAjustes::Clave*> ilegibles;
     bool fechaIlegible = false;
     for (const ClavesAjustes::Clave& clave : tabla) {
-        const Ubicacion u = Ubicar(ajustes, clave.SeccionTexto(), clave.NombreTexto());
+        const Ubicacion u = Ubicar(*ajustes, clave.SeccionTexto(), clave.NombreTexto());
         algoGuardado = algoGuardado || u.Existe;
-        const bool legible = u.Existe && clave.Convierte(Texto(ajustes.value(u.Ruta())));
+        const bool legible = u.Existe && clave.Convierte(Texto(ajustes->value(u.Ruta())));
         if (!legible) {
             ilegibles.append(&clave);
             fechaIlegible = fechaIlegible || clave.Tipo == ClavesAjustes::Conversion::Fecha;
@@ -263,11 +311,40 @@ Reparacion RepararAjustes(QDate hoy)
     reparacion.PrimeraVez = !algoGuardado;
 
     bool correcto = true;
+    // A file with nothing readable is the user's all the same: kept before it is replaced.
+    const QString archivo = Rutas::ArchivoAjustes();
+    if (!algoGuardado && QFileInfo(archivo).size() > 0) {
+        const QString copia = archivo + QStringLiteral(".anterior");
+        QFile::remove(copia);
+        // Emptied rather than removed, so that a link stays a link; QSettings will not
+        // write over a file it could not parse.
+        ajustes.reset();
+        QFile vaciado(archivo);
+        if (QFile::copy(archivo, copia) &&
+            vaciado.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            vaciado.close();
+            ajustes.emplace(archivo, Formato());
+            reparacion.Aviso = ErroresArchivo::Mensaje(
+                QStringLiteral("El archivo de ajustes %1 no contenía ningún ajuste legible y se "
+                               "ha sustituido por los valores iniciales"),
+                archivo,
+                QStringLiteral("Su contenido anterior se conserva en %1.")
+                    .arg(ErroresArchivo::Nombre(copia)));
+        } else {
+            // Not replaced: a start without settings is better than a lost file.
+            reparacion.Aviso = ErroresArchivo::Mensaje(
+                QStringLiteral("El archivo de ajustes %1 no contiene ningún ajuste legible"),
+                archivo,
+                QStringLiteral("No se ha podido hacer una copia en %1 y no se ha sustituido.")
+                    .arg(ErroresArchivo::Nombre(copia)));
+            return reparacion;
+        }
+    }
     // In the order of the table, whatever the order in which they were found.
     for (const ClavesAjustes::Clave& clave : tabla) {
         if (!ilegibles.contains(&clave))
             continue;
-        correcto = EscribirEn(ajustes, clave.SeccionTexto(), clave.NombreTexto(),
+        correcto = EscribirEn(*ajustes, clave.SeccionTexto(), clave.NombreTexto(),
                               clave.ValorPorDefecto(hoy)) &&
                    correcto;
         reparacion.Claves.append(clave.SeccionTexto() + QLatin1Char('/') + clave.NombreTexto());

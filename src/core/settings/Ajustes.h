@@ -63,14 +63,30 @@ struct Reparacion
     bool Correcta = false;   ///< every write succeeded
     bool PrimeraVez = false; ///< nothing was stored: every default written
     QStringList Claves;      ///< the keys given their defaults, as "Seccion/Clave"
+    /** For the user, when an existing settings file held nothing readable and was replaced. */
+    QString Aviso;
 };
+
+/** The largest settings file taken for one: the store holds a few hundred bytes. */
+inline constexpr qint64 MaximoBytesAjustes = 1024 * 1024;
+
+/**
+ * Checks the settings file before anything reads it. Empty when it is missing or a
+ * regular file (through its links) of at most MaximoBytesAjustes; otherwise the
+ * message for the user, naming the file: a FIFO or a device would hang start-up,
+ * and writing the settings would replace it.
+ */
+std::optional<QString> ComprobarArchivoAjustes();
 
 /**
  * Start-up repair. With nothing stored, every default is written and
  * "llamadas.rdl" is created empty when it does not exist. Otherwise only the
  * keys whose value cannot be read get their defaults (both period dates
  * together when either is unreadable). An existing "llamadas.rdl" is never
- * emptied here: it holds the user's calls.
+ * emptied here: it holds the user's calls. An existing settings file with
+ * nothing readable in it is kept beside as "Tarimetro.conf.anterior" before it
+ * is replaced, and Aviso says so. Nothing is written to a settings file that
+ * ComprobarArchivoAjustes refuses.
  */
 Reparacion RepararAjustes(QDate hoy);
 

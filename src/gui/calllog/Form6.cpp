@@ -13,6 +13,7 @@
 #include "charts/Graficos.h"
 #include "charts/Lienzo.h"
 #include "common/Dialogos.h"
+#include "common/ErroresArchivo.h"
 #include "common/Formatos.h"
 #include "common/Reloj.h"
 #include "common/Rutas.h"
@@ -42,11 +43,6 @@ const QString MensajeIlegible = QStringLiteral("No es un archivo de llamadas o e
 
 constexpr int BotonRegularidad = 11;
 constexpr int BotonImportes = 12;
-
-QString MotivoEnLinea(const QString& motivo)
-{
-    return motivo.isEmpty() ? QString() : QStringLiteral("\n") + motivo;
-}
 
 /**
  * The keyboard of the window: the standard keys of the commands that have one,
@@ -300,9 +296,10 @@ bool Form6::Reescribir(const Llamadas& editadas)
     if (reescritura.Estado == Resultado::Ilegible) {
         Dialogos::Actual().Mensaje(
             this, QMessageBox::Critical, QString(),
-            QStringLiteral("El archivo de llamadas ya no se puede leer y no se "
-                           "ha modificado.") +
-                MotivoEnLinea(reescritura.Motivo));
+            ErroresArchivo::Mensaje(
+                QStringLiteral("El archivo de llamadas %1 ya no se puede leer y no se "
+                               "ha modificado"),
+                m_ArchivoActual, reescritura.Motivo));
         CargarLlamadas();
         return false;
     }
@@ -318,10 +315,9 @@ bool Form6::Reescribir(const Llamadas& editadas)
     if (!escrita)
         Dialogos::Actual().Mensaje(
             this, QMessageBox::Critical, QString(),
-            QStringLiteral("No se ha podido modificar el archivo de llamadas "
-                           "\"%1\"")
-                    .arg(QDir::toNativeSeparators(m_ArchivoActual)) +
-                MotivoEnLinea(reescritura.Motivo));
+            ErroresArchivo::Mensaje(
+                QStringLiteral("No se ha podido modificar el archivo de llamadas %1"),
+                m_ArchivoActual, reescritura.Motivo));
     CargarLlamadas();
     return escrita;
 }
@@ -345,11 +341,9 @@ void Form6::NuevoArchivo()
         return;
     const ArchivoLlamadas::Escritura escritura = ArchivoLlamadas::Vaciar(m_ArchivoActual);
     if (!escritura.Correcta)
-        Dialogos::Actual().Mensaje(this, QMessageBox::Critical, QString(),
-                                   QStringLiteral("No se ha podido vaciar el archivo de llamadas "
-                                                  "\"%1\"")
-                                           .arg(QDir::toNativeSeparators(m_ArchivoActual)) +
-                                       MotivoEnLinea(escritura.Motivo));
+        Dialogos::Actual().Mensaje(
+            this, QMessageBox::Critical, QString(),
+            escritura.Mensaje(QStringLiteral("No se ha podido vaciar el archivo de llamadas %1")));
     if (!CargarLlamadas() && escritura.Correcta)
         AvisarArchivoIlegible();
 }
@@ -395,10 +389,9 @@ void Form6::GuardarArchivo()
     const ArchivoLlamadas::Escritura escritura =
         ArchivoLlamadas::Escribir(archivo, ListaLlamadas());
     if (!escritura.Correcta)
-        Dialogos::Actual().Mensaje(this, QMessageBox::Critical, QString(),
-                                   QStringLiteral("No se ha podido guardar el archivo \"%1\"")
-                                           .arg(QDir::toNativeSeparators(archivo)) +
-                                       MotivoEnLinea(escritura.Motivo));
+        Dialogos::Actual().Mensaje(
+            this, QMessageBox::Critical, QString(),
+            escritura.Mensaje(QStringLiteral("No se ha podido guardar el archivo %1")));
 }
 
 void Form6::CambiarFuente()

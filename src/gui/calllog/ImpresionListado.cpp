@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
+#include <limits>
+
 namespace ImpresionListado {
 
 namespace {
@@ -21,18 +24,33 @@ public:
         const QFontMetricsF medidas(pintor.font(), &impresora);
         m_AltoLinea = medidas.lineSpacing();
         m_Ascenso = medidas.ascent();
+        // A range chosen in a print dialog that could not hide it is honoured.
+        if (impresora.printRange() == QPrinter::PageRange && impresora.fromPage() > 0) {
+            m_Desde = impresora.fromPage();
+            m_Hasta = std::max(impresora.toPage(), m_Desde);
+        }
     }
 
     bool Cabe() const { return m_Y == 0.0 || m_Y + m_AltoLinea <= m_AltoPagina; }
+    bool Terminada() const { return m_Numero > m_Hasta; }
 
     bool NuevaPagina()
     {
         m_Y = 0.0;
+        const bool anteriorImpresa = EnRango();
+        ++m_Numero;
+        // The first page printed is the one the painter began on.
+        if (!anteriorImpresa || !EnRango())
+            return true;
         return m_Impresora.newPage();
     }
 
     void Escribir(const ListadoLlamadas::Linea& linea)
     {
+        if (!EnRango()) {
+            m_Y += m_AltoLinea;
+            return;
+        }
         if (linea.Raya) {
             m_Pintor.setPen(QPen(Qt::black, 0.02 * m_PuntosPorCm));
             m_Pintor.drawLine(QPointF(0.0, m_Y),
@@ -53,6 +71,11 @@ private:
     double m_AltoLinea = 0.0;
     double m_Ascenso = 0.0;
     double m_Y = 0.0;
+    int m_Numero = 1;
+    int m_Desde = 1;
+    int m_Hasta = std::numeric_limits<int>::max();
+
+    bool EnRango() const { return m_Numero >= m_Desde && m_Numero <= m_Hasta; }
 };
 
 } // namespace
@@ -87,7 +110,7 @@ bool Imprimir(QPrinter& impresora, const QFont& fuente,
     for (const ListadoLlamadas::Linea& linea : titulos)
         correcto = correcto && escribir(linea, false);
     for (const ListadoLlamadas::Linea& linea : llamadas) {
-        if (!correcto)
+        if (!correcto || pagina.Terminada())
             break;
         correcto = escribir(linea, true);
     }

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/Dialogos.h"
 
+#include "common/DialogoImpresion.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
-#include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 
 namespace {
 Dialogos DialogosReales;
@@ -24,6 +26,7 @@ QMessageBox::StandardButton Dialogos::Mensaje(QWidget* padre, QMessageBox::Icon 
                      padre);
     if (porDefecto != QMessageBox::NoButton)
         caja.setDefaultButton(porDefecto);
+    CentrarSiPadreOculto(&caja, padre);
     return static_cast<QMessageBox::StandardButton>(caja.exec());
 }
 
@@ -65,10 +68,23 @@ std::optional<QFont> Dialogos::Fuente(QWidget* padre, const QFont& inicial)
 
 bool Dialogos::Imprimir(QWidget* padre, QPrinter& impresora)
 {
-    QPrintDialog dialogo(&impresora, padre);
-    dialogo.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialogo.setOption(QAbstractPrintDialog::PrintSelection, false);
+    impresora.setPrintRange(QPrinter::AllPages);
+    DialogoImpresion dialogo(&impresora, padre);
     return dialogo.exec() == QDialog::Accepted;
+}
+
+void Dialogos::CentrarSiPadreOculto(QWidget* caja, QWidget* padre)
+{
+    // Centred on a hidden parent, a box lands near the corner of the screen.
+    if (!padre || padre->isVisible())
+        return;
+    caja->adjustSize();
+    const QScreen* pantalla = padre->screen() ? padre->screen() : QGuiApplication::primaryScreen();
+    if (!pantalla)
+        return;
+    QRect marco = caja->frameGeometry();
+    marco.moveCenter(pantalla->availableGeometry().center());
+    caja->move(marco.topLeft());
 }
 
 void Dialogos::Pitar()

@@ -51,6 +51,9 @@ public:
 
     virtual void Pitar();
 
+    /** Centres caja on the screen when its parent is hidden (Qt would centre it on the parent). */
+    static void CentrarSiPadreOculto(QWidget* caja, QWidget* padre);
+
     static Dialogos& Actual();
     /** Installs the dialogs to use (nullptr brings back the real ones). The caller keeps ownership.
      */

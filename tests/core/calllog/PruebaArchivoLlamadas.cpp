@@ -2,13 +2,16 @@
 #include "GeneradorLlamadas.h"
 #include "SistemaArchivosPequeno.h"
 #include "calllog/ArchivoLlamadas.h"
+#include "common/ErroresInyectados.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace ArchivoLlamadas;
@@ -230,14 +233,18 @@ private slots:
         QVERIFY2(lectura.Motivo.startsWith(QStringLiteral("Línea %1: ").arg(linea)),
                  qPrintable(lectura.Motivo));
 
-        // From a file the reason names the file as well.
+        // From a file the message names the file as well, once.
         QTemporaryDir carpeta;
         const QString ruta = carpeta.filePath(QStringLiteral("dañado.rdl"));
         QVERIFY(Poner(ruta, bytes));
         const Lectura desdeArchivo = Leer(ruta);
         QVERIFY(!desdeArchivo.Correcta);
         QCOMPARE(desdeArchivo.Linea, linea);
-        QVERIFY(desdeArchivo.Motivo.contains(QStringLiteral("dañado.rdl")));
+        QCOMPARE(desdeArchivo.Archivo, ruta);
+        QVERIFY(desdeArchivo.Motivo.contains(lectura.Motivo));
+        const QString mensaje = desdeArchivo.Mensaje(QStringLiteral("No se puede abrir %1"));
+        QCOMPARE(mensaje.count(QStringLiteral("dañado.rdl")), 1);
+        QVERIFY2(mensaje.contains(lectura.Motivo), qPrintable(mensaje));
     }
 
     void ArchivoQueNoExiste()
@@ -246,7 +253,8 @@ private slots:
         const Lectura lectura = Leer(carpeta.filePath(QStringLiteral("llamadas.rdl")));
         QVERIFY(!lectura.Correcta);
         QCOMPARE(lectura.Linea, 0);
-        QVERIFY(lectura.Motivo.contains(QStringLiteral("llamadas.rdl")));
+        QVERIFY(!lectura.Motivo.isEmpty());
+        QCOMPARE(lectura.Mensaje(QStringLiteral("%1")).count(QStringLiteral("llamadas.rdl")), 1);
     }
 
     void ArchivoVacioEsListaVacia()
@@ -512,20 +520,30 @@ private slots:
         QCOMPARE(Contenido(ruta), antes);
     }
 
+    void AnadirSinSitioNoDejaMediaLinea_data()
+    {
+        QTest::addColumn<int>("libres");
+        QTest::newRow("la última página llena") << 0;
+        // The write then stops after 10 bytes: those must be taken back.
+        QTest::newRow("10 bytes libres en la última página") << 10;
+    }
+
     void AnadirSinSitioNoDejaMediaLinea()
     {
+        QFETCH(int, libres);
         SistemaArchivosPequeno disco(64);
         if (!disco.Montado())
             QSKIP("Hace falta ser root para montar un tmpfs pequeño.");
-        // A log that fills its last page exactly, so the next byte needs a new one.
+        // A log that leaves `libres` bytes of its last page, so that what does not fit needs a
+        // new one.
         const int pagina = int(::sysconf(_SC_PAGESIZE));
         QByteArray antes;
-        while (antes.size() + 2 * LineaEjemplo().size() <= pagina)
+        while (antes.size() + 2 * LineaEjemplo().size() <= pagina - libres)
             antes += LineaEjemplo();
-        const int resto = pagina - int(antes.size()) - (LineaEjemplo().size() - 10);
+        const int resto = pagina - libres - int(antes.size()) - (LineaEjemplo().size() - 10);
         antes +=
             "#1999-05-23#,#14:05:03#,#00:05:23#,323,45.6,\"" + QByteArray(resto, 'P') + "\"\r\n";
-        QCOMPARE(antes.size(), pagina);
+        QCOMPARE(antes.size(), pagina - libres);
         const QString ruta = disco.Carpeta() + QStringLiteral("/llamadas.rdl");
         QVERIFY(Poner(ruta, antes));
         QVERIFY(LeerBytes(antes).Correcta);
@@ -534,8 +552,165 @@ private slots:
         const Escritura escritura = Anadir(ruta, Hacer("1999-05-23", "14:05:03", "00:05:23", 323,
                                                        456000, QStringLiteral("Provincial")));
         QVERIFY(!escritura.Correcta);
-        QVERIFY(!escritura.Motivo.isEmpty());
+        QVERIFY2(escritura.Motivo.contains(QStringLiteral("espacio")),
+                 qPrintable(escritura.Motivo));
         QCOMPARE(Contenido(ruta), antes);
+        QVERIFY(Leer(ruta).Correcta);
+    }
+
+    void DispositivoQueFalla_data()
+    {
+        QTest::addColumn<QString>("operacion"); // Anadir, Escribir, Vaciar, Copiar
+        QTest::addColumn<int>("fallo");         // ErroresInyectados::Operacion
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("motivo");
+
+        const int escritura = int(ErroresInyectados::Operacion::Escritura);
+        const int fsync = int(ErroresInyectados::Operacion::Sincronizacion);
+        const int renombrado = int(ErroresInyectados::Operacion::Renombrado);
+        const QString es = QStringLiteral("entrada/salida");
+        const QString lleno = QStringLiteral("espacio");
+        QTest::newRow("Anadir: fsync EIO") << "Anadir" << fsync << EIO << es;
+        QTest::newRow("Anadir: write ENOSPC a medias") << "Anadir" << escritura << ENOSPC << lleno;
+        QTest::newRow("Escribir: fsync EIO") << "Escribir" << fsync << EIO << es;
+        QTest::newRow("Escribir: write ENOSPC a medias")
+            << "Escribir" << escritura << ENOSPC << lleno;
+        QTest::newRow("Escribir: rename EIO") << "Escribir" << renombrado << EIO << es;
+        QTest::newRow("Vaciar: fsync EIO") << "Vaciar" << fsync << EIO << es;
+        QTest::newRow("Copiar: fsync EIO") << "Copiar" << fsync << EIO << es;
+    }
+
+    void DispositivoQueFalla()
+    {
+        QFETCH(QString, operacion);
+        QFETCH(int, fallo);
+        QFETCH(int, error);
+        QFETCH(QString, motivo);
+        QTemporaryDir carpeta;
+        const QString ruta = carpeta.filePath(QStringLiteral("llamadas.rdl"));
+        const QByteArray antes = Contenido(Referencia("importes.rdl"));
+        QVERIFY(Poner(ruta, antes));
+
+        ErroresInyectados::Inyectar(ErroresInyectados::Operacion(fallo), error,
+                                    QStringLiteral("llamadas.rdl"));
+        const Llamadas lista = GeneradorLlamadas::Lista(3, 40);
+        Escritura escritura;
+        if (operacion == QLatin1String("Anadir"))
+            escritura = Anadir(ruta, lista.first());
+        else if (operacion == QLatin1String("Escribir"))
+            escritura = Escribir(ruta, lista);
+        else if (operacion == QLatin1String("Vaciar"))
+            escritura = Vaciar(ruta);
+        else
+            escritura = Copiar(Referencia("linea-ejemplo.rdl"), ruta);
+        ErroresInyectados::Quitar();
+
+        QVERIFY(!escritura.Correcta);
+        QVERIFY2(escritura.Motivo.contains(motivo), qPrintable(escritura.Motivo));
+        QCOMPARE(escritura.Archivo, ruta);
+        QCOMPARE(Contenido(ruta), antes);
+        // No temporary file is left beside it.
+        QCOMPARE(QDir(carpeta.path()).entryList(QDir::Files), QStringList{"llamadas.rdl"});
+        // And the device works again.
+        QVERIFY(Anadir(ruta, lista.first()).Correcta);
+    }
+
+    void NoSeReemplazaLoQueNoEsUnArchivo_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("una tubería") << QStringLiteral("fifo");
+        QTest::newRow("un enlace a una tubería") << QStringLiteral("enlace-fifo");
+        QTest::newRow("un enlace a una carpeta") << QStringLiteral("enlace-carpeta");
+    }
+
+    void NoSeReemplazaLoQueNoEsUnArchivo()
+    {
+        QFETCH(QString, caso);
+        QTemporaryDir carpeta;
+        const QString fifo = carpeta.filePath(QStringLiteral("tuberia"));
+        const QString otra = carpeta.filePath(QStringLiteral("carpeta"));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        QVERIFY(QDir().mkpath(otra));
+        QString ruta = carpeta.filePath(QStringLiteral("llamadas.rdl"));
+        if (caso == QLatin1String("fifo"))
+            ruta = fifo;
+        else
+            QVERIFY(QFile::link(caso == QLatin1String("enlace-fifo") ? fifo : otra, ruta));
+
+        // Refused at once: a FIFO opened for reading would wait for a writer for ever.
+        const Lectura lectura = Leer(ruta);
+        QVERIFY(!lectura.Correcta);
+        QVERIFY2(lectura.Motivo.contains(QStringLiteral("no es un archivo normal")) ||
+                     lectura.Motivo.contains(QStringLiteral("carpeta")),
+                 qPrintable(lectura.Motivo));
+        const Llamadas lista = GeneradorLlamadas::Lista(3, 4);
+        for (const Escritura& escritura :
+             {Escribir(ruta, lista), Vaciar(ruta), Anadir(ruta, lista.first()),
+              Copiar(Referencia("importes.rdl"), ruta)}) {
+            QVERIFY(!escritura.Correcta);
+            QVERIFY(!escritura.Motivo.isEmpty());
+        }
+        QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+        QVERIFY(QFileInfo(otra).isDir());
+        if (caso != QLatin1String("fifo"))
+            QVERIFY(QFileInfo(ruta).isSymLink());
+    }
+
+    void EnlaceAUnArchivoSeSigue()
+    {
+        QTemporaryDir carpeta;
+        const QString destino = carpeta.filePath(QStringLiteral("real.rdl"));
+        const QString ruta = carpeta.filePath(QStringLiteral("llamadas.rdl"));
+        QVERIFY(Poner(destino, LineaEjemplo()));
+        QVERIFY(QFile::link(destino, ruta));
+        QVERIFY(Escribir(ruta, Llamadas()).Correcta);
+        QVERIFY(QFileInfo(ruta).isSymLink());
+        QCOMPARE(QFileInfo(destino).size(), qint64(0));
+    }
+
+    void ArchivoDemasiadoGrandeSeRechazaSinLeerlo()
+    {
+        QTemporaryDir carpeta;
+        const QString ruta = carpeta.filePath(QStringLiteral("enorme.rdl"));
+        {
+            QFile archivo(ruta);
+            QVERIFY(archivo.open(QIODevice::WriteOnly));
+            QVERIFY(archivo.write(LineaEjemplo()) > 0);
+            // Sparse: no disk is used, and a reader that read it would take gigabytes.
+            QVERIFY(archivo.resize(qint64(4) << 30));
+        }
+        const Lectura lectura = Leer(ruta);
+        QVERIFY(!lectura.Correcta);
+        QVERIFY2(lectura.Motivo.contains(QString::number(MaximoLlamadas)),
+                 qPrintable(lectura.Motivo));
+        QVERIFY(lectura.Lista.isEmpty());
+        const Escritura anadida = Anadir(ruta, GeneradorLlamadas::Lista(1, 5).first());
+        QVERIFY(!anadida.Correcta);
+        QCOMPARE(QFileInfo(ruta).size(), qint64(4) << 30);
+
+        // The largest log the program writes is still read.
+        QVERIFY(Poner(ruta, QByteArray()));
+        QVERIFY(QFile(ruta).resize(MaximoBytesArchivo));
+        QVERIFY(!Leer(ruta).Motivo.contains(QString::number(MaximoBytesArchivo)));
+    }
+
+    void TarifaDemasiadoLargaNoSeGuarda()
+    {
+        Llamada llamada = GeneradorLlamadas::Lista(1, 6).first();
+        llamada.Tarifa = QString(int(LargoMaximoTarifa), QLatin1Char('P'));
+        const auto linea = CodificarLinea(llamada);
+        QVERIFY(linea.has_value());
+        QVERIFY(linea->size() <= LargoMaximoLinea);
+        QVERIFY(LeerBytes(*linea).Correcta);
+        llamada.Tarifa += QLatin1Char('P');
+        QString motivo;
+        QVERIFY(!CodificarLinea(llamada, &motivo).has_value());
+        QVERIFY(!motivo.isEmpty());
+        // The reader agrees with the writer: what one refuses the other does not take.
+        const QByteArray larga = linea->left(linea->size() - 3) + "P\"\r\n";
+        const Lectura lectura = LeerBytes(larga);
+        QVERIFY(!lectura.Correcta);
+        QCOMPARE(lectura.Linea, 1);
     }
 };
 

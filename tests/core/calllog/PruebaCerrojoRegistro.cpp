@@ -112,7 +112,8 @@ private slots:
                  qPrintable(breve.Motivo()));
         const ArchivoLlamadas::Escritura anadida = ArchivoLlamadas::Anadir(ruta, Semilla());
         QVERIFY(!anadida.Correcta);
-        QVERIFY2(anadida.Motivo.contains(QStringLiteral("llamadas.rdl")),
+        QCOMPARE(anadida.Archivo, ruta);
+        QVERIFY2(anadida.Motivo.contains(QStringLiteral("Otro programa está escribiendo")),
                  qPrintable(anadida.Motivo));
         QVERIFY(!ArchivoLlamadas::Vaciar(ruta).Correcta);
         QVERIFY(!ArchivoLlamadas::Escribir(ruta, {}).Correcta);

@@ -156,6 +156,56 @@ private slots:
         QCOMPARE(lineas.at(7), QStringLiteral("Importe estimado: \t\t1505,48 pts"));
     }
 
+    void mitadesExactas_data()
+    {
+        QTest::addColumn<Llamadas>("lista");
+        QTest::addColumn<QDate>("final");
+        QTest::addColumn<QDate>("hoy");
+        QTest::addColumn<QStringList>("lineas"); // the lines expected, wherever they stand
+
+        {
+            Llamadas lista;
+            lista.append(Hacer(Inicio, 60, 60, Dinero::DesdeDiezmilesimas(114000)));
+            lista.append(Hacer(Inicio.addDays(1), 60, 60, Dinero::DesdeDiezmilesimas(208300)));
+            QTest::newRow("importe por llamada de 11,40 y 20,83: 16,115")
+                << lista << Final << Septimo
+                << QStringList{QStringLiteral("Importe por llamada: \t16,12 pts")};
+        }
+        {
+            Llamadas lista;
+            for (int i = 0; i < 13; ++i)
+                lista.append(Hacer(Inicio.addDays(i)));
+            // D + 1 = 63, T + 1 = 26: 13 × 63 / 26 = 31,5 calls, 13 / 26 = 0,5 a day.
+            QTest::newRow("13 llamadas en 26 de 63 días: 31,5")
+                << lista << Inicio.addDays(62) << Inicio.addDays(25)
+                << QStringList{QStringLiteral("Llamadas al día: \t\t0,5"),
+                               QStringLiteral("Llamadas estimadas: \t32")};
+        }
+        {
+            // 0,93 each Monday, 9 Mondays in 62 days: 8,37 in the period, 0,135 a day.
+            Llamadas lista{Hacer(Inicio, 60, 60, Dinero::DesdeDiezmilesimas(9300))};
+            QTest::newRow("importe diario de 8,37 en 62 días: 0,135")
+                << lista << Inicio.addDays(61) << Septimo
+                << QStringList{QStringLiteral("Importe diario: \t\t0,14 pts"),
+                               QStringLiteral("Importe semanal: \t\t0,98 pts"),
+                               QStringLiteral("Importe mensual: \t\t4,2 pts"),
+                               QStringLiteral("Importe estimado: \t\t8,37 pts")};
+        }
+    }
+
+    void mitadesExactas()
+    {
+        QFETCH(Llamadas, lista);
+        QFETCH(QDate, final);
+        QFETCH(QDate, hoy);
+        QFETCH(QStringList, lineas);
+        const auto e = Estadisticas::CalcularEstimado(lista, Inicio, final, hoy);
+        QVERIFY(e.has_value());
+        const QStringList texto = Estadisticas::TextoEstimado(*e).split(QLatin1Char('\n'));
+        for (const QString& linea : lineas)
+            QVERIFY2(texto.contains(linea), qPrintable(texto.join(QLatin1Char('|'))));
+    }
+
     void tiempoEstimadoDeUnaHora()
     {
         Llamadas lista = PrimeraSemana();

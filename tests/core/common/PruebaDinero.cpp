@@ -92,6 +92,28 @@ private slots:
         QCOMPARE(D(diezmilesimas).RedondeadoADos().Diezmilesimas(), esperado);
     }
 
+    void DivididoADos_data()
+    {
+        QTest::addColumn<qint64>("diezmilesimas");
+        QTest::addColumn<qint64>("divisor");
+        QTest::addColumn<qint64>("esperado");
+        QTest::newRow("32,23 / 2 = 16,115 up") << qint64(322300) << qint64(2) << qint64(161200);
+        QTest::newRow("8,37 / 62 = 0,135 up") << qint64(83700) << qint64(62) << qint64(1400);
+        QTest::newRow("-32,23 / 2 away from zero")
+            << qint64(-322300) << qint64(2) << qint64(-161200);
+        QTest::newRow("32,23 / -2") << qint64(322300) << qint64(-2) << qint64(-161200);
+        QTest::newRow("just below half") << qint64(322299) << qint64(2) << qint64(161100);
+        QTest::newRow("6100 / 61") << qint64(61000000) << qint64(61) << qint64(1000000);
+    }
+
+    void DivididoADos()
+    {
+        QFETCH(qint64, diezmilesimas);
+        QFETCH(qint64, divisor);
+        QFETCH(qint64, esperado);
+        QCOMPARE(D(diezmilesimas).DivididoADos(divisor).Diezmilesimas(), esperado);
+    }
+
     void RedondeadoAEntero()
     {
         QCOMPARE(D(1745000).RedondeadoAEntero(), qint64(175));

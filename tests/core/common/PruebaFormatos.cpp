@@ -113,6 +113,19 @@ private slots:
                                                  << "0.21";
         QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << ""
                                       << "";
+        // Halves that a double holds just below: the decimal value is what rounds.
+        QTest::newRow("16.115 exact half") << 16.115 << "16,12"
+                                           << "16.12";
+        QTest::newRow("-16.115 exact half") << -16.115 << "-16,12"
+                                            << "-16.12";
+        QTest::newRow("1.005 exact half") << 1.005 << "1,01"
+                                          << "1.01";
+        QTest::newRow("2.675 exact half") << 2.675 << "2,68"
+                                          << "2.68";
+        QTest::newRow("9.995 carries into the units") << 9.995 << "10,00"
+                                                      << "10.00";
+        QTest::newRow("0.0049 below half") << 0.0049 << "0,00"
+                                           << "0.00";
     }
 
     void FormatoFijo()
@@ -122,6 +135,45 @@ private slots:
         QFETCH(QString, ingles);
         QCOMPARE(Formatos::FormatoFijo(valor), espana);
         QCOMPARE(Formatos::FormatoFijo(valor, EstadosUnidos), ingles);
+    }
+
+    void FormatoDecimalesEnMitades_data()
+    {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<int>("decimales");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("31,5 calls") << 13.0 * 63.0 / 26.0 << 0 << "32";
+        QTest::newRow("-31,5") << -31.5 << 0 << "-32";
+        QTest::newRow("0,45 calls a day") << 0.45 << 1 << "0,5";
+        QTest::newRow("8,25 a day") << 8.25 << 1 << "8,3";
+        QTest::newRow("huge") << 1e20 << 0 << "100000000000000000000";
+    }
+
+    void FormatoDecimalesEnMitades()
+    {
+        QFETCH(double, valor);
+        QFETCH(int, decimales);
+        QFETCH(QString, texto);
+        QCOMPARE(Formatos::FormatoDecimales(valor, decimales), texto);
+    }
+
+    void FormatoEscalado_data()
+    {
+        QTest::addColumn<qint64>("valor");
+        QTest::addColumn<int>("decimales");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("tenths") << qint64(5) << 1 << "0,5";
+        QTest::newRow("whole") << qint64(122) << 0 << "122";
+        QTest::newRow("negative tenths") << qint64(-21) << 1 << "-2,1";
+        QTest::newRow("zero") << qint64(0) << 2 << "0,00";
+    }
+
+    void FormatoEscalado()
+    {
+        QFETCH(qint64, valor);
+        QFETCH(int, decimales);
+        QFETCH(QString, texto);
+        QCOMPARE(Formatos::FormatoEscalado(valor, decimales), texto);
     }
 
     void FormatoDecimales()

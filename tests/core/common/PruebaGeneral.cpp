@@ -10,6 +10,35 @@ class PruebaGeneral : public QObject
     Q_OBJECT
 
 private slots:
+    void DivisionRedondeada_data()
+    {
+        QTest::addColumn<qint64>("numerador");
+        QTest::addColumn<qint64>("divisor");
+        QTest::addColumn<qint64>("lejos");
+        QTest::addColumn<qint64>("par");
+        QTest::newRow("13 × 63 / 26 = 31,5")
+            << qint64(13 * 63) << qint64(26) << qint64(32) << qint64(32);
+        QTest::newRow("5 / 2 = 2,5") << qint64(5) << qint64(2) << qint64(3) << qint64(2);
+        QTest::newRow("-5 / 2") << qint64(-5) << qint64(2) << qint64(-3) << qint64(-2);
+        QTest::newRow("5 / -2") << qint64(5) << qint64(-2) << qint64(-3) << qint64(-2);
+        QTest::newRow("-1 / 2") << qint64(-1) << qint64(2) << qint64(-1) << qint64(0);
+        QTest::newRow("7 / 3 below half") << qint64(7) << qint64(3) << qint64(2) << qint64(2);
+        QTest::newRow("8 / 3 above half") << qint64(8) << qint64(3) << qint64(3) << qint64(3);
+        QTest::newRow("3600 × 61 / 7")
+            << qint64(3600 * 61) << qint64(7) << qint64(31371) << qint64(31371);
+        QTest::newRow("0") << qint64(0) << qint64(7) << qint64(0) << qint64(0);
+    }
+
+    void DivisionRedondeada()
+    {
+        QFETCH(qint64, numerador);
+        QFETCH(qint64, divisor);
+        QFETCH(qint64, lejos);
+        QFETCH(qint64, par);
+        QCOMPARE(General::DivisionRedondeada(numerador, divisor), lejos);
+        QCOMPARE(General::DivisionRedondeadaPar(numerador, divisor), par);
+    }
+
     void FormatoHora_data()
     {
         QTest::addColumn<int>("segundos");

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/ErroresInyectados.h"
 #include "common/Rutas.h"
 #include "settings/Ajustes.h"
 #include "settings/ClavesAjustes.h"
@@ -6,10 +7,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QTest>
 
+#include <QScopeGuard>
+
+#include <cerrno>
 #include <memory>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -32,6 +39,31 @@ bool Poner(const QString& ruta, const QByteArray& bytes)
     return archivo.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
            archivo.write(bytes) == bytes.size();
 }
+
+/** A folder bound read-only onto itself while the object lives. */
+class MontajeSoloLectura
+{
+public:
+    bool Montar(const QString& carpeta)
+    {
+        if (::geteuid() != 0)
+            return false;
+        const QByteArray ruta = QFile::encodeName(carpeta);
+        if (::mount(ruta.constData(), ruta.constData(), nullptr, MS_BIND, nullptr) != 0)
+            return false;
+        m_Ruta = ruta;
+        return ::mount(nullptr, ruta.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                       nullptr) == 0;
+    }
+    ~MontajeSoloLectura()
+    {
+        if (!m_Ruta.isEmpty())
+            ::umount2(m_Ruta.constData(), MNT_DETACH);
+    }
+
+private:
+    QByteArray m_Ruta;
+};
 
 /** The defaults of the first run, written out here so that the table is checked against them. */
 QMap<QString, QString> DefectosEsperados()
@@ -412,22 +444,36 @@ private slots:
         QTest::newRow("la carpeta de ajustes es un archivo") << QStringLiteral("carpeta");
         QTest::newRow("el archivo de ajustes es una carpeta") << QStringLiteral("archivo");
         QTest::newRow("archivo de solo lectura") << QStringLiteral("permisos");
+        QTest::newRow("disco de solo lectura") << QStringLiteral("montaje");
+        QTest::newRow("disco que falla al escribir") << QStringLiteral("dispositivo");
     }
 
     void AlmacenQueNoSePuedeEscribir()
     {
         QFETCH(QString, caso);
+        MontajeSoloLectura montaje;
+        const auto limpieza = qScopeGuard([] { ErroresInyectados::Quitar(); });
         const QString archivo = Rutas::ArchivoAjustes();
         const QString carpeta = QFileInfo(archivo).absolutePath();
         if (caso == QLatin1String("carpeta")) {
             QVERIFY(Poner(carpeta, "no soy una carpeta"));
         } else if (caso == QLatin1String("archivo")) {
             QVERIFY(QDir().mkpath(archivo));
-        } else {
+        } else if (caso == QLatin1String("permisos")) {
             if (::geteuid() == 0)
-                QSKIP("Los permisos no detienen a root.");
+                QSKIP("Los permisos no detienen a root: lo prueban las filas siguientes.");
             QVERIFY(Poner(archivo, "[Tarifas]\nTarifa=Provincial\n"));
             QVERIFY(QFile::setPermissions(archivo, QFile::ReadOwner));
+        } else if (caso == QLatin1String("montaje")) {
+            // A read-only bind mount stops root too.
+            QVERIFY(Poner(archivo, "[Tarifas]\nTarifa=Provincial\n"));
+            if (!montaje.Montar(carpeta))
+                QSKIP("No se puede montar la carpeta de ajustes de solo lectura aquí (hace falta "
+                      "ser root y que el núcleo lo permita).");
+        } else {
+            QVERIFY(Poner(archivo, "[Tarifas]\nTarifa=Provincial\n"));
+            ErroresInyectados::Inyectar(ErroresInyectados::Operacion::Escritura, EIO,
+                                        QStringLiteral("Tarimetro.conf"));
         }
 
         QVERIFY(!Ajustes::Escribir(Ajuste::Tarifa, QStringLiteral("Interprovincial")));
@@ -443,6 +489,94 @@ private slots:
                                      {Ajuste::Tarifa, QStringLiteral("Interprovincial")}});
         QCOMPARE(fallidos, (std::vector<Ajuste>{Ajuste::Fuente, Ajuste::FontSize, Ajuste::Tarifa}));
         QVERIFY(Ajustes::Leer(Ajuste::Tarifa) != QStringLiteral("Interprovincial"));
+    }
+
+    void ArchivoDeAjustesQueNoLoEs_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("una tubería") << QStringLiteral("fifo");
+        QTest::newRow("un enlace a una tubería, como a un dispositivo")
+            << QStringLiteral("enlace-fifo");
+        QTest::newRow("una carpeta") << QStringLiteral("carpeta");
+        QTest::newRow("20 MB de bytes al azar") << QStringLiteral("grande");
+    }
+
+    void ArchivoDeAjustesQueNoLoEs()
+    {
+        QFETCH(QString, caso);
+        const QString archivo = Rutas::ArchivoAjustes();
+        QVERIFY(QDir().mkpath(QFileInfo(archivo).absolutePath()));
+        const QString fifo = m_Entorno->Carpeta() + QStringLiteral("/tuberia");
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        QByteArray grande;
+        if (caso == QLatin1String("fifo")) {
+            QVERIFY(::mkfifo(QFile::encodeName(archivo).constData(), 0600) == 0);
+        } else if (caso == QLatin1String("enlace-fifo")) {
+            QVERIFY(QFile::link(fifo, archivo));
+        } else if (caso == QLatin1String("carpeta")) {
+            QVERIFY(QDir().mkpath(archivo));
+        } else {
+            grande = QByteArray(20 * 1024 * 1024, '\0');
+            for (char& c : grande)
+                c = char(QRandomGenerator::global()->bounded(256));
+            QVERIFY(Poner(archivo, grande));
+        }
+
+        // Refused before it is read (a FIFO would hang here), with one message naming it.
+        const std::optional<QString> motivo = Ajustes::ComprobarArchivoAjustes();
+        QVERIFY(motivo.has_value());
+        QCOMPARE(motivo->count(QDir::toNativeSeparators(archivo)), 1);
+
+        // Never replaced by the settings.
+        const Ajustes::Reparacion reparacion = Ajustes::RepararAjustes(Hoy);
+        QVERIFY(!reparacion.Correcta);
+        QVERIFY(!Ajustes::Escribir(Ajuste::Tarifa, QStringLiteral("Provincial")));
+        QVERIFY(!Ajustes::ValoresPorDefecto(Hoy));
+        QVERIFY(!QFileInfo(fifo).isFile() && QFileInfo(fifo).exists());
+        if (caso == QLatin1String("enlace-fifo"))
+            QVERIFY(QFileInfo(archivo).isSymLink());
+        else if (caso == QLatin1String("fifo"))
+            QVERIFY(QFileInfo(archivo).exists() && !QFileInfo(archivo).isFile());
+        else if (caso == QLatin1String("carpeta"))
+            QVERIFY(QFileInfo(archivo).isDir());
+        else
+            QCOMPARE(Contenido(archivo), grande);
+    }
+
+    void ArchivoDeAjustesEnlazadoSeSigue()
+    {
+        const QString archivo = Rutas::ArchivoAjustes();
+        const QString real = m_Entorno->Carpeta() + QStringLiteral("/mis-ajustes/Tarimetro.conf");
+        QVERIFY(Poner(real, "[Tarifas]\nTarifa=Provincial\n"));
+        QVERIFY(QDir().mkpath(QFileInfo(archivo).absolutePath()));
+        QVERIFY(QFile::link(real, archivo));
+        QVERIFY(!Ajustes::ComprobarArchivoAjustes().has_value());
+        QVERIFY(Ajustes::Escribir(Ajuste::Tarifa, QStringLiteral("Interprovincial")));
+        QVERIFY(QFileInfo(archivo).isSymLink());
+        QVERIFY(Contenido(real).contains("Interprovincial"));
+    }
+
+    void ArchivoIlegibleSeConservaYSeAvisa()
+    {
+        const QString archivo = Rutas::ArchivoAjustes();
+        const QByteArray basura("\x01\x02 no soy un archivo de ajustes \xff\xfe\n", 40);
+        QVERIFY(Poner(archivo, basura));
+        QVERIFY(!Ajustes::ComprobarArchivoAjustes().has_value());
+        const Ajustes::Reparacion reparacion = Ajustes::RepararAjustes(Hoy);
+        QVERIFY(reparacion.Correcta);
+        QVERIFY(reparacion.PrimeraVez);
+        QCOMPARE(reparacion.Aviso.count(QDir::toNativeSeparators(archivo) + QLatin1Char('"')), 1);
+        const QString copia = archivo + QStringLiteral(".anterior");
+        QVERIFY2(reparacion.Aviso.contains(QDir::toNativeSeparators(copia)),
+                 qPrintable(reparacion.Aviso));
+        QCOMPARE(Contenido(copia), basura);
+        QCOMPARE(Ajustes::Leer(Ajuste::Tarifa), QStringLiteral("Metropolitana"));
+
+        // A first run, with no file at all, is no news.
+        QVERIFY(QFile::remove(archivo));
+        QVERIFY(Ajustes::RepararAjustes(Hoy).Aviso.isEmpty());
+        // Nor is a file with the keys in it.
+        QVERIFY(Ajustes::RepararAjustes(Hoy).Aviso.isEmpty());
     }
 
     void Conversiones_data()

@@ -407,6 +407,9 @@ private slots:
         QCOMPARE(mensaje.Botones, QMessageBox::StandardButtons(QMessageBox::Ok));
         QVERIFY2(mensaje.Texto.contains(QDir::toNativeSeparators(destino)),
                  qPrintable(mensaje.Texto));
+        // The path once, then the reason.
+        QCOMPARE(mensaje.Texto.count(QStringLiteral("llamadas.csv")), 1);
+        QVERIFY2(mensaje.Texto.contains(QStringLiteral("\":\n")), qPrintable(mensaje.Texto));
         QCOMPARE(Bytes(carpeta), QByteArray("x"));
     }
 

@@ -29,10 +29,17 @@ public:
             return false;
         impresora.setOutputFormat(QPrinter::PdfFormat);
         impresora.setOutputFileName(Salida);
+        if (Desde > 0) {
+            // As a dialog that still offers "Páginas desde … a" leaves the printer.
+            impresora.setPrintRange(QPrinter::PageRange);
+            impresora.setFromTo(Desde, Hasta);
+        }
         return true;
     }
 
     QString Salida;
+    int Desde = 0;
+    int Hasta = 0;
 };
 
 QString Ejecutar(const QString& programa, const QStringList& argumentos)
@@ -190,6 +197,33 @@ private slots:
             QCOMPARE(campos.at(0), QString::number(i + 1));
             QCOMPARE(campos.at(4), QString::number(i));
         }
+    }
+
+    void rangoElegidoSeRespeta_data()
+    {
+        QTest::addColumn<int>("desde");
+        QTest::addColumn<int>("hasta");
+        QTest::newRow("la segunda página") << 2 << 2;
+        QTest::newRow("de la segunda a la tercera") << 2 << 3;
+        QTest::newRow("la primera") << 1 << 1;
+    }
+
+    void rangoElegidoSeRespeta()
+    {
+        QFETCH(int, desde);
+        QFETCH(int, hasta);
+        Llamadas lista;
+        for (int i = 0; i < 250; ++i)
+            lista << Hacer(QDate(1999, 3, 1).addDays(i % 60), QTime(10, i % 60, 0), 60 + i,
+                           qint16(i), Dinero::DesdeEntero(i));
+        const QStringList todas = Paginas(Imprimir(lista));
+        QVERIFY(todas.size() >= 3);
+        Dialogos().Desde = desde;
+        Dialogos().Hasta = hasta;
+        const QStringList elegidas = Paginas(Imprimir(lista, 8));
+        QCOMPARE(elegidas.size(), hasta - desde + 1);
+        for (int i = 0; i < elegidas.size(); ++i)
+            QCOMPARE(LineasDeLlamada(elegidas.at(i)), LineasDeLlamada(todas.at(desde - 1 + i)));
     }
 
     void cancelado()

@@ -17,7 +17,8 @@ private:
     QString m_Ip;
     QString m_Espacio;
 
-    bool Ip(const QStringList& argumentos, QByteArray* salida = nullptr)
+    bool Ip(const QStringList& argumentos, QByteArray* salida = nullptr,
+            QByteArray* errores = nullptr)
     {
         QProcess proceso;
         proceso.start(m_Ip, argumentos);
@@ -25,6 +26,8 @@ private:
             return false;
         if (salida)
             *salida = proceso.readAllStandardOutput();
+        if (errores)
+            *errores = proceso.readAllStandardError().trimmed();
         return proceso.exitStatus() == QProcess::NormalExit && proceso.exitCode() == 0;
     }
 
@@ -45,8 +48,24 @@ private slots:
         if (m_Ip.isEmpty())
             QSKIP("The 'ip' command (iproute2) is not installed");
         m_Espacio = QStringLiteral("tarimetro-%1").arg(QCoreApplication::applicationPid());
-        if (!Ip({"netns", "add", m_Espacio}))
+        if (!Ip({"netns", "add", m_Espacio})) {
+            m_Espacio.clear();
             QSKIP("Network namespaces cannot be created here");
+        }
+        // What the tests need of the kernel, tried once: a machine that refuses it is no
+        // fault of ours, a failure after this is.
+        QByteArray errores;
+        if (!Ip({"-n", m_Espacio, "link", "add", "tarsonda0", "type", "veth", "peer", "name",
+                 "tarsonda1"},
+                nullptr, &errores))
+            QSKIP(qPrintable(QStringLiteral("The kernel refuses a veth link in a network "
+                                            "namespace here: ") +
+                             QString::fromLocal8Bit(errores)));
+        Ip({"-n", m_Espacio, "link", "del", "tarsonda0"});
+        if (!Ip({"netns", "exec", m_Espacio, "ip", "link", "show"}, nullptr, &errores))
+            QSKIP(qPrintable(QStringLiteral("Commands cannot run inside a network namespace "
+                                            "here: ") +
+                             QString::fromLocal8Bit(errores)));
     }
 
     void cleanupTestCase()
