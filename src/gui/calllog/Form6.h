@@ -5,6 +5,7 @@
 #include "common/Dinero.h"
 #include "tariffs/Tarifas.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QDialog>
 #include <QPrinter>
@@ -103,6 +104,8 @@ private:
     void PulsarRegularidad(bool Pulsado);
     void PulsarImportes(bool Pulsado);
     void AvisarArchivoIlegible();
+    /** Offers to show the calls of ArchivoActual that can be read; true when they are shown. */
+    bool RecuperarLlamadas();
 
     QToolBar* m_Barra = nullptr;
     QTableView* m_Flex = nullptr;
@@ -119,6 +122,9 @@ private:
     quint8 m_TamanoFuente = 0;
     QString m_FechaInicio;
     std::optional<QDate> m_FechaFinal;
+    QString m_MotivoIlegible; ///< why ArchivoActual did not read, at its last read
+    /** ArchivoActual as copied when the user chose to see what can be read of it. */
+    std::optional<QByteArray> m_Copiados;
 
     Dinero m_TotalImporte;
     double m_TotalSegundos = 0.0;
