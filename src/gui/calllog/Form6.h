@@ -39,7 +39,9 @@ public:
     explicit Form6(QWidget* padre = nullptr, const QString& tarifa = Tarifas::Tarifa);
     ~Form6() override;
 
-    /** Reads ArchivoActual into the grid; false (and the heading row alone) when it cannot be read.
+    /**
+     * Reads ArchivoActual into the grid; false (and the heading row alone) when it cannot be read.
+     * A damaged file whose good calls the user chose to see gives those calls.
      */
     bool CargarLlamadas();
     void PonerCabeceras();
