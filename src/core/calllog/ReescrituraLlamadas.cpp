@@ -21,13 +21,14 @@ std::optional<Llamadas> Fusionar(const Llamadas& mostradas, const Llamadas& edit
     return resultado;
 }
 
-Reescritura Reescribir(const QString& ruta, const Llamadas& mostradas, const Llamadas& editadas)
+Reescritura Reescribir(const QString& ruta, const Llamadas& mostradas, const Llamadas& editadas,
+                       const std::function<ArchivoLlamadas::Lectura()>& leer)
 {
     using Resultado = Reescritura::Resultado;
     const CerrojoRegistro cerrojo(ruta);
     if (!cerrojo.Tomado())
         return {Resultado::NoEscrita, cerrojo.Motivo()};
-    const ArchivoLlamadas::Lectura lectura = ArchivoLlamadas::Leer(ruta);
+    const ArchivoLlamadas::Lectura lectura = leer ? leer() : ArchivoLlamadas::Leer(ruta);
     if (!lectura.Correcta)
         return {Resultado::Ilegible, lectura.Motivo};
     const std::optional<Llamadas> nueva = Fusionar(mostradas, editadas, lectura.Lista);

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "calllog/ArchivoLlamadas.h"
 #include "calllog/Llamada.h"
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace ReescrituraLlamadas {
@@ -35,7 +37,10 @@ struct Reescritura
  * Writes `editadas` over the file `ruta` that the window read as `mostradas`,
  * keeping the calls appended since (Fusionar). The file stays locked from the
  * read to the write, so that no call appended meanwhile by the meter is lost.
+ * `leer`, when given, reads the file in the place of ArchivoLlamadas::Leer (a
+ * window that shows only the good calls of a damaged file reads it its own way).
  */
-Reescritura Reescribir(const QString& ruta, const Llamadas& mostradas, const Llamadas& editadas);
+Reescritura Reescribir(const QString& ruta, const Llamadas& mostradas, const Llamadas& editadas,
+                       const std::function<ArchivoLlamadas::Lectura()>& leer = {});
 
 } // namespace ReescrituraLlamadas

@@ -8,6 +8,7 @@
 #include "calllog/ListadoLlamadas.h"
 #include "calllog/ModeloLlamadas.h"
 #include "calllog/NombreGuardado.h"
+#include "calllog/RecuperacionLlamadas.h"
 #include "calllog/ReescrituraLlamadas.h"
 #include "charts/DibujoGraficos.h"
 #include "charts/Graficos.h"
@@ -49,6 +50,11 @@ constexpr int BotonImportes = 12;
  * given to the toolbar's own buttons so that a key does exactly what a click
  * does, and Tab from the grid through every button.
  */
+QString MotivoEnLinea(const QString& motivo)
+{
+    return motivo.isEmpty() ? QString() : QStringLiteral("\n") + motivo;
+}
+
 void PonerTeclado(Form6& ventana)
 {
     const struct
@@ -249,15 +255,58 @@ void Form6::PasosDeApertura()
     PonerFuente(fuente);
 
     m_ArchivoActual = Rutas::ArchivoLlamadas();
+    m_Copiados.reset();
     const bool leido = CargarLlamadas();
     PonerCabeceras();
     if (!leido)
-        AvisarArchivoIlegible();
+        RecuperarLlamadas();
 }
 
 void Form6::AvisarArchivoIlegible()
 {
-    Dialogos::Actual().Mensaje(this, QMessageBox::Critical, QString(), MensajeIlegible);
+    Dialogos::Actual().Mensaje(this, QMessageBox::Critical, QString(),
+                               MensajeIlegible + MotivoEnLinea(m_MotivoIlegible));
+}
+
+bool Form6::RecuperarLlamadas()
+{
+    const RecuperacionLlamadas::Recuperacion recuperacion =
+        RecuperacionLlamadas::RecuperarArchivo(m_ArchivoActual);
+    if (recuperacion.Leido && !recuperacion.Danado() && CargarLlamadas())
+        return true; // mended meanwhile
+    if (!recuperacion.Leido || recuperacion.Lista.isEmpty()) {
+        AvisarArchivoIlegible();
+        return false;
+    }
+    const auto respuesta = Dialogos::Actual().Mensaje(
+        this, QMessageBox::Question, QString(),
+        MensajeIlegible + MotivoEnLinea(m_MotivoIlegible) + QStringLiteral("\n\n") +
+            RecuperacionLlamadas::TextoRecuperacion(recuperacion) +
+            QStringLiteral("\n¿Desea abrir las llamadas que se pueden leer? Antes se guardará una "
+                           "copia del archivo tal como está."),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (respuesta != QMessageBox::Yes)
+        return false;
+    // The copy first: a later change of the list rewrites the file with the good calls alone.
+    const RecuperacionLlamadas::Copia copia = RecuperacionLlamadas::GuardarCopia(
+        m_ArchivoActual, recuperacion.Bytes, Reloj::Actual().Ahora());
+    if (!copia.Correcta) {
+        Dialogos::Actual().Mensaje(
+            this, QMessageBox::Critical, QString(),
+            QStringLiteral("No se ha podido guardar una copia del archivo dañado, así que no se "
+                           "abre. El archivo no se ha modificado.") +
+                MotivoEnLinea(copia.Motivo));
+        return false;
+    }
+    m_Copiados = recuperacion.Bytes;
+    CargarLlamadas();
+    Dialogos::Actual().Mensaje(
+        this, QMessageBox::Information, QString(),
+        QStringLiteral("Se ha guardado una copia del archivo tal como estaba en \"%1\".\n"
+                       "El archivo no se modifica hasta que cambie la lista; entonces solo "
+                       "guardará las llamadas que se muestran y las que se añadan.")
+            .arg(QDir::toNativeSeparators(copia.Ruta)));
+    return true;
 }
 
 void Form6::PonerFuente(const QFont& fuente)
@@ -269,7 +318,17 @@ void Form6::PonerFuente(const QFont& fuente)
 bool Form6::CargarLlamadas()
 {
     const QModelIndex anterior = m_Flex->currentIndex();
-    const ArchivoLlamadas::Lectura lectura = ArchivoLlamadas::Leer(m_ArchivoActual);
+    ArchivoLlamadas::Lectura lectura = ArchivoLlamadas::Leer(m_ArchivoActual);
+    m_MotivoIlegible = lectura.Motivo;
+    if (lectura.Correcta) {
+        m_Copiados.reset();
+    } else if (m_Copiados) {
+        // A damaged file the user chose to see: what can be read of it, for as long as it is shown.
+        RecuperacionLlamadas::Recuperacion recuperacion =
+            RecuperacionLlamadas::RecuperarArchivo(m_ArchivoActual);
+        lectura.Correcta = recuperacion.Leido;
+        lectura.Lista = std::move(recuperacion.Lista);
+    }
     m_Modelo->PonerLlamadas(lectura.Correcta ? lectura.Lista : Llamadas());
     // The same cell stays current where it still exists; the first row otherwise.
     const int filas = m_Modelo->rowCount();
@@ -291,8 +350,40 @@ bool Form6::Reescribir(const Llamadas& editadas)
     // The meter may have appended calls since the file was read: they are kept
     // after the edited list. Any other change of the file refuses the edit.
     using Resultado = ReescrituraLlamadas::Reescritura::Resultado;
+    // A damaged file that was opened for its good calls is read the same way, under
+    // the same lock: only those are written back, whatever else it holds being in a copy.
+    std::optional<RecuperacionLlamadas::Relectura> relectura;
+    const auto leer = [&]() {
+        ArchivoLlamadas::Lectura lectura = ArchivoLlamadas::Leer(m_ArchivoActual);
+        if (lectura.Correcta || !m_Copiados)
+            return lectura;
+        relectura = RecuperacionLlamadas::ReleerParaReescribir(m_ArchivoActual, *m_Copiados,
+                                                               Reloj::Actual().Ahora());
+        lectura.Correcta = relectura->Correcta;
+        lectura.Lista = relectura->Lectura.Lista;
+        if (!relectura->Correcta)
+            lectura.Motivo = relectura->Motivo;
+        return lectura;
+    };
     const ReescrituraLlamadas::Reescritura reescritura =
-        ReescrituraLlamadas::Reescribir(m_ArchivoActual, ListaLlamadas(), editadas);
+        ReescrituraLlamadas::Reescribir(m_ArchivoActual, ListaLlamadas(), editadas, leer);
+    if (relectura && !relectura->Correcta && relectura->Lectura.Leido) {
+        Dialogos::Actual().Mensaje(
+            this, QMessageBox::Critical, QString(),
+            QStringLiteral("No se ha podido guardar una copia del archivo dañado y no se ha "
+                           "modificado.") +
+                MotivoEnLinea(relectura->Motivo));
+        CargarLlamadas();
+        return false;
+    }
+    if (relectura && !relectura->CopiaNueva.isEmpty()) {
+        m_Copiados = relectura->Lectura.Bytes;
+        Dialogos::Actual().Mensaje(
+            this, QMessageBox::Information, QString(),
+            QStringLiteral("El archivo dañado ha cambiado desde que se abrió: se ha guardado "
+                           "otra copia en \"%1\".")
+                .arg(QDir::toNativeSeparators(relectura->CopiaNueva)));
+    }
     if (reescritura.Estado == Resultado::Ilegible) {
         Dialogos::Actual().Mensaje(
             this, QMessageBox::Critical, QString(),
@@ -356,10 +447,9 @@ void Form6::AbrirArchivo()
     if (archivo.isEmpty())
         return;
     m_ArchivoActual = archivo;
-    if (!CargarLlamadas()) {
-        AvisarArchivoIlegible();
+    m_Copiados.reset();
+    if (!CargarLlamadas() && !RecuperarLlamadas())
         return;
-    }
     RedibujarGraficos();
 }
 

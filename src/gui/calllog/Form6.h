@@ -5,6 +5,7 @@
 #include "common/Dinero.h"
 #include "tariffs/Tarifas.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QDialog>
 #include <QPrinter>
@@ -38,7 +39,9 @@ public:
     explicit Form6(QWidget* padre = nullptr, const QString& tarifa = Tarifas::Tarifa);
     ~Form6() override;
 
-    /** Reads ArchivoActual into the grid; false (and the heading row alone) when it cannot be read.
+    /**
+     * Reads ArchivoActual into the grid; false (and the heading row alone) when it cannot be read.
+     * A damaged file whose good calls the user chose to see gives those calls.
      */
     bool CargarLlamadas();
     void PonerCabeceras();
@@ -103,6 +106,8 @@ private:
     void PulsarRegularidad(bool Pulsado);
     void PulsarImportes(bool Pulsado);
     void AvisarArchivoIlegible();
+    /** Offers to show the calls of ArchivoActual that can be read; true when they are shown. */
+    bool RecuperarLlamadas();
 
     QToolBar* m_Barra = nullptr;
     QTableView* m_Flex = nullptr;
@@ -119,6 +124,9 @@ private:
     quint8 m_TamanoFuente = 0;
     QString m_FechaInicio;
     std::optional<QDate> m_FechaFinal;
+    QString m_MotivoIlegible; ///< why ArchivoActual did not read, at its last read
+    /** ArchivoActual as copied when the user chose to see what can be read of it. */
+    std::optional<QByteArray> m_Copiados;
 
     Dinero m_TotalImporte;
     double m_TotalSegundos = 0.0;

@@ -259,7 +259,10 @@ private slots:
         QCOMPARE(ventana.Modelo()->headerData(3, Qt::Horizontal).toString(),
                  QStringLiteral("Duración"));
         QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
-        QCOMPARE(m_Entorno->Dialogos().Mensajes.at(0).Texto, Ilegible);
+        // The message, then the reader's line and reason; with no call to read, nothing is offered.
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.at(0).Texto,
+                 Ilegible + QLatin1Char('\n') + ArchivoLlamadas::Leer(Registro()).Motivo);
+        QVERIFY(!ArchivoLlamadas::Leer(Registro()).Motivo.isEmpty());
         QCOMPARE(m_Entorno->Dialogos().Mensajes.at(0).Icono, QMessageBox::Critical);
         QCOMPARE(m_Entorno->Dialogos().Mensajes.at(0).Titulo, QStringLiteral("Tarimetro"));
         QCOMPARE(m_Entorno->Dialogos().Mensajes.at(0).Botones,
@@ -353,7 +356,9 @@ private slots:
         m_Entorno->Dialogos().Archivos << danado;
         ventana->Boton(2)->trigger();
         QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
-        QCOMPARE(m_Entorno->Dialogos().Mensajes.at(0).Texto, Ilegible);
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.at(0).Texto,
+                 Ilegible + QLatin1Char('\n') + ArchivoLlamadas::Leer(danado).Motivo);
+        QVERIFY(m_Entorno->Dialogos().Mensajes.at(0).Texto.contains(QStringLiteral("Línea 1")));
         QCOMPARE(m_Entorno->Dialogos().Mensajes.at(0).Icono, QMessageBox::Critical);
         QCOMPARE(m_Entorno->Dialogos().Mensajes.at(0).Botones,
                  QMessageBox::StandardButtons(QMessageBox::Ok));
