@@ -155,14 +155,14 @@ void Form1::CrearBarra()
         accion->setIconText(texto);
         connect(accion, &QAction::triggered, this, [this, indice] { PulsarBarra(indice); });
     };
-    boton(1, "BotonOpciones", QStringLiteral("Opciones"), QStringLiteral("opciones.svg"));
+    boton(1, "BotonOpciones", QStringLiteral("&Opciones"), QStringLiteral("opciones.svg"));
     Barra->addSeparator();
-    boton(3, "BotonLlamadas", QStringLiteral("Llamadas"), QStringLiteral("llamadas.svg"));
+    boton(3, "BotonLlamadas", QStringLiteral("&Llamadas"), QStringLiteral("llamadas.svg"));
     Barra->addSeparator();
-    boton(5, "BotonPeriodo", QStringLiteral("Periodo"), QStringLiteral("periodo.svg"));
-    boton(6, "BotonTarifas", QStringLiteral("Tarifas"), QStringLiteral("tarifas.svg"));
+    boton(5, "BotonPeriodo", QStringLiteral("&Periodo"), QStringLiteral("periodo.svg"));
+    boton(6, "BotonTarifas", QStringLiteral("&Tarifas"), QStringLiteral("tarifas.svg"));
     Barra->addSeparator();
-    boton(8, "BotonSobre", QStringLiteral("Sobre ..."), QStringLiteral("acerca.svg"));
+    boton(8, "BotonSobre", QStringLiteral("&Sobre ..."), QStringLiteral("acerca.svg"));
 }
 
 void Form1::CrearControles()
