@@ -34,33 +34,33 @@ if [ "$(id -u)" -eq 0 ] && command -v ip >/dev/null; then
     fi
 fi
 
-# Prints "context-switches nanoseconds-on-cpu" of every thread of the process PID
-# (schedstat counts to the nanosecond, where /proc/PID/stat counts 10 ms ticks).
+# Prints "thread context-switches nanoseconds-on-cpu", one line per thread of the
+# process PID (schedstat counts to the nanosecond, where /proc/PID/stat counts ticks).
 contadores()
 {
-    local pid=$1 cambios=0 ns=0 t v n c
+    local pid=$1 t v n c
     for t in /proc/"$pid"/task/*; do
         v="$(sed -n 's/^voluntary_ctxt_switches:[[:space:]]*//p' "$t/status" 2>/dev/null)" || continue
         n="$(sed -n 's/^nonvoluntary_ctxt_switches:[[:space:]]*//p' "$t/status" 2>/dev/null)" || continue
         read -r c _ <"$t/schedstat" 2>/dev/null || continue
-        cambios=$((cambios + ${v:-0} + ${n:-0}))
-        ns=$((ns + c))
+        echo "${t##*/} $((${v:-0} + ${n:-0})) $c"
     done
-    echo "$cambios $ns"
 }
 
-# Prints "wake-ups-a-second core-percent" of PID over $segundos.
+# Prints "wake-ups-a-second core-percent" of PID over $segundos. Threads are matched by
+# id: one that ends meanwhile (Qt's pooled threads end after 30 s idle) takes nothing
+# away from the sum, one that starts counts whole.
 medir_reposo()
 {
-    local pid=$1 antes despues
+    local pid=$1
     sleep 3 # let start-up settle
-    antes="$(contadores "$pid")"
+    contadores "$pid" >"$E2E_DIR/antes.txt"
     sleep "$segundos"
-    despues="$(contadores "$pid")"
-    awk -v a="$antes" -v d="$despues" -v s="$segundos" 'BEGIN {
-        split(a, x, " "); split(d, y, " ")
-        printf "%.2f %.4f\n", (y[1] - x[1]) / s, (y[2] - x[2]) / 1e9 / s * 100
-    }'
+    contadores "$pid" >"$E2E_DIR/despues.txt"
+    awk -v s="$segundos" 'NR == FNR { c[$1] = $2; n[$1] = $3; next }
+        { cambios += $2 - c[$1]; ns += $3 - n[$1] }
+        END { printf "%.2f %.4f\n", cambios / s, ns / 1e9 / s * 100 }' \
+        "$E2E_DIR/antes.txt" "$E2E_DIR/despues.txt"
 }
 
 e2e_arrancar "${red[@]}"

@@ -15,6 +15,7 @@
 #include "meter/OnlineControl.h"
 #include "meter/RegistroLlamada.h"
 #include "meter/Renovacion.h"
+#include "meter/VigiaEnlaces.h"
 #include "period/Form10.h"
 #include "settings/Ajustes.h"
 #include "settings/Form3.h"
@@ -259,6 +260,19 @@ void Form1::CrearTemporizadores()
     Timer4 = temporizador("Timer4", 100, &Form1::Timer4Timer);
     Timer5 = temporizador("Timer5", 500, &Form1::Timer5Timer);
     Timer5->setProperty("Tag", QString());
+    // The kernel's link news run the detection handlers at once; Timer3/Timer4 are then
+    // only a slow safety net, and poll every 100 ms again if the news stop.
+    m_Vigia = new VigiaEnlaces(this);
+    connect(m_Vigia, &VigiaEnlaces::CambioEnlaces, this, [this] {
+        if (Timer3->isActive())
+            Timer3Timer();
+        else if (Timer4->isActive())
+            Timer4Timer();
+    });
+    connect(m_Vigia, &VigiaEnlaces::DejoDeFuncionar, this, [this] {
+        Timer3->setInterval(100);
+        Timer4->setInterval(100);
+    });
 }
 
 bool Form1::Arrancar()
@@ -731,8 +745,12 @@ void Form1::PintarTranscurso(std::optional<QDate> inicio, std::optional<QDate> f
 void Form1::PonerDeteccion(bool activa)
 {
     if (activa) {
+        Timer3->setInterval(m_Vigia->Funciona() ? VigiaEnlaces::IntervaloSeguridad : 100);
+        Timer4->setInterval(Timer3->interval());
         if (!Timer4->isActive())
             Timer3->start();
+        // No news come for a link that is already up: one look as soon as polling would take.
+        QTimer::singleShot(100, this, [this] { emit m_Vigia->CambioEnlaces(); });
     } else {
         Timer3->stop();
         // Leaves a detected call running, to be stopped by hand.
