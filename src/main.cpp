@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calllog/LineaOrdenes.h"
+#include "common/EncajePantalla.h"
 #include "meter/EstiloTarimetro.h"
 #include "meter/Form1.h"
 
@@ -48,6 +49,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Tarimetro"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new EstiloTarimetro);
+    EncajePantalla::Instalar();
 
     QTranslator traduccionQt;
     if (traduccionQt.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
