@@ -94,7 +94,8 @@ private slots:
         VigiaEnlaces vigia;
         QVERIFY(vigia.Funciona());
         QSignalSpy avisos(&vigia, &VigiaEnlaces::CambioEnlaces);
-        QVERIFY(Ip({"link", "add", "ppp0", "type", "veth", "peer", "name", "tarpar0"}));
+        if (!Ip({"link", "add", "ppp0", "type", "veth", "peer", "name", "tarpar0"}))
+            QSKIP("El núcleo no deja crear un par veth");
         QTRY_VERIFY(avisos.size() >= 1);
         QVERIFY(Ip({"link", "set", "tarpar0", "up"}));
         avisos.clear();
