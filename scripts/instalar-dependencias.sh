@@ -18,6 +18,7 @@ paquetes=(
     x11-xserver-utils
     iproute2 procps tzdata
     desktop-file-utils
+    appstream groff-base
     fonts-dejavu-core
 )
 

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "calllog/LineaOrdenes.h"
+#include "common/EncajePantalla.h"
 #include "meter/EstiloTarimetro.h"
 #include "meter/Form1.h"
 #include "meter/InstanciaUnica.h"
@@ -11,6 +13,34 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+
+namespace {
+
+/**
+ * The commands that answer in the terminal (--help, --resumen …): run before any
+ * QApplication exists, so they need no display. Empty when the windows are to open.
+ */
+std::optional<int> AtenderLineaOrdenes(int argc, char* argv[])
+{
+    QStringList argumentos;
+    for (int i = 0; i < argc; ++i)
+        argumentos << QString::fromLocal8Bit(argv[i]);
+    const std::optional<LineaOrdenes::Respuesta> respuesta = LineaOrdenes::Atender(argumentos);
+    if (!respuesta)
+        return std::nullopt;
+    std::fwrite(respuesta->Salida.constData(), 1, static_cast<size_t>(respuesta->Salida.size()),
+                stdout);
+    std::fwrite(respuesta->Error.constData(), 1, static_cast<size_t>(respuesta->Error.size()),
+                stderr);
+    if (std::ferror(stdout) || std::fflush(stdout) != 0) {
+        std::fputs("tarimetro: no se pudo escribir la salida\n", stderr);
+        return EXIT_FAILURE;
+    }
+    return respuesta->Estado;
+}
+
+} // namespace
 
 namespace {
 
@@ -32,10 +62,14 @@ bool SerElUnicoContador(InstanciaUnica& instancia)
 
 int main(int argc, char* argv[])
 {
+    if (const std::optional<int> estado = AtenderLineaOrdenes(argc, argv))
+        return *estado;
+
     QApplication aplicacion(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarimetro"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new EstiloTarimetro);
+    EncajePantalla::Instalar();
 
     QTranslator traduccionQt;
     if (traduccionQt.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),

@@ -17,7 +17,9 @@ share/applications/tarimetro.desktop
 share/icons/hicolor/16x16/apps/tarimetro.png
 share/icons/hicolor/32x32/apps/tarimetro.png
 share/icons/hicolor/48x48/apps/tarimetro.png
-share/icons/hicolor/scalable/apps/tarimetro.svg"
+share/icons/hicolor/scalable/apps/tarimetro.svg
+share/man/man1/tarimetro.1.gz
+share/metainfo/tarimetro.metainfo.xml"
 instalado="$(cd "$prefijo" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)"
 if [ "$instalado" != "$esperado" ]; then
     diff <(echo "$esperado") <(echo "$instalado") >&2 || true

@@ -30,7 +30,9 @@ esperado="./usr/bin/tarimetro
 ./usr/share/icons/hicolor/16x16/apps/tarimetro.png
 ./usr/share/icons/hicolor/32x32/apps/tarimetro.png
 ./usr/share/icons/hicolor/48x48/apps/tarimetro.png
-./usr/share/icons/hicolor/scalable/apps/tarimetro.svg"
+./usr/share/icons/hicolor/scalable/apps/tarimetro.svg
+./usr/share/man/man1/tarimetro.1.gz
+./usr/share/metainfo/tarimetro.metainfo.xml"
 contenido="$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | LC_ALL=C sort)"
 if [ "$contenido" != "$esperado" ]; then
     diff <(echo "$esperado") <(echo "$contenido") >&2 || true

@@ -12,6 +12,7 @@
 #include "meter/BandejaSistema.h"
 #include "meter/Icono.h"
 #include "meter/OnlineControl.h"
+#include "meter/VigiaEnlaces.h"
 #include "period/Form10.h"
 #include "settings/Ajustes.h"
 #include "settings/Form3.h"
@@ -120,14 +121,14 @@ void Form1::CrearBarra()
         accion->setIconText(texto);
         connect(accion, &QAction::triggered, this, [this, indice] { PulsarBarra(indice); });
     };
-    boton(1, "BotonOpciones", QStringLiteral("Opciones"), QStringLiteral("opciones.svg"));
+    boton(1, "BotonOpciones", QStringLiteral("&Opciones"), QStringLiteral("opciones.svg"));
     Barra->addSeparator();
-    boton(3, "BotonLlamadas", QStringLiteral("Llamadas"), QStringLiteral("llamadas.svg"));
+    boton(3, "BotonLlamadas", QStringLiteral("&Llamadas"), QStringLiteral("llamadas.svg"));
     Barra->addSeparator();
-    boton(5, "BotonPeriodo", QStringLiteral("Periodo"), QStringLiteral("periodo.svg"));
-    boton(6, "BotonTarifas", QStringLiteral("Tarifas"), QStringLiteral("tarifas.svg"));
+    boton(5, "BotonPeriodo", QStringLiteral("&Periodo"), QStringLiteral("periodo.svg"));
+    boton(6, "BotonTarifas", QStringLiteral("&Tarifas"), QStringLiteral("tarifas.svg"));
     Barra->addSeparator();
-    boton(8, "BotonSobre", QStringLiteral("Sobre ..."), QStringLiteral("acerca.svg"));
+    boton(8, "BotonSobre", QStringLiteral("&Sobre ..."), QStringLiteral("acerca.svg"));
 }
 
 void Form1::CrearControles()
@@ -224,6 +225,19 @@ void Form1::CrearTemporizadores()
     Timer4 = temporizador("Timer4", 100, &Form1::Timer4Timer);
     Timer5 = temporizador("Timer5", 500, &Form1::Timer5Timer);
     Timer5->setProperty("Tag", QString());
+    // The kernel's link news run the detection handlers at once; Timer3/Timer4 are then
+    // only a slow safety net, and poll every 100 ms again if the news stop.
+    m_Vigia = new VigiaEnlaces(this);
+    connect(m_Vigia, &VigiaEnlaces::CambioEnlaces, this, [this] {
+        if (Timer3->isActive())
+            Timer3Timer();
+        else if (Timer4->isActive())
+            Timer4Timer();
+    });
+    connect(m_Vigia, &VigiaEnlaces::DejoDeFuncionar, this, [this] {
+        Timer3->setInterval(100);
+        Timer4->setInterval(100);
+    });
 }
 
 bool Form1::Arrancar()
@@ -510,8 +524,12 @@ void Form1::PonerDeteccion(bool activa)
     m_Deteccion = activa;
     // Timer4 is left alone: a detected call goes on being watched and ends with its link.
     if (activa) {
+        Timer3->setInterval(m_Vigia->Funciona() ? VigiaEnlaces::IntervaloSeguridad : 100);
+        Timer4->setInterval(Timer3->interval());
         if (!Timer4->isActive())
             Timer3->start();
+        // No news come for a link that is already up: one look as soon as polling would take.
+        QTimer::singleShot(100, this, [this] { emit m_Vigia->CambioEnlaces(); });
     } else {
         Timer3->stop();
     }

@@ -21,6 +21,7 @@ class QPushButton;
 class QStatusBar;
 class QTimer;
 class QToolBar;
+class VigiaEnlaces;
 
 /**
  * The main window: meters one call at a time, second by second, stores it in
@@ -142,6 +143,7 @@ private:
     QTimer* Timer3 = nullptr;
     QTimer* Timer4 = nullptr;
     QTimer* Timer5 = nullptr;
+    VigiaEnlaces* m_Vigia = nullptr;
 
     Contador* m_Contador = nullptr;
     AvisoTerminacion* m_Aviso = nullptr;

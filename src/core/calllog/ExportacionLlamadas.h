@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "calllog/Llamada.h"
+
+#include <QByteArray>
+
+/**
+ * A list of calls for other programs, in UTF-8: CSV (a header row, then one call
+ * a line, RFC 4180) or a JSON array of objects with the same fields. Dates and
+ * times are ISO 8601, amounts carry a decimal point and keep every stored decimal.
+ */
+namespace ExportacionLlamadas {
+
+QByteArray Csv(const Llamadas& lista);
+QByteArray Json(const Llamadas& lista);
+
+/** Fecha as ISO 8601: the date alone, or date "T" time when an edit gave it a time of day. */
+QString TextoFechaIso(ValorFecha fecha);
+
+} // namespace ExportacionLlamadas

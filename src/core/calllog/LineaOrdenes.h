@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QLocale>
+#include <QStringList>
+
+#include <optional>
+
+/**
+ * The commands that answer in a terminal and end: --help, --version, --resumen
+ * and --exportar. They need no display, read the logs and the settings, and
+ * write nothing but their answer (no settings file, no data folder).
+ */
+namespace LineaOrdenes {
+
+struct Respuesta
+{
+    int Estado = 0;    ///< exit status: 0 done, 1 the log could not be read, 2 a bad command line
+    QByteArray Salida; ///< for standard output (UTF-8)
+    QByteArray Error;  ///< for standard error: one line
+};
+
+/**
+ * The answer to the command line (the program's name first), or empty when it
+ * names no command and the windows open. Qt's own options (-platform, -style …)
+ * are let through to the windows.
+ */
+std::optional<Respuesta> Atender(const QStringList& argumentos, const QLocale& local = QLocale());
+
+/** Where the two logs are, without creating their folder. */
+QString RutaLlamadas();
+QString RutaAntiguas();
+
+} // namespace LineaOrdenes

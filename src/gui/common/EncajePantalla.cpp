@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/EncajePantalla.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMessageBox>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+const QMargins MarcoHabitual(4, 30, 4, 4);
+
+/**
+ * A message box wraps its text past half the screen (500 pixels at most), so large
+ * fonts would leave a figure's unit alone on the next line. It is widened, within
+ * the screen, until no line wraps; the label keeps wrapping, so that the box does
+ * not size itself again.
+ */
+void DesplegarLineas(QMessageBox* caja, const QRect& disponible)
+{
+    auto* etiqueta = caja->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!etiqueta || !etiqueta->wordWrap())
+        return;
+    const int alto = etiqueta->heightForWidth(etiqueta->width());
+    const int entero = etiqueta->heightForWidth(100000);
+    if (alto <= entero)
+        return;
+    const int holgura = disponible.marginsRemoved(MarcoHabitual).width() - caja->width();
+    int corto = etiqueta->width();
+    int largo = etiqueta->width() + holgura;
+    if (holgura <= 0 || etiqueta->heightForWidth(largo) > entero)
+        return;
+    while (largo - corto > 1) {
+        const int medio = (corto + largo) / 2;
+        (etiqueta->heightForWidth(medio) > entero ? corto : largo) = medio;
+    }
+    caja->setFixedSize(caja->width() + largo - etiqueta->width(), caja->height() + entero - alto);
+}
+
+} // namespace
+
+EncajePantalla::EncajePantalla(QObject* padre)
+    : QObject(padre)
+{}
+
+void EncajePantalla::Instalar()
+{
+    if (!qApp || qApp->findChild<EncajePantalla*>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    qApp->installEventFilter(new EncajePantalla(qApp));
+}
+
+QRect EncajePantalla::Encajar(const QRect& ventana, const QMargins& marco, const QRect& disponible,
+                              const QSize& minimo)
+{
+    const QRect interior = disponible.marginsRemoved(marco);
+    QRect encajada = ventana;
+    encajada.setWidth(qMax(qMin(ventana.width(), interior.width()), minimo.width()));
+    encajada.setHeight(qMax(qMin(ventana.height(), interior.height()), minimo.height()));
+    // Right and bottom first, then left and top: what cannot fit keeps its title bar in view.
+    if (encajada.right() > interior.right())
+        encajada.moveRight(interior.right());
+    if (encajada.bottom() > interior.bottom())
+        encajada.moveBottom(interior.bottom());
+    if (encajada.left() < interior.left())
+        encajada.moveLeft(interior.left());
+    if (encajada.top() < interior.top())
+        encajada.moveTop(interior.top());
+    return encajada;
+}
+
+bool EncajePantalla::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (!objeto->isWidgetType())
+        return false;
+    const QEvent::Type suceso = evento->type();
+    // A message box sizes itself as it is shown and at every layout request: let it, then
+    // correct it.
+    if ((suceso == QEvent::Show || suceso == QEvent::LayoutRequest) &&
+        qobject_cast<QMessageBox*>(objeto)) {
+        auto* caja = static_cast<QMessageBox*>(objeto);
+        const bool atendido = static_cast<QObject*>(caja)->event(evento);
+        if (caja->screen()) {
+            DesplegarLineas(caja, caja->screen()->availableGeometry());
+            if (suceso == QEvent::Show)
+                Encajar(caja, caja->screen());
+        }
+        return atendido;
+    }
+    if (suceso != QEvent::Show)
+        return false;
+    auto* ventana = static_cast<QWidget*>(objeto);
+    const Qt::WindowType tipo = ventana->windowType();
+    if (!ventana->isWindow() || (tipo != Qt::Window && tipo != Qt::Dialog))
+        return false;
+    QScreen* pantalla = ventana->screen();
+    if (!pantalla)
+        return false;
+    Encajar(ventana, pantalla);
+    return false;
+}
+
+void EncajePantalla::Encajar(QWidget* ventana, const QScreen* pantalla)
+{
+    const QRect exterior = ventana->frameGeometry();
+    const QRect interior = ventana->geometry();
+    QMargins marco(interior.left() - exterior.left(), interior.top() - exterior.top(),
+                   exterior.right() - interior.right(), exterior.bottom() - interior.bottom());
+    // A window shown for the first time has no frame yet: leave room for a usual one.
+    if (marco.isNull())
+        marco = MarcoHabitual;
+    const QRect encajada =
+        Encajar(interior, marco, pantalla->availableGeometry(), ventana->minimumSize());
+    if (encajada != interior)
+        ventana->setGeometry(encajada);
+}

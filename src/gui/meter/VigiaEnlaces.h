@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+/**
+ * The kernel's news of network links (a route netlink socket subscribed to link
+ * changes), so that automatic detection asks OnlineControl when something
+ * changed instead of every 100 ms. Where the socket cannot be opened, Funciona()
+ * is false and detection polls as before.
+ */
+class VigiaEnlaces : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit VigiaEnlaces(QObject* padre = nullptr);
+    /** Watches a descriptor already opened (it takes ownership; -1: none). For tests. */
+    VigiaEnlaces(int descriptor, QObject* padre);
+    ~VigiaEnlaces() override;
+
+    bool Funciona() const { return m_Descriptor >= 0; }
+
+    /** How often detection still asks while the watcher works, in case an event was lost. */
+    static constexpr int IntervaloSeguridad = 30000;
+
+signals:
+    /** A link appeared, disappeared or changed its flags (or news were lost). */
+    void CambioEnlaces();
+    /** The socket broke: from now on detection must poll. */
+    void DejoDeFuncionar();
+
+private:
+    void Vigilar(int descriptor);
+    void Leer();
+
+    int m_Descriptor = -1;
+    QSocketNotifier* m_Aviso = nullptr;
+};

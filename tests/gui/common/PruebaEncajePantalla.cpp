@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every window opens whole on the screen, with no label cut, on the screen the test is
+// run with (a laptop at 1x, a high-resolution screen at 2x, large fonts at 144 dpi).
+#include "support/core/AyudaLlamadas.h"
+#include "support/core/EntornoPrueba.h"
+#include "support/core/RelojSimulado.h"
+
+#include "bench/support/LogCompleto.h"
+#include "calllog/ArchivoLlamadas.h"
+#include "calllog/Estadisticas.h"
+#include "calllog/Form6.h"
+#include "charts/Graficos.h"
+#include "common/EncajePantalla.h"
+#include "common/Rutas.h"
+#include "meter/AcercaDe.h"
+#include "meter/Form1.h"
+#include "period/Form10.h"
+#include "settings/Ajustes.h"
+#include "settings/Form3.h"
+#include "tariffs/Form8.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+Q_DECLARE_METATYPE(std::function<QWidget*()>)
+
+namespace {
+
+using Fabrica = std::function<QWidget*()>;
+
+QMessageBox* Caja(const QString& titulo, const QString& texto)
+{
+    // As the program's dialogs build their message boxes.
+    return new QMessageBox(QMessageBox::NoIcon, titulo, texto, QMessageBox::Ok);
+}
+
+/** Whether the label shows all its text: no line cut, no line wrapped onto the next. */
+bool Entera(const QLabel* etiqueta, QString* motivo)
+{
+    if (etiqueta->text().isEmpty() || !etiqueta->isVisibleTo(etiqueta->window()))
+        return true;
+    const QRect caja = etiqueta->contentsRect();
+    QSize necesita = etiqueta->minimumSizeHint();
+    if (etiqueta->wordWrap()) {
+        // As many lines as the text has: none may wrap.
+        const int lineas =
+            etiqueta->fontMetrics()
+                .boundingRect(QRect(0, 0, 100000, 100000), Qt::TextExpandTabs, etiqueta->text())
+                .height();
+        const int alto = etiqueta->heightForWidth(etiqueta->width());
+        if (alto > lineas + 2) {
+            *motivo = QStringLiteral("«%1» parte sus líneas: %2 píxeles de alto para %3")
+                          .arg(etiqueta->text().left(40))
+                          .arg(alto)
+                          .arg(lineas);
+            return false;
+        }
+        necesita = QSize(0, alto);
+    }
+    if (etiqueta->width() + 1 >= necesita.width() && etiqueta->height() + 1 >= necesita.height())
+        return true;
+    *motivo = QStringLiteral("«%1» (%2) necesita %3x%4 y tiene %5x%6")
+                  .arg(etiqueta->text().left(40), etiqueta->objectName())
+                  .arg(necesita.width())
+                  .arg(necesita.height())
+                  .arg(caja.width())
+                  .arg(caja.height());
+    return false;
+}
+
+} // namespace
+
+class PruebaEncajePantalla : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<EntornoPrueba> m_Entorno;
+    std::unique_ptr<RelojSimulado> m_Reloj;
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+        EncajePantalla::Instalar();
+        const QScreen* pantalla = QGuiApplication::primaryScreen();
+        qInfo("Pantalla %dx%d a escala %.2f, %.0f ppp", pantalla->geometry().width(),
+              pantalla->geometry().height(), pantalla->devicePixelRatio(),
+              pantalla->logicalDotsPerInch());
+    }
+
+    void init()
+    {
+        m_Entorno = std::make_unique<EntornoPrueba>();
+        m_Reloj = std::make_unique<RelojSimulado>(QDateTime(QDate(1999, 4, 20), QTime(12, 0)));
+        QVERIFY(Ajustes::ValoresPorDefecto(QDate(1999, 3, 1)));
+        AyudaLlamadas::PonerPeriodo();
+        QVERIFY(ArchivoLlamadas::Escribir(Rutas::ArchivoLlamadas(), LogCompleto()).Correcta);
+    }
+
+    void cleanup()
+    {
+        m_Reloj.reset();
+        m_Entorno.reset();
+    }
+
+    void encajar_data()
+    {
+        QTest::addColumn<QRect>("ventana");
+        QTest::addColumn<QSize>("minimo");
+        QTest::addColumn<QRect>("esperada");
+        QTest::newRow("cabe: no se toca")
+            << QRect(100, 100, 400, 300) << QSize() << QRect(100, 100, 400, 300);
+        QTest::newRow("sale por la derecha: se mueve")
+            << QRect(1200, 100, 400, 300) << QSize() << QRect(962, 100, 400, 300);
+        QTest::newRow("sale por abajo: se mueve")
+            << QRect(100, 600, 400, 300) << QSize() << QRect(100, 464, 400, 300);
+        QTest::newRow("sale por arriba: la barra de título a la vista")
+            << QRect(100, 0, 400, 300) << QSize() << QRect(100, 30, 400, 300);
+        QTest::newRow("más alta que la pantalla: se acorta")
+            << QRect(100, 50, 400, 900) << QSize() << QRect(100, 30, 400, 734);
+        QTest::newRow("más ancha: se estrecha")
+            << QRect(0, 100, 1500, 300) << QSize() << QRect(4, 100, 1358, 300);
+        QTest::newRow("nunca bajo su mínimo: queda la barra de título")
+            << QRect(100, 50, 400, 900) << QSize(400, 800) << QRect(100, 30, 400, 800);
+    }
+    void encajar()
+    {
+        QFETCH(QRect, ventana);
+        QFETCH(QSize, minimo);
+        QFETCH(QRect, esperada);
+        QCOMPARE(
+            EncajePantalla::Encajar(ventana, QMargins(4, 30, 4, 4), QRect(0, 0, 1366, 768), minimo),
+            esperada);
+    }
+
+    void ventanaFueraSeMete()
+    {
+        const QRect disponible = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget ventana;
+        ventana.setGeometry(disponible.right() - 100, disponible.bottom() - 50, 400,
+                            disponible.height() + 200);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        QVERIFY(disponible.contains(ventana.frameGeometry()));
+        QCOMPARE(ventana.width(), 400);
+    }
+
+    void ventanaEntera_data()
+    {
+        QTest::addColumn<Fabrica>("fabrica");
+        QTest::newRow("Form1") << Fabrica([] { return new Form1; });
+        QTest::newRow("Form3") << Fabrica([] { return new Form3; });
+        QTest::newRow("Form6") << Fabrica([] { return new Form6; });
+        QTest::newRow("Form8") << Fabrica([] { return new Form8; });
+        QTest::newRow("Form10") << Fabrica([] { return new Form10; });
+        QTest::newRow("Acerca de") << Fabrica(
+            [] { return Caja(QStringLiteral("Acerca de ..."), General::TextoAcercaDe()); });
+        QTest::newRow("Cálculo total") << Fabrica([] {
+            return Caja(QStringLiteral("Cálculo total"), Graficos::TextoTotales(LogCompleto()));
+        });
+        QTest::newRow("Estadística de las llamadas") << Fabrica([] {
+            const auto estimado = Estadisticas::CalcularEstimado(
+                LogCompleto(), QDate(1999, 3, 1), QDate(1999, 4, 30), QDate(1999, 4, 20));
+            return Caja(QStringLiteral("Estadística de las llamadas"),
+                        estimado ? Estadisticas::TextoEstimado(*estimado) : QString());
+        });
+        QTest::newRow("Cálculo día de hoy") << Fabrica([] {
+            return Caja(QStringLiteral("Cálculo día de hoy"),
+                        Estadisticas::TextoDatosHoy(
+                            Estadisticas::CalcularDatosHoy(LogCompleto(), QDate(1999, 4, 20))));
+        });
+    }
+    void ventanaEntera()
+    {
+        QFETCH(Fabrica, fabrica);
+        std::unique_ptr<QWidget> ventana(fabrica());
+        ventana->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ventana.get()));
+        const QRect disponible = ventana->screen()->availableGeometry();
+        QVERIFY2(disponible.contains(ventana->frameGeometry()),
+                 qPrintable(QStringLiteral("%1x%2+%3+%4 fuera de %5x%6")
+                                .arg(ventana->frameGeometry().width())
+                                .arg(ventana->frameGeometry().height())
+                                .arg(ventana->frameGeometry().x())
+                                .arg(ventana->frameGeometry().y())
+                                .arg(disponible.width())
+                                .arg(disponible.height())));
+        for (const QLabel* etiqueta : ventana->findChildren<QLabel*>()) {
+            QString motivo;
+            QVERIFY2(Entera(etiqueta, &motivo), qPrintable(motivo));
+        }
+    }
+};
+
+QTEST_MAIN(PruebaEncajePantalla)
+#include "PruebaEncajePantalla.moc"
