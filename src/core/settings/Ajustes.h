@@ -75,13 +75,17 @@ struct Reparacion
     bool Correcta = false;   ///< every write succeeded
     bool PrimeraVez = false; ///< nothing was stored: every default written
     QStringList Claves;      ///< the keys given their defaults, as "Seccion/Clave"
+    /** Keys of a later version missing from an older store: given their defaults, not in Claves. */
+    QStringList Nuevas;
 };
 
 /**
  * Start-up repair. With nothing stored, every default is written and
  * "llamadas.rdl" is created empty when it does not exist. Otherwise only the
  * keys whose value cannot be read get their defaults (both period dates
- * together when either is unreadable). An existing "llamadas.rdl" is never
+ * together when either is unreadable); a key that a later version added and
+ * the store does not hold yet gets its default too, but counts in Nuevas, not
+ * in Claves: upgrading is no damage to report. An existing "llamadas.rdl" is never
  * emptied here: it holds the user's calls.
  */
 Reparacion RepararAjustes(QDate hoy);

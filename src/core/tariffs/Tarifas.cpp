@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tariffs/Tarifas.h"
 
+#include "tariffs/Festivos.h"
 #include "tariffs/TablaTarifas.h"
 
 #include <QTime>
@@ -129,13 +130,13 @@ int DesplazamientoEn(qint64 segundo)
     return QDateTime::fromSecsSinceEpoch(segundo, Qt::LocalTime).offsetFromUtc();
 }
 
-Tramo TramoDe(qint64 segundo)
+Tramo TramoDe(qint64 segundo, bool festivos)
 {
     const QDateTime local = QDateTime::fromSecsSinceEpoch(segundo, Qt::LocalTime);
     Tramo tramo;
     tramo.Desde = segundo;
     tramo.SegundoDelDia = local.time().msecsSinceStartOfDay() / 1000;
-    if (!TipoDeDia(local.date().dayOfWeek(), tramo.Tipo))
+    if (!TipoDeDia(Festivos::DiaDeTarifa(local.date(), festivos), tramo.Tipo))
         tramo.Tipo = TipoDia::Laborable;
     tramo.Hasta = segundo + (SegundosPorDia - tramo.SegundoDelDia);
     const int desplazamiento = local.offsetFromUtc();
@@ -172,20 +173,22 @@ void ContarTramo(const DatosTarifa& tarifa, const Tramo& tramo, qint64 desde, qi
 class ContadorLlamada
 {
 public:
-    Cuentas Contar(const DatosTarifa& tarifa, qint64 desde, qint64 hasta)
+    Cuentas Contar(const DatosTarifa& tarifa, qint64 desde, qint64 hasta, bool festivos)
     {
         const qint64 ultimo = hasta - 1;
-        if (!m_Valido || m_Tarifa != &tarifa || m_Desde != desde || ultimo < m_Tramo.Desde) {
+        if (!m_Valido || m_Tarifa != &tarifa || m_Desde != desde || m_Festivos != festivos ||
+            ultimo < m_Tramo.Desde) {
             m_Valido = true;
             m_Tarifa = &tarifa;
             m_Desde = desde;
+            m_Festivos = festivos;
             m_Previas = Cuentas{};
-            m_Tramo = TramoDe(desde);
+            m_Tramo = TramoDe(desde, festivos);
         }
         while (ultimo >= m_Tramo.Hasta) {
             ContarTramo(tarifa, m_Tramo, std::max(m_Desde, m_Tramo.Desde), m_Tramo.Hasta - 1,
                         m_Previas);
-            m_Tramo = TramoDe(m_Tramo.Hasta);
+            m_Tramo = TramoDe(m_Tramo.Hasta, m_Festivos);
         }
         Cuentas cuentas = m_Previas;
         ContarTramo(tarifa, m_Tramo, std::max(m_Desde, m_Tramo.Desde), ultimo, cuentas);
@@ -196,6 +199,7 @@ private:
     bool m_Valido = false;
     const DatosTarifa* m_Tarifa = nullptr;
     qint64 m_Desde = 0;
+    bool m_Festivos = false;
     Cuentas m_Previas{};
     Tramo m_Tramo;
 };
@@ -285,7 +289,7 @@ quint32 ColorFranja(quint8 Hora, quint8 Dia, const QString& Tarifa)
 }
 
 EstadoLlamada CalcularLlamada(const QDateTime& inicio, const QDateTime& ahora, quint8 negociacion,
-                              const QString& tarifa, quint8 conIVA, quint8 cuantoIVA)
+                              const QString& tarifa, quint8 conIVA, quint8 cuantoIVA, bool festivos)
 {
     EstadoLlamada estado;
     if (!inicio.isValid() || !ahora.isValid())
@@ -311,8 +315,9 @@ EstadoLlamada CalcularLlamada(const QDateTime& inicio, const QDateTime& ahora, q
     Cuentas cuentas{};
     if (hasta > desde) {
         thread_local ContadorLlamada contador;
-        cuentas = contador.Contar(*datos, desde, hasta);
+        cuentas = contador.Contar(*datos, desde, hasta, festivos);
     }
+    estado.SegundosFranja = cuentas;
     estado.Coste = ConImpuesto(Importe(*datos, cuentas), conIVA, cuantoIVA);
     return estado;
 }
