@@ -193,6 +193,8 @@ void Form6::PasosDeApertura()
         Ajustes::LeerByte(QStringLiteral("Opciones"), QStringLiteral("FontSize")).value_or(0);
     m_FechaInicio = Ajustes::Leer(QStringLiteral("Datos"), QStringLiteral("FechaInicio"));
     m_FechaFinal = Ajustes::LeerFecha(QStringLiteral("Datos"), QStringLiteral("FechaFinal"));
+    m_Festivos = Ajustes::LeerInterruptor(Ajuste::FestivosSINO);
+    m_Modelo->PonerFestivos(m_Festivos);
 
     // A missing name or size keeps the grid usable with the program's font, at 8 points.
     QFont fuente = font();
@@ -493,7 +495,7 @@ void Form6::MostrarEstimado()
 void Form6::DibujarRegularidad()
 {
     QImage imagen = m_Grafico->ImagenNueva();
-    Graficos::DibujarRegularidad(imagen, ListaLlamadas(), Graficos::ColorFondoActual());
+    Graficos::DibujarRegularidad(imagen, ListaLlamadas(), Graficos::ColorFondoActual(m_Festivos));
     m_Grafico->PonerImagen(imagen);
 }
 
@@ -501,7 +503,7 @@ void Form6::DibujarImportes()
 {
     QImage horas = m_Grafico2->ImagenNueva();
     QImage dias = m_Grafico3->ImagenNueva();
-    Graficos::DibujarImportes(horas, dias, ListaLlamadas(), Graficos::ColorFondoActual());
+    Graficos::DibujarImportes(horas, dias, ListaLlamadas(), Graficos::ColorFondoActual(m_Festivos));
     m_Grafico2->PonerImagen(horas);
     m_Grafico3->PonerImagen(dias);
 }
@@ -509,7 +511,7 @@ void Form6::DibujarImportes()
 void Form6::ColorearTarifa(bool Colorear)
 {
     if (Colorear)
-        m_Modelo->PonerColores(Graficos::ColoresFilas(ListaLlamadas()));
+        m_Modelo->PonerColores(Graficos::ColoresFilas(ListaLlamadas(), m_Festivos));
     else
         m_Modelo->QuitarColores();
 }
@@ -518,7 +520,7 @@ void Form6::MostrarTotales()
 {
     CalcularTotales();
     Dialogos::Actual().Mensaje(this, QMessageBox::NoIcon, QStringLiteral("Cálculo total"),
-                               Graficos::TextoTotales(ListaLlamadas()));
+                               Graficos::TextoTotales(ListaLlamadas(), QLocale(), m_Festivos));
 }
 
 void Form6::PulsarBoton(int Indice)

@@ -107,6 +107,7 @@ private:
     quint8 m_TamanoFuente = 0;
     QString m_FechaInicio;
     std::optional<QDate> m_FechaFinal;
+    bool m_Festivos = false; ///< FestivosSINO, read when the window opens
 
     Dinero m_TotalImporte;
     double m_TotalSegundos = 0.0;

@@ -3,6 +3,7 @@
 
 #include "charts/Graficos.h"
 #include "common/Reloj.h"
+#include "tariffs/Festivos.h"
 #include "tariffs/Tarifas.h"
 
 #include <QPainter>
@@ -121,12 +122,12 @@ void DibujarLineaDensa(QPainter& pintor, const QImage& imagen, const QPolygonF& 
 
 } // namespace
 
-QColor ColorFondoActual()
+QColor ColorFondoActual(bool festivos)
 {
     const QDateTime ahora = Reloj::Actual().Ahora();
-    const quint32 color =
-        Tarifas::ColorFranja(static_cast<quint8>(ahora.time().hour()),
-                             static_cast<quint8>(ahora.date().dayOfWeek()), Tarifas::Tarifa);
+    const quint32 color = Tarifas::ColorFranja(
+        static_cast<quint8>(ahora.time().hour()),
+        static_cast<quint8>(Festivos::DiaDeTarifa(ahora.date(), festivos)), Tarifas::Tarifa);
     // No band (a tariff name that is none of the three): the picture's own white,
     // not black under black lines.
     return color == 0 ? QColor(Qt::white) : ColorDesdeBgr(color);

@@ -9,8 +9,9 @@
 /** Drawing of the charts into retained images, in the user coordinates of each chart. */
 namespace Graficos {
 
-/** The background of the charts: the band in force now, for the current tariff. */
-QColor ColorFondoActual();
+/** The background of the charts: the band in force now, for the current tariff (a public
+ *  holiday as a Sunday with festivos on). */
+QColor ColorFondoActual(bool festivos = false);
 
 /** The line of the amount of every call, over the size of the image. */
 void DibujarRegularidad(QImage& imagen, const Llamadas& lista, const QColor& fondo);
