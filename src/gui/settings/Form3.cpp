@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -98,8 +99,10 @@ Form3::Form3(QWidget* padre)
     Pestana->setObjectName(QStringLiteral("Pestana"));
     Picture1 = CrearGeneral();
     Picture2 = CrearSonidos();
+    Picture3 = CrearPresupuesto();
     Pestana->addTab(Picture1, QStringLiteral("General"));
     Pestana->addTab(Picture2, QStringLiteral("Sonidos"));
+    Pestana->addTab(Picture3, QStringLiteral("Presupuesto"));
 
     auto* botones = new QDialogButtonBox(this);
     AceptarBoton = botones->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
@@ -145,6 +148,10 @@ QWidget* Form3::CrearGeneral()
     Check5->setObjectName(QStringLiteral("Check5"));
     Check5->setToolTip(QStringLiteral("Inicia Tarimetro cada vez que entra en la sesión del "
                                       "escritorio"));
+    Check8 = new QCheckBox(QStringLiteral("Cobrar los festivos nacionales como domingos"), pagina);
+    Check8->setObjectName(QStringLiteral("Check8"));
+    Check8->setToolTip(QStringLiteral("1 y 6 de enero, Viernes Santo, 1 de mayo, 15 de agosto, "
+                                      "12 de octubre, 1 de noviembre, 6, 8 y 25 de diciembre"));
 
     Text7 = CampoNumero("Text7", 3, pagina);
     UpDown4 = Flechas("UpDown4", Text7, 0, 60, 1, pagina);
@@ -170,6 +177,7 @@ QWidget* Form3::CrearGeneral()
     columna->addWidget(Check7);
     columna->addLayout(iva);
     columna->addWidget(Check5);
+    columna->addWidget(Check8);
     columna->addLayout(numeros);
     columna->addStretch(1);
 
@@ -250,6 +258,28 @@ QWidget* Form3::CrearSonidos()
     return pagina;
 }
 
+QWidget* Form3::CrearPresupuesto()
+{
+    auto* pagina = new QWidget;
+    pagina->setObjectName(QStringLiteral("Picture3"));
+    Text10 = CampoNumero("Text10", 10, pagina);
+    Text10->setAccessibleName(QStringLiteral("Presupuesto del periodo"));
+    auto* etiqueta = new QLabel(QStringLiteral("Presupuesto del periodo"), pagina);
+    etiqueta->setBuddy(Text10);
+    auto* fila = new QHBoxLayout;
+    fila->addWidget(etiqueta);
+    fila->addWidget(Text10);
+    fila->addWidget(new QLabel(QStringLiteral("pesetas"), pagina));
+    fila->addStretch(1);
+    auto* nota = new QLabel(QStringLiteral("Con 0 no se usa ningún presupuesto."), pagina);
+    nota->setWordWrap(true);
+    auto* columna = new QVBoxLayout(pagina);
+    columna->addLayout(fila);
+    columna->addWidget(nota);
+    columna->addStretch(1);
+    return pagina;
+}
+
 void Form3::Cargar()
 {
     // What cannot be read shows 0; for the three values the meter holds, the value in use.
@@ -290,6 +320,9 @@ void Form3::Cargar()
     Text9->setEnabled(Check6->isChecked());
     UpDown5->setEnabled(Check6->isChecked());
     Check5->setChecked(byte(Opciones, "InicioWindowsSINO") == quint8{1});
+    Check8->setChecked(Ajustes::LeerInterruptor(Ajuste::FestivosSINO));
+    Text10->setText(
+        QString::number(std::max(0, Ajustes::LeerNumero(Ajuste::Presupuesto).value_or(0))));
     Text7->setText(QString::number(Tarifas::Negociacion));
     Text9->setText(QString::number(Tarifas::CuantoIVA));
     const auto noAceptar = byte(Opciones, "NoAceptar");
@@ -330,13 +363,17 @@ void Form3::Rechazar(QWidget* control, QWidget* pagina, const QString& mensaje)
 
 void Form3::Aceptar()
 {
-    const ValidacionOpciones::Resultado comprobado =
-        ValidacionOpciones::Comprobar({Text9->text(), Text7->text(), Text8->text(),
-                                       Filas[0].Extra->text(), Filas[3].Extra->text()});
+    const ValidacionOpciones::Resultado comprobado = ValidacionOpciones::Comprobar(
+        {Text9->text(), Text7->text(), Text8->text(), Filas[0].Extra->text(),
+         Filas[3].Extra->text(), Text10->text()});
     if (!comprobado.Valores) {
         auto* campo = findChild<QLineEdit*>(comprobado.Control);
-        Rechazar(campo, campo && Picture2->isAncestorOf(campo) ? Picture2 : Picture1,
-                 comprobado.Mensaje);
+        QWidget* pagina = Picture1;
+        if (campo && Picture2->isAncestorOf(campo))
+            pagina = Picture2;
+        else if (campo && Picture3->isAncestorOf(campo))
+            pagina = Picture3;
+        Rechazar(campo, pagina, comprobado.Mensaje);
         return;
     }
     const ValidacionOpciones::Numeros& n = *comprobado.Valores;
@@ -404,5 +441,7 @@ bool Form3::Guardar(const ValidacionOpciones::Numeros& n, const QString& periodo
         if (!Ajustes::Escribir(seccion, QString::fromLatin1(clave), valor))
             return false;
     }
-    return true;
+    return Ajustes::EscribirVarios({{Ajuste::FestivosSINO, Interruptor(Check8)},
+                                    {Ajuste::Presupuesto, QString::number(n.Presupuesto)}})
+        .empty();
 }
