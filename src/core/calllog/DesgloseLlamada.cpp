@@ -14,9 +14,9 @@ namespace DesgloseLlamada {
 namespace {
 
 /**
- * The moment charging began. A time of day that the clocks skipped in spring
- * (the meter writes the start less the negotiation as a time of day) is read
- * under the offset that held at midnight, where the meter's seconds came from.
+ * The moment charging began. The meter writes the wall-clock start less the
+ * negotiation seconds, so a start just after the clocks went forward can give a
+ * time of day they skipped: it is read under the offset that followed the jump.
  */
 QDateTime Comienzo(const Llamada& llamada)
 {
@@ -25,7 +25,7 @@ QDateTime Comienzo(const Llamada& llamada)
     const QDateTime local(fecha, hora);
     if (local.isValid() && local.time() == hora)
         return local;
-    const int desfase = QDateTime(fecha, QTime(0, 0)).offsetFromUtc();
+    const int desfase = QDateTime(fecha, QTime(23, 59, 59)).offsetFromUtc();
     return QDateTime(fecha, hora, Qt::OffsetFromUTC, desfase).toLocalTime();
 }
 

@@ -106,6 +106,13 @@ private slots:
             << QStringLiteral("Hora reducida: 70 segundos, 7,83 pts\n"
                               "Coste inicial: 15,00 pts\n"
                               "Total: 22,83 pts");
+        QTest::newRow("charged from a time the clocks skipped (start 03:00:10, 20 s)")
+            << AyudaLlamadas::Hacer(QDate(2027, 3, 28), QTime(2, 59, 50), 70, 70, Pesetas(22.83),
+                                    QStringLiteral("Provincial"))
+            << 0 << false
+            << QStringLiteral("Hora reducida: 70 segundos, 7,83 pts\n"
+                              "Coste inicial: 15,00 pts\n"
+                              "Total: 22,83 pts");
         // Tuesday 12 October 2027, a national holiday.
         QTest::newRow("12 October, holidays off: peak")
             << AyudaLlamadas::Hacer(QDate(2027, 10, 12), QTime(10, 0), 60, 60, Pesetas(21.71)) << 0
@@ -138,6 +145,22 @@ private slots:
         const DesgloseLlamada::Desglose desglose =
             DesgloseLlamada::Calcular(llamada, static_cast<quint8>(conIVA), 16, festivos);
         QCOMPARE(DesgloseLlamada::Texto(desglose, llamada, Espana), texto);
+    }
+
+    void DespuesDelSaltoDePrimavera()
+    {
+        // Started at 03:00:10, just after the clocks went forward, with 20 s of negotiation:
+        // the row says 02:59:50, a time that never was; charging began 20 real seconds
+        // before the start.
+        const QDateTime inicio(QDate(2027, 3, 28), QTime(3, 0, 10));
+        QCOMPARE(inicio.offsetFromUtc(), 7200);
+        const Llamada llamada = Guardada(inicio, inicio.addSecs(600), 20,
+                                         QStringLiteral("Metropolitana"), 0, 16, false);
+        QCOMPARE(llamada.Hora.Hora(), QTime(2, 59, 50));
+        const DesgloseLlamada::Desglose d = DesgloseLlamada::Calcular(llamada, 0, 16, false);
+        QVERIFY(d.Valido);
+        QVERIFY(d.Coincide);
+        QCOMPARE(d.Segundos[0], qint64(620 - 160));
     }
 
     void LoQueGuardaElContadorCoincide()
