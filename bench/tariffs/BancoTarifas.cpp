@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of one tick of the meter for calls of growing length, beside a plain
 // count of every second of the call, and the ratio of the two in this same run.
+// The meter keeps one CalculoLlamada across the ticks of a call; CalcularLlamada,
+// which starts afresh at every tick, is measured beside it.
+#include "tariffs/CalculoLlamada.h"
 #include "tariffs/TablaTarifas.h"
 #include "tariffs/Tarifas.h"
 
@@ -29,17 +32,39 @@ constexpr qint64 Ventana = 1000;
 
 // The moments are built beforehand, as the meter's clock hands them over: building
 // a local QDateTime costs Qt a call to the C library, which is not the tick's work.
+struct Momentos
+{
+    explicit Momentos(qint64 duracion)
+    {
+        for (qint64 i = 0; i < Ventana; ++i)
+            Ahora[i] = Inicio.addSecs(duracion + i);
+    }
+
+    const QDateTime Inicio = Comienzo();
+    QDateTime Ahora[Ventana];
+};
+
+// One object across the ticks of the call, as the meter uses it.
 void Calcular(benchmark::State& estado)
 {
-    const QDateTime inicio = Comienzo();
-    const qint64 duracion = estado.range(0);
-    QDateTime momentos[Ventana];
-    for (qint64 i = 0; i < Ventana; ++i)
-        momentos[i] = inicio.addSecs(duracion + i);
+    const Momentos momentos(estado.range(0));
+    CalculoLlamada calculo;
     qint64 tick = 0;
     for (auto _ : estado) {
-        benchmark::DoNotOptimize(
-            CalcularLlamada(inicio, momentos[tick % Ventana], 20, Provincial, 1, 16));
+        benchmark::DoNotOptimize(calculo.Calcular(momentos.Inicio, momentos.Ahora[tick % Ventana],
+                                                  20, Provincial, 1, 16));
+        ++tick;
+    }
+}
+
+// Every tick computed from the start of the call.
+void Nueva(benchmark::State& estado)
+{
+    const Momentos momentos(estado.range(0));
+    qint64 tick = 0;
+    for (auto _ : estado) {
+        benchmark::DoNotOptimize(CalcularLlamada(momentos.Inicio, momentos.Ahora[tick % Ventana],
+                                                 20, Provincial, 1, 16));
         ++tick;
     }
 }
@@ -93,6 +118,7 @@ void Duraciones(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(Calcular)->Apply(Duraciones);
+BENCHMARK(Nueva)->Apply(Duraciones);
 BENCHMARK(Coste)->Apply(Duraciones);
 BENCHMARK(PorSegundo)->Apply(Duraciones);
 
@@ -123,20 +149,23 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&informe);
     benchmark::Shutdown();
 
-    std::printf("\n%-10s %14s %14s %14s %12s %12s\n", "segundos", "Calcular ns", "Coste ns",
-                "PorSegundo ns", "PorSeg/Calc", "PorSeg/Coste");
+    std::printf("\n%-10s %12s %12s %12s %14s %12s %12s %12s\n", "segundos", "Calcular ns",
+                "Nueva ns", "Coste ns", "PorSegundo ns", "PorSeg/Calc", "Nueva/Calc",
+                "PorSeg/Coste");
     for (const char* d : {"60", "3600", "36000", "86400"}) {
         const std::string sufijo = std::string("/segundos:") + d;
         const auto tiempo = [&](const char* nombre) {
             const auto it = informe.Tiempos.find(nombre + sufijo);
             return it == informe.Tiempos.end() ? 0.0 : it->second;
         };
+        const auto razon = [](double a, double b) { return b > 0 ? a / b : 0.0; };
         const double calcular = tiempo("Calcular");
+        const double nueva = tiempo("Nueva");
         const double coste = tiempo("Coste");
         const double porSegundo = tiempo("PorSegundo");
-        std::printf("%-10s %14.1f %14.1f %14.1f %12.0f %12.0f\n", d, calcular, coste, porSegundo,
-                    calcular > 0 ? porSegundo / calcular : 0.0,
-                    coste > 0 ? porSegundo / coste : 0.0);
+        std::printf("%-10s %12.1f %12.1f %12.1f %14.1f %12.0f %12.1f %12.0f\n", d, calcular, nueva,
+                    coste, porSegundo, razon(porSegundo, calcular), razon(nueva, calcular),
+                    razon(porSegundo, coste));
     }
     return 0;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calllog/ArchivoLlamadas.h"
 
+#include "calllog/CerrojoRegistro.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -697,6 +699,9 @@ Escritura Anadir(const QString& ruta, const Llamada& llamada)
     const auto linea = CodificarLinea(llamada, &motivo);
     if (!linea)
         return Fallo(motivo);
+    const CerrojoRegistro cerrojo(ruta);
+    if (!cerrojo.Tomado())
+        return Fallo(cerrojo.Motivo());
     QFile archivo(ruta);
     if (!archivo.open(QIODevice::ReadWrite | QIODevice::Append))
         return Fallo(QStringLiteral("No se puede abrir el archivo «%1» para guardar la llamada: %2")
@@ -737,16 +742,32 @@ Escritura Escribir(const QString& ruta, const Llamadas& lista)
     const auto bytes = Codificar(lista, &motivo);
     if (!bytes)
         return Fallo(motivo);
+    const CerrojoRegistro cerrojo(ruta);
+    if (!cerrojo.Tomado())
+        return Fallo(QStringLiteral("%1 El archivo sigue como estaba.").arg(cerrojo.Motivo()));
     return EscribirBytes(ruta, *bytes);
 }
 
 Escritura Vaciar(const QString& ruta)
 {
+    const CerrojoRegistro cerrojo(ruta);
+    if (!cerrojo.Tomado())
+        return Fallo(QStringLiteral("%1 El archivo sigue como estaba.").arg(cerrojo.Motivo()));
     return EscribirBytes(ruta, QByteArray());
 }
 
 Escritura Copiar(const QString& origen, const QString& destino)
 {
+    // Always in the same order, so that two copies the other way round cannot
+    // each hold one log and wait for the other.
+    const bool origenPrimero =
+        QFileInfo(origen).absoluteFilePath() <= QFileInfo(destino).absoluteFilePath();
+    const CerrojoRegistro primero(origenPrimero ? origen : destino);
+    if (!primero.Tomado())
+        return Fallo(QStringLiteral("%1 El archivo sigue como estaba.").arg(primero.Motivo()));
+    const CerrojoRegistro segundo(origenPrimero ? destino : origen);
+    if (!segundo.Tomado())
+        return Fallo(QStringLiteral("%1 El archivo sigue como estaba.").arg(segundo.Motivo()));
     QFile archivo(origen);
     if (!archivo.exists())
         return Fallo(QStringLiteral("No existe el archivo «%1».").arg(Nombre(origen)));

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calllog/ReescrituraLlamadas.h"
 
+#include "calllog/ArchivoLlamadas.h"
+#include "calllog/CerrojoRegistro.h"
+
 #include <algorithm>
 
 namespace ReescrituraLlamadas {
@@ -16,6 +19,24 @@ std::optional<Llamadas> Fusionar(const Llamadas& mostradas, const Llamadas& edit
     std::copy(enArchivo.cbegin() + mostradas.size(), enArchivo.cend(),
               std::back_inserter(resultado));
     return resultado;
+}
+
+Reescritura Reescribir(const QString& ruta, const Llamadas& mostradas, const Llamadas& editadas)
+{
+    using Resultado = Reescritura::Resultado;
+    const CerrojoRegistro cerrojo(ruta);
+    if (!cerrojo.Tomado())
+        return {Resultado::NoEscrita, cerrojo.Motivo()};
+    const ArchivoLlamadas::Lectura lectura = ArchivoLlamadas::Leer(ruta);
+    if (!lectura.Correcta)
+        return {Resultado::Ilegible, lectura.Motivo};
+    const std::optional<Llamadas> nueva = Fusionar(mostradas, editadas, lectura.Lista);
+    if (!nueva)
+        return {Resultado::Cambiado, QString()};
+    const ArchivoLlamadas::Escritura escritura = ArchivoLlamadas::Escribir(ruta, *nueva);
+    if (!escritura.Correcta)
+        return {Resultado::NoEscrita, escritura.Motivo};
+    return {Resultado::Escrita, QString()};
 }
 
 } // namespace ReescrituraLlamadas

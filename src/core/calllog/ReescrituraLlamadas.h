@@ -3,6 +3,8 @@
 
 #include "calllog/Llamada.h"
 
+#include <QString>
+
 #include <optional>
 
 namespace ReescrituraLlamadas {
@@ -16,5 +18,24 @@ namespace ReescrituraLlamadas {
  */
 std::optional<Llamadas> Fusionar(const Llamadas& mostradas, const Llamadas& editadas,
                                  const Llamadas& enArchivo);
+
+struct Reescritura
+{
+    enum class Resultado {
+        Escrita,
+        Ilegible,  ///< the file can no longer be read: it is left as it is
+        Cambiado,  ///< the file changed in some other way than appended calls
+        NoEscrita, ///< the write failed, or the file is held by another program
+    };
+    Resultado Estado = Resultado::NoEscrita;
+    QString Motivo; ///< the reason of the reader or of the writer, for the user
+};
+
+/**
+ * Writes `editadas` over the file `ruta` that the window read as `mostradas`,
+ * keeping the calls appended since (Fusionar). The file stays locked from the
+ * read to the write, so that no call appended meanwhile by the meter is lost.
+ */
+Reescritura Reescribir(const QString& ruta, const Llamadas& mostradas, const Llamadas& editadas);
 
 } // namespace ReescrituraLlamadas

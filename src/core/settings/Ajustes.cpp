@@ -97,9 +97,7 @@ bool EscribirEn(QSettings& ajustes, const QString& seccion, const QString& clave
            Texto(comprobacion.value(u.Ruta())) == valor;
 }
 
-} // namespace
-
-QString Leer(const QString& seccion, const QString& clave)
+QString LeerTexto(const QString& seccion, const QString& clave)
 {
     QSettings ajustes(Rutas::ArchivoAjustes(), Formato());
     const Ubicacion u = Ubicar(ajustes, seccion, clave);
@@ -108,16 +106,33 @@ QString Leer(const QString& seccion, const QString& clave)
     return Texto(ajustes.value(u.Ruta()));
 }
 
-bool Existe(const QString& seccion, const QString& clave)
+bool ExisteTexto(const QString& seccion, const QString& clave)
 {
     QSettings ajustes(Rutas::ArchivoAjustes(), Formato());
     return Ubicar(ajustes, seccion, clave).Existe;
 }
 
-bool Escribir(const QString& seccion, const QString& clave, const QString& valor)
+bool EscribirTexto(const QString& seccion, const QString& clave, const QString& valor)
 {
     QSettings ajustes(Rutas::ArchivoAjustes(), Formato());
     return EscribirEn(ajustes, seccion, clave, valor);
+}
+
+} // namespace
+
+QString Leer(const QString& seccion, const QString& clave)
+{
+    return LeerTexto(seccion, clave);
+}
+
+bool Existe(const QString& seccion, const QString& clave)
+{
+    return ExisteTexto(seccion, clave);
+}
+
+bool Escribir(const QString& seccion, const QString& clave, const QString& valor)
+{
+    return EscribirTexto(seccion, clave, valor);
 }
 
 std::optional<quint8> ConvertirByte(const QString& texto)
@@ -198,17 +213,17 @@ QString NombreDe(Ajuste ajuste)
 
 QString Leer(Ajuste ajuste)
 {
-    return Leer(SeccionDe(ajuste), NombreDe(ajuste));
+    return LeerTexto(SeccionDe(ajuste), NombreDe(ajuste));
 }
 
 bool Existe(Ajuste ajuste)
 {
-    return Existe(SeccionDe(ajuste), NombreDe(ajuste));
+    return ExisteTexto(SeccionDe(ajuste), NombreDe(ajuste));
 }
 
 bool Escribir(Ajuste ajuste, const QString& valor)
 {
-    return Escribir(SeccionDe(ajuste), NombreDe(ajuste), valor);
+    return EscribirTexto(SeccionDe(ajuste), NombreDe(ajuste), valor);
 }
 
 std::optional<quint8> LeerByte(Ajuste ajuste)

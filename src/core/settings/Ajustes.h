@@ -20,11 +20,11 @@
 namespace Ajustes {
 
 /** The stored text, or the empty text when the key or the section does not exist. */
-QString Leer(const QString& seccion, const QString& clave);
+QString Leer(Ajuste ajuste);
 /** Whether the key exists (an empty value exists). */
-bool Existe(const QString& seccion, const QString& clave);
+bool Existe(Ajuste ajuste);
 /** Creates or replaces the value; false when the store could not be written. */
-bool Escribir(const QString& seccion, const QString& clave, const QString& valor);
+bool Escribir(Ajuste ajuste, const QString& valor);
 
 /** Conversions of a stored text; empty on an empty, non-numeric or out-of-range text. */
 std::optional<quint8> ConvertirByte(const QString& texto);
@@ -34,22 +34,13 @@ std::optional<qint32> ConvertirNumero(const QString& texto);
 /** Day/month/year, with or without leading zeros. */
 std::optional<QDate> ConvertirFecha(const QString& texto);
 
-std::optional<quint8> LeerByte(const QString& seccion, const QString& clave);
-std::optional<qint16> LeerEntero16(const QString& seccion, const QString& clave);
-std::optional<qint32> LeerNumero(const QString& seccion, const QString& clave);
-std::optional<QDate> LeerFecha(const QString& seccion, const QString& clave);
-/** A switch is on only when its text converts to exactly the byte 1. */
-bool LeerInterruptor(const QString& seccion, const QString& clave);
-
-// The same, by the setting's name in the key table: what the program uses.
-QString Leer(Ajuste ajuste);
-bool Existe(Ajuste ajuste);
-bool Escribir(Ajuste ajuste, const QString& valor);
 std::optional<quint8> LeerByte(Ajuste ajuste);
 std::optional<qint16> LeerEntero16(Ajuste ajuste);
 std::optional<qint32> LeerNumero(Ajuste ajuste);
 std::optional<QDate> LeerFecha(Ajuste ajuste);
+/** A switch is on only when its text converts to exactly the byte 1. */
 bool LeerInterruptor(Ajuste ajuste);
+/** Writes a period date as day/month/year; false when the store could not be written. */
 bool EscribirFecha(Ajuste ajuste, QDate fecha);
 
 /** Several settings with the texts to store. */
@@ -57,11 +48,20 @@ using Valores = std::vector<std::pair<Ajuste, QString>>;
 
 /**
  * Writes every value, in order, going on after a failure; returns the settings
- * that could not be written (empty when all were).
+ * that could not be written (empty when all were), in the order given.
  */
 std::vector<Ajuste> EscribirVarios(const Valores& valores);
 
-/** Writes a period date as day/month/year; false when the store could not be written. */
+// By section and key as texts. Only the main window still reads and writes this
+// way; everything else names the setting, so that a mistyped key cannot compile.
+QString Leer(const QString& seccion, const QString& clave);
+bool Existe(const QString& seccion, const QString& clave);
+bool Escribir(const QString& seccion, const QString& clave, const QString& valor);
+std::optional<quint8> LeerByte(const QString& seccion, const QString& clave);
+std::optional<qint16> LeerEntero16(const QString& seccion, const QString& clave);
+std::optional<qint32> LeerNumero(const QString& seccion, const QString& clave);
+std::optional<QDate> LeerFecha(const QString& seccion, const QString& clave);
+bool LeerInterruptor(const QString& seccion, const QString& clave);
 bool EscribirFecha(const QString& seccion, const QString& clave, QDate fecha);
 
 /**

@@ -13,14 +13,25 @@
  */
 namespace ValidacionOpciones {
 
+/** The fields that hold a number, in the order of the window: tabs "General", "Sonidos",
+ *  "Presupuesto". */
+enum class Campo {
+    CuantoIVA,
+    Negociacion,
+    NoAceptar,
+    Periodo2,
+    Importe,
+    Presupuesto,
+};
+
 struct Textos
 {
-    QString Text9;  ///< CuantoIVA
-    QString Text7;  ///< Negociacion
-    QString Text8;  ///< NoAceptar
-    QString Text4;  ///< Periodo2, minutes
-    QString Text6;  ///< Importe
-    QString Text10; ///< Presupuesto, whole pesetas
+    QString CuantoIVA;
+    QString Negociacion;
+    QString NoAceptar;
+    QString Periodo2; ///< minutes
+    QString Importe;
+    QString Presupuesto; ///< whole pesetas
 };
 
 struct Numeros
@@ -35,12 +46,12 @@ struct Numeros
 
 struct Resultado
 {
-    std::optional<Numeros> Valores; ///< empty when a field is refused
-    QString Control;                ///< name of the first refused field
+    std::optional<Numeros> Valores;     ///< empty when a field is refused
+    Campo Rechazado = Campo::CuantoIVA; ///< the first refused field, when Valores is empty
     QString Mensaje;
 };
 
-/** The fields are checked in the order of the window: tabs "General", "Sonidos", "Presupuesto". */
+/** The fields are checked in the order of Campo; the first refused one is answered. */
 Resultado Comprobar(const Textos& textos);
 
 } // namespace ValidacionOpciones

@@ -64,9 +64,11 @@ struct EstadoLlamada
  * the 160 covered ones of "Metropolitana"), up to the one before ahora's. For a
  * call within one day and one UTC offset the figures are exactly those of
  * CosteLlamada and SegundosFacturados. Nothing is read from or written to the
- * module variables; successive ticks of one call cost a few operations each,
- * whatever its length. An invalid moment gives an empty state. With festivos on,
- * the seconds of a national public holiday are charged as a Sunday's.
+ * module variables, and nothing is kept between two calls: each computes the call
+ * from its start. A caller that ticks keeps a CalculoLlamada (CalculoLlamada.h),
+ * whose ticks give the same figures at a few operations each, whatever the length
+ * of the call. An invalid moment gives an empty state. With festivos on, the
+ * seconds of a national public holiday are charged as a Sunday's.
  */
 EstadoLlamada CalcularLlamada(const QDateTime& inicio, const QDateTime& ahora, quint8 negociacion,
                               const QString& tarifa, quint8 conIVA, quint8 cuantoIVA,

@@ -32,43 +32,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
 const QString MensajeIlegible = QStringLiteral("No es un archivo de llamadas o está dañado");
-
-struct DefinicionBoton
-{
-    const char* Nombre; ///< objectName; empty for a separator
-    const char* Texto;  ///< tooltip
-    const char* Icono;
-    bool Doble; ///< check button, stays pressed
-};
-
-// The toolbar, button by button from index 1.
-constexpr DefinicionBoton Botones[] = {
-    {"Nuevo", "Nuevo", "nuevo", false},
-    {"Abrir", "Abrir", "abrir", false},
-    {"Guardar", "Guardar", "guardar", false},
-    {"", "", "", false},
-    {"Imprimir", "Imprimir", "imprimir", false},
-    {"CambiarFuente", "Cambiar fuente", "fuente", false},
-    {"", "", "", false},
-    {"ModificarCelda", "Modificar celda", "modificar", false},
-    {"EliminarLlamada", "Eliminar llamada", "eliminar", false},
-    {"", "", "", false},
-    {"Regularidad", "Regularidad", "regularidad", true},
-    {"ImportePorHoraYDia", "Importe por hora y día", "importes", true},
-    {"", "", "", false},
-    {"DatosHoy", "Datos hoy", "hoy", false},
-    {"Totales", "Totales", "totales", false},
-    {"Estimado", "Estimado", "estimado", false},
-    {"", "", "", false},
-    {"ColorearSegunTarifa", "Colorear según tarifa", "colorear", true},
-    {"", "", "", false},
-    {"Inicio", "Inicio", "inicio", false},
-};
-constexpr int NumeroBotones = static_cast<int>(sizeof(Botones) / sizeof(Botones[0]));
 
 constexpr int BotonRegularidad = 11;
 constexpr int BotonImportes = 12;
@@ -80,9 +48,48 @@ QString MotivoEnLinea(const QString& motivo)
 
 } // namespace
 
-Form6::Form6(QWidget* padre)
+struct Form6::DefinicionBoton
+{
+    const char* Nombre; ///< objectName; empty for a separator
+    const char* Texto;  ///< tooltip
+    const char* Icono;
+    bool Doble; ///< check button, stays pressed
+    /** The command, told whether a check button is left pressed; none for a separator. */
+    void (*Accion)(Form6& ventana, bool pulsado);
+};
+
+const Form6::DefinicionBoton Form6::Botones[] = {
+    {"Nuevo", "Nuevo", "nuevo", false, [](Form6& v, bool) { v.NuevoArchivo(); }},
+    {"Abrir", "Abrir", "abrir", false, [](Form6& v, bool) { v.AbrirArchivo(); }},
+    {"Guardar", "Guardar", "guardar", false, [](Form6& v, bool) { v.GuardarArchivo(); }},
+    {"", "", "", false, nullptr},
+    {"Imprimir", "Imprimir", "imprimir", false, [](Form6& v, bool) { v.ImprimirListado(); }},
+    {"CambiarFuente", "Cambiar fuente", "fuente", false, [](Form6& v, bool) { v.CambiarFuente(); }},
+    {"", "", "", false, nullptr},
+    {"ModificarCelda", "Modificar celda", "modificar", false,
+     [](Form6& v, bool) { v.ModificarCelda(); }},
+    {"EliminarLlamada", "Eliminar llamada", "eliminar", false,
+     [](Form6& v, bool) { v.EliminarLlamada(); }},
+    {"", "", "", false, nullptr},
+    {"Regularidad", "Regularidad", "regularidad", true,
+     [](Form6& v, bool pulsado) { v.PulsarRegularidad(pulsado); }},
+    {"ImportePorHoraYDia", "Importe por hora y día", "importes", true,
+     [](Form6& v, bool pulsado) { v.PulsarImportes(pulsado); }},
+    {"", "", "", false, nullptr},
+    {"DatosHoy", "Datos hoy", "hoy", false, [](Form6& v, bool) { v.DatosHoy(); }},
+    {"Totales", "Totales", "totales", false, [](Form6& v, bool) { v.MostrarTotales(); }},
+    {"Estimado", "Estimado", "estimado", false, [](Form6& v, bool) { v.MostrarEstimado(); }},
+    {"", "", "", false, nullptr},
+    {"ColorearSegunTarifa", "Colorear según tarifa", "colorear", true,
+     [](Form6& v, bool pulsado) { v.ColorearTarifa(pulsado); }},
+    {"", "", "", false, nullptr},
+    {"Inicio", "Inicio", "inicio", false, [](Form6& v, bool) { v.Inicio(); }},
+};
+
+Form6::Form6(QWidget* padre, const QString& tarifa)
     : QDialog(padre, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_Tarifa(tarifa)
 {
     setWindowTitle(QStringLiteral("Llamadas registradas"));
     setWindowIcon(QIcon(QStringLiteral(":/llamadas/ventana.svg")));
@@ -132,8 +139,9 @@ void Form6::CrearBarra()
     m_Barra->setFloatable(false);
     m_Barra->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_Barra->setIconSize(QSize(20, 20)); // all twenty fit the window at its opening size
-    m_Botones.fill(nullptr, NumeroBotones + 1);
-    for (int i = 1; i <= NumeroBotones; ++i) {
+    const int numero = static_cast<int>(std::size(Botones));
+    m_Botones.fill(nullptr, numero + 1);
+    for (int i = 1; i <= numero; ++i) {
         const DefinicionBoton& definicion = Botones[i - 1];
         QAction* accion = nullptr;
         if (*definicion.Nombre == '\0') {
@@ -188,11 +196,10 @@ QAction* Form6::Boton(int Indice) const
 
 void Form6::PasosDeApertura()
 {
-    m_NombreFuente = Ajustes::Leer(QStringLiteral("Opciones"), QStringLiteral("Fuente"));
-    m_TamanoFuente =
-        Ajustes::LeerByte(QStringLiteral("Opciones"), QStringLiteral("FontSize")).value_or(0);
-    m_FechaInicio = Ajustes::Leer(QStringLiteral("Datos"), QStringLiteral("FechaInicio"));
-    m_FechaFinal = Ajustes::LeerFecha(QStringLiteral("Datos"), QStringLiteral("FechaFinal"));
+    m_NombreFuente = Ajustes::Leer(Ajuste::Fuente);
+    m_TamanoFuente = Ajustes::LeerByte(Ajuste::FontSize).value_or(0);
+    m_FechaInicio = Ajustes::Leer(Ajuste::FechaInicio);
+    m_FechaFinal = Ajustes::LeerFecha(Ajuste::FechaFinal);
     m_Festivos = Ajustes::LeerInterruptor(Ajuste::FestivosSINO);
     m_Modelo->PonerFestivos(m_Festivos);
 
@@ -245,19 +252,19 @@ bool Form6::Reescribir(const Llamadas& editadas)
 {
     // The meter may have appended calls since the file was read: they are kept
     // after the edited list. Any other change of the file refuses the edit.
-    const ArchivoLlamadas::Lectura lectura = ArchivoLlamadas::Leer(m_ArchivoActual);
-    if (!lectura.Correcta) {
+    using Resultado = ReescrituraLlamadas::Reescritura::Resultado;
+    const ReescrituraLlamadas::Reescritura reescritura =
+        ReescrituraLlamadas::Reescribir(m_ArchivoActual, ListaLlamadas(), editadas);
+    if (reescritura.Estado == Resultado::Ilegible) {
         Dialogos::Actual().Mensaje(
             this, QMessageBox::Critical, QString(),
             QStringLiteral("El archivo de llamadas ya no se puede leer y no se "
                            "ha modificado.") +
-                MotivoEnLinea(lectura.Motivo));
+                MotivoEnLinea(reescritura.Motivo));
         CargarLlamadas();
         return false;
     }
-    const std::optional<Llamadas> nueva =
-        ReescrituraLlamadas::Fusionar(ListaLlamadas(), editadas, lectura.Lista);
-    if (!nueva) {
+    if (reescritura.Estado == Resultado::Cambiado) {
         Dialogos::Actual().Mensaje(
             this, QMessageBox::Critical, QString(),
             QStringLiteral("El archivo de llamadas ha cambiado desde que se leyó y no se ha "
@@ -265,16 +272,16 @@ bool Form6::Reescribir(const Llamadas& editadas)
         CargarLlamadas();
         return false;
     }
-    const ArchivoLlamadas::Escritura escritura = ArchivoLlamadas::Escribir(m_ArchivoActual, *nueva);
-    if (!escritura.Correcta)
+    const bool escrita = reescritura.Estado == Resultado::Escrita;
+    if (!escrita)
         Dialogos::Actual().Mensaje(
             this, QMessageBox::Critical, QString(),
             QStringLiteral("No se ha podido modificar el archivo de llamadas "
                            "\"%1\"")
                     .arg(QDir::toNativeSeparators(m_ArchivoActual)) +
-                MotivoEnLinea(escritura.Motivo));
+                MotivoEnLinea(reescritura.Motivo));
     CargarLlamadas();
-    return escritura.Correcta;
+    return escrita;
 }
 
 void Form6::RedibujarGraficos()
@@ -357,11 +364,9 @@ void Form6::CambiarFuente()
     if (!(tamano >= 0 && tamano <= 255))
         return;
     m_TamanoFuente = static_cast<quint8>(tamano);
-    const bool guardado =
-        Ajustes::Escribir(QStringLiteral("Opciones"), QStringLiteral("Fuente"), m_NombreFuente) &&
-        Ajustes::Escribir(QStringLiteral("Opciones"), QStringLiteral("FontSize"),
-                          QString::number(m_TamanoFuente));
-    if (!guardado)
+    const std::vector<Ajuste> fallidos = Ajustes::EscribirVarios(
+        {{Ajuste::Fuente, m_NombreFuente}, {Ajuste::FontSize, QString::number(m_TamanoFuente)}});
+    if (!fallidos.empty())
         Dialogos::Actual().Mensaje(
             this, QMessageBox::Critical, QString(),
             QStringLiteral("No se ha podido guardar la fuente elegida en los "
@@ -495,7 +500,8 @@ void Form6::MostrarEstimado()
 void Form6::DibujarRegularidad()
 {
     QImage imagen = m_Grafico->ImagenNueva();
-    Graficos::DibujarRegularidad(imagen, ListaLlamadas(), Graficos::ColorFondoActual(m_Festivos));
+    Graficos::DibujarRegularidad(imagen, ListaLlamadas(),
+                                 Graficos::ColorFondoActual(m_Tarifa, m_Festivos));
     m_Grafico->PonerImagen(imagen);
 }
 
@@ -503,7 +509,8 @@ void Form6::DibujarImportes()
 {
     QImage horas = m_Grafico2->ImagenNueva();
     QImage dias = m_Grafico3->ImagenNueva();
-    Graficos::DibujarImportes(horas, dias, ListaLlamadas(), Graficos::ColorFondoActual(m_Festivos));
+    Graficos::DibujarImportes(horas, dias, ListaLlamadas(),
+                              Graficos::ColorFondoActual(m_Tarifa, m_Festivos));
     m_Grafico2->PonerImagen(horas);
     m_Grafico3->PonerImagen(dias);
 }
@@ -525,57 +532,16 @@ void Form6::MostrarTotales()
 
 void Form6::PulsarBoton(int Indice)
 {
-    switch (Indice) {
-    case 1:
-        NuevoArchivo();
-        break;
-    case 2:
-        AbrirArchivo();
-        break;
-    case 3:
-        GuardarArchivo();
-        break;
-    case 5:
-        ImprimirListado();
-        break;
-    case 6:
-        CambiarFuente();
-        break;
-    case 8:
-        ModificarCelda();
-        break;
-    case 9:
-        EliminarLlamada();
-        break;
-    case BotonRegularidad:
-        PulsarRegularidad();
-        break;
-    case BotonImportes:
-        PulsarImportes();
-        break;
-    case 14:
-        DatosHoy();
-        break;
-    case 15:
-        MostrarTotales();
-        break;
-    case 16:
-        MostrarEstimado();
-        break;
-    case 18:
-        ColorearTarifa(m_Botones.at(18)->isChecked());
-        break;
-    case 20:
-        Inicio();
-        break;
-    default:
-        break;
-    }
+    QAction* boton = Boton(Indice);
+    if (!boton)
+        return;
+    if (const auto accion = Botones[Indice - 1].Accion)
+        accion(*this, boton->isChecked());
 }
 
-void Form6::PulsarRegularidad()
+void Form6::PulsarRegularidad(bool Pulsado)
 {
-    if (!m_Botones.at(BotonRegularidad)->isChecked()) {
+    if (!Pulsado) {
         m_Vista = Vista::Ninguna;
         ColocarControles();
         return;
@@ -586,9 +552,9 @@ void Form6::PulsarRegularidad()
     DibujarRegularidad();
 }
 
-void Form6::PulsarImportes()
+void Form6::PulsarImportes(bool Pulsado)
 {
-    if (!m_Botones.at(BotonImportes)->isChecked()) {
+    if (!Pulsado) {
         m_Vista = Vista::Ninguna;
         ColocarControles();
         return;

@@ -3,6 +3,7 @@
 
 #include "calllog/Llamada.h"
 #include "common/Dinero.h"
+#include "tariffs/Tarifas.h"
 
 #include <QDate>
 #include <QDialog>
@@ -29,7 +30,12 @@ class Form6 : public QDialog
     Q_OBJECT
 
 public:
-    explicit Form6(QWidget* padre = nullptr);
+    /**
+     * The charts' background shows the band in force for tarifa: by default the
+     * tariff the meter is applying, which stays so for the session even when it
+     * could not be stored.
+     */
+    explicit Form6(QWidget* padre = nullptr, const QString& tarifa = Tarifas::Tarifa);
     ~Form6() override;
 
     /** Reads ArchivoActual into the grid; false (and the heading row alone) when it cannot be read.
@@ -82,6 +88,11 @@ protected:
 private:
     enum class Vista { Ninguna, Regularidad, Importes };
 
+    /** One button of the toolbar, separators included. */
+    struct DefinicionBoton;
+    /** The toolbar, button by button from index 1, each with its command. */
+    static const DefinicionBoton Botones[];
+
     void CrearBarra();
     void CrearTabla();
     void PasosDeApertura();
@@ -89,8 +100,8 @@ private:
     bool Reescribir(const Llamadas& editadas);
     void RedibujarGraficos();
     void ColocarControles();
-    void PulsarRegularidad();
-    void PulsarImportes();
+    void PulsarRegularidad(bool Pulsado);
+    void PulsarImportes(bool Pulsado);
     void AvisarArchivoIlegible();
 
     QToolBar* m_Barra = nullptr;
@@ -102,6 +113,7 @@ private:
     QVector<QAction*> m_Botones; ///< index 0 unused, 1 … 20 as in the toolbar
 
     Vista m_Vista = Vista::Ninguna;
+    QString m_Tarifa;
     QString m_ArchivoActual;
     QString m_NombreFuente;
     quint8 m_TamanoFuente = 0;

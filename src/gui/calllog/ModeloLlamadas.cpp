@@ -3,6 +3,7 @@
 
 #include "calllog/CeldasLlamadas.h"
 #include "calllog/DesgloseLlamada.h"
+#include "common/Colores.h"
 #include "tariffs/Tarifas.h"
 
 #include <QBrush>
@@ -80,7 +81,7 @@ QVariant ModeloLlamadas::data(const QModelIndex& indice, int rol) const
             return QVariant();
         if (rol == Qt::ForegroundRole)
             return QBrush(Qt::black); // readable on the light band colours under any theme
-        return QBrush(QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+        return QBrush(Colores::DesdeBgr(color));
     }
     default:
         return QVariant();

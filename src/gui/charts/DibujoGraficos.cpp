@@ -2,6 +2,7 @@
 #include "charts/DibujoGraficos.h"
 
 #include "charts/Graficos.h"
+#include "common/Colores.h"
 #include "common/Reloj.h"
 #include "tariffs/Festivos.h"
 #include "tariffs/Tarifas.h"
@@ -18,12 +19,6 @@
 namespace Graficos {
 
 namespace {
-
-QColor ColorDesdeBgr(quint32 bgr)
-{
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                  static_cast<int>((bgr >> 16) & 0xFF));
-}
 
 /**
  * Maps the user system whose left edge is x = izquierda, right edge x = derecha,
@@ -122,15 +117,15 @@ void DibujarLineaDensa(QPainter& pintor, const QImage& imagen, const QPolygonF& 
 
 } // namespace
 
-QColor ColorFondoActual(bool festivos)
+QColor ColorFondoActual(const QString& tarifa, bool festivos)
 {
     const QDateTime ahora = Reloj::Actual().Ahora();
     const quint32 color = Tarifas::ColorFranja(
         static_cast<quint8>(ahora.time().hour()),
-        static_cast<quint8>(Festivos::DiaDeTarifa(ahora.date(), festivos)), Tarifas::Tarifa);
+        static_cast<quint8>(Festivos::DiaDeTarifa(ahora.date(), festivos)), tarifa);
     // No band (a tariff name that is none of the three): the picture's own white,
     // not black under black lines.
-    return color == 0 ? QColor(Qt::white) : ColorDesdeBgr(color);
+    return color == 0 ? QColor(Qt::white) : Colores::DesdeBgr(color);
 }
 
 void DibujarRegularidad(QImage& imagen, const Llamadas& lista, const QColor& fondo)

@@ -50,6 +50,12 @@ void BandejaSistema::Eliminar()
         m_Icono->hide();
 }
 
+void BandejaSistema::Notificar(const QString& titulo, const QString& texto)
+{
+    if (m_Icono && m_Icono->isVisible() && Disponible())
+        m_Icono->showMessage(titulo, texto, QSystemTrayIcon::Information);
+}
+
 BandejaSistema& BandejaSistema::Actual()
 {
     if (BandejaInstalada)

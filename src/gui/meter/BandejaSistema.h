@@ -28,6 +28,11 @@ public:
     virtual void Anadir(const QIcon& icono, const QString& consejo, QMenu* menu);
     virtual void Modificar(const QIcon& icono, const QString& consejo);
     virtual void Eliminar();
+    /**
+     * A short notice beside the icon, through the desktop's notification service.
+     * Nothing is shown, and nothing fails, when there is no icon in a notification area.
+     */
+    virtual void Notificar(const QString& titulo, const QString& texto);
 
     static BandejaSistema& Actual();
     /** Installs a tray (nullptr brings back the real one). The caller keeps ownership. */

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QColor ColorCabecera(192, 255, 255);
@@ -25,10 +27,6 @@ const QColor ColorElegido(0, 255, 255);
 
 constexpr int AnioMinimo = 1998;
 constexpr int AnioMaximo = 2099;
-
-const QString Datos = QStringLiteral("Datos");
-const QString ClaveInicio = QStringLiteral("FechaInicio");
-const QString ClaveFinal = QStringLiteral("FechaFinal");
 
 void PonerFondo(QWidget* control, const QColor& color)
 {
@@ -177,8 +175,8 @@ Form10::Form10(QWidget* padre)
     PrimerDia = CalendarioMes::PrimerDia(hoy.year(), Mes);
     DibujarMes(hoy.year());
     ElegirCelda(CalendarioMes::CeldaDelDia(PrimerDia, hoy.day()));
-    Fechas[0]->setText(Ajustes::Leer(Datos, ClaveInicio));
-    Fechas[1]->setText(Ajustes::Leer(Datos, ClaveFinal));
+    Fechas[0]->setText(Ajustes::Leer(Ajuste::FechaInicio));
+    Fechas[1]->setText(Ajustes::Leer(Ajuste::FechaFinal));
 
     connect(Combo1, &QComboBox::currentIndexChanged, this, &Form10::MesElegido);
     connect(Text1, &QLineEdit::textChanged, this, &Form10::AnioCambiado);
@@ -236,11 +234,18 @@ void Form10::Aceptar()
         return;
     }
 
-    const QString inicioAnterior = Ajustes::Leer(Datos, ClaveInicio);
-    if (!Ajustes::Escribir(Datos, ClaveInicio, inicio) ||
-        !Ajustes::Escribir(Datos, ClaveFinal, final)) {
-        // Half a period would roll over at the wrong time: bring the start back.
-        Ajustes::Escribir(Datos, ClaveInicio, inicioAnterior);
+    const Ajustes::Valores anteriores{{Ajuste::FechaInicio, Ajustes::Leer(Ajuste::FechaInicio)},
+                                      {Ajuste::FechaFinal, Ajustes::Leer(Ajuste::FechaFinal)}};
+    const std::vector<Ajuste> fallidos =
+        Ajustes::EscribirVarios({{Ajuste::FechaInicio, inicio}, {Ajuste::FechaFinal, final}});
+    if (!fallidos.empty()) {
+        // Half a period would roll over at the wrong time: bring back the date that was written.
+        Ajustes::Valores devueltos;
+        for (const auto& anterior : anteriores) {
+            if (std::find(fallidos.begin(), fallidos.end(), anterior.first) == fallidos.end())
+                devueltos.push_back(anterior);
+        }
+        Ajustes::EscribirVarios(devueltos);
         Dialogos::Actual().Mensaje(this, QMessageBox::Critical, QString(),
                                    QStringLiteral("No se ha podido guardar el periodo de fechas "
                                                   "en los ajustes del programa."));

@@ -29,9 +29,6 @@
 
 namespace {
 
-const QString Opciones = QStringLiteral("Opciones");
-const QString Sonidos = QStringLiteral("Sonidos");
-
 const QStringList ModosAbrir{QStringLiteral("Normal"), QStringLiteral("Minimizado"),
                              QStringLiteral("Mini Icono")};
 const QStringList ModosConectar{QStringLiteral("No Cambiar"), QStringLiteral("Normal"),
@@ -283,53 +280,49 @@ QWidget* Form3::CrearPresupuesto()
 void Form3::Cargar()
 {
     // What cannot be read shows 0; for the three values the meter holds, the value in use.
-    const auto byte = [](const QString& seccion, const char* clave) {
-        return Ajustes::LeerByte(seccion, QString::fromLatin1(clave));
-    };
-    const auto texto = [](const QString& seccion, const char* clave) {
-        return Ajustes::Leer(seccion, QString::fromLatin1(clave));
-    };
     const auto numero = [](std::optional<qint64> valor) {
         return QString::number(valor.value_or(0));
     };
 
-    if (const auto negociacion = byte(Opciones, "Negociacion"))
+    if (const auto negociacion = Ajustes::LeerByte(Ajuste::Negociacion))
         Tarifas::Negociacion = *negociacion;
-    if (const auto cuantoIVA = byte(Opciones, "CuantoIVA"))
+    if (const auto cuantoIVA = Ajustes::LeerByte(Ajuste::CuantoIVA))
         Tarifas::CuantoIVA = *cuantoIVA;
-    if (const auto iva = byte(Opciones, "IVA"))
+    if (const auto iva = Ajustes::LeerByte(Ajuste::IVA))
         Tarifas::IVA = *iva;
 
-    const char* archivos[] = {"AlertaSonido", "InicioSonido", "FinalSonido", "PasoSonido"};
-    const char* interruptores[] = {"AlertaSINO", "InicioSINO", "FinalSINO", "PasoSINO"};
+    const Ajuste archivos[] = {Ajuste::AlertaSonido, Ajuste::InicioSonido, Ajuste::FinalSonido,
+                               Ajuste::PasoSonido};
+    const Ajuste interruptores[] = {Ajuste::AlertaSINO, Ajuste::InicioSINO, Ajuste::FinalSINO,
+                                    Ajuste::PasoSINO};
     for (std::size_t i = 0; i < Filas.size(); ++i) {
-        Filas[i].Archivo->setText(texto(Sonidos, archivos[i]));
-        Filas[i].Casilla->setChecked(byte(Sonidos, interruptores[i]) == quint8{1});
+        Filas[i].Archivo->setText(Ajustes::Leer(archivos[i]));
+        Filas[i].Casilla->setChecked(Ajustes::LeerInterruptor(interruptores[i]));
         PonerGrupo(Filas[i], Filas[i].Casilla->isChecked());
     }
-    const auto entero16 = [](const char* clave) -> std::optional<qint64> {
-        if (const auto valor = Ajustes::LeerEntero16(Sonidos, QString::fromLatin1(clave)))
+    const auto entero16 = [](Ajuste ajuste) -> std::optional<qint64> {
+        if (const auto valor = Ajustes::LeerEntero16(ajuste))
             return *valor;
         return std::nullopt;
     };
-    Filas[0].Extra->setText(numero(entero16("Periodo2")));
-    Filas[3].Extra->setText(numero(entero16("Importe")));
+    Filas[0].Extra->setText(numero(entero16(Ajuste::Periodo2)));
+    Filas[3].Extra->setText(numero(entero16(Ajuste::Importe)));
 
-    Check7->setChecked(byte(Opciones, "AutoSINO") == quint8{1});
+    Check7->setChecked(Ajustes::LeerInterruptor(Ajuste::AutoSINO));
     Check6->setChecked(Tarifas::IVA == 1);
     Text9->setEnabled(Check6->isChecked());
     UpDown5->setEnabled(Check6->isChecked());
-    Check5->setChecked(byte(Opciones, "InicioWindowsSINO") == quint8{1});
+    Check5->setChecked(Ajustes::LeerInterruptor(Ajuste::InicioWindowsSINO));
     Check8->setChecked(Ajustes::LeerInterruptor(Ajuste::FestivosSINO));
     Text10->setText(
         QString::number(std::max(0, Ajustes::LeerNumero(Ajuste::Presupuesto).value_or(0))));
     Text7->setText(QString::number(Tarifas::Negociacion));
     Text9->setText(QString::number(Tarifas::CuantoIVA));
-    const auto noAceptar = byte(Opciones, "NoAceptar");
+    const auto noAceptar = Ajustes::LeerByte(Ajuste::NoAceptar);
     Text8->setText(noAceptar ? QString::number(*noAceptar) : QStringLiteral("0"));
 
-    m_AlAbrir = texto(Opciones, "AlAbrir");
-    m_AlConectar = texto(Opciones, "AlConectar");
+    m_AlAbrir = Ajustes::Leer(Ajuste::AlAbrir);
+    m_AlConectar = Ajustes::Leer(Ajuste::AlConectar);
     PonerModo(Combo1, m_AlAbrir);
     PonerModo(Combo2, m_AlConectar);
 }
@@ -363,15 +356,20 @@ void Form3::Rechazar(QWidget* control, QWidget* pagina, const QString& mensaje)
 
 void Form3::Aceptar()
 {
-    const ValidacionOpciones::Resultado comprobado = ValidacionOpciones::Comprobar(
-        {Text9->text(), Text7->text(), Text8->text(), Filas[0].Extra->text(),
-         Filas[3].Extra->text(), Text10->text()});
+    ValidacionOpciones::Textos textos;
+    textos.CuantoIVA = Text9->text();
+    textos.Negociacion = Text7->text();
+    textos.NoAceptar = Text8->text();
+    textos.Periodo2 = Filas[0].Extra->text();
+    textos.Importe = Filas[3].Extra->text();
+    textos.Presupuesto = Text10->text();
+    const ValidacionOpciones::Resultado comprobado = ValidacionOpciones::Comprobar(textos);
     if (!comprobado.Valores) {
-        auto* campo = findChild<QLineEdit*>(comprobado.Control);
+        QLineEdit* campo = CampoDe(comprobado.Rechazado);
         QWidget* pagina = Picture1;
-        if (campo && Picture2->isAncestorOf(campo))
+        if (Picture2->isAncestorOf(campo))
             pagina = Picture2;
-        else if (campo && Picture3->isAncestorOf(campo))
+        else if (Picture3->isAncestorOf(campo))
             pagina = Picture3;
         Rechazar(campo, pagina, comprobado.Mensaje);
         return;
@@ -405,7 +403,7 @@ void Form3::Aceptar()
 
     emit DeteccionCambiada(Check7->isChecked());
 
-    if (!Guardar(n, periodo)) {
+    if (!Guardar(n, periodo).empty()) {
         Dialogos::Actual().Mensaje(this, QMessageBox::Critical, QString(),
                                    QStringLiteral("No se han podido guardar las opciones en los "
                                                   "ajustes del programa."));
@@ -414,34 +412,48 @@ void Form3::Aceptar()
     accept();
 }
 
-bool Form3::Guardar(const ValidacionOpciones::Numeros& n, const QString& periodo)
+QLineEdit* Form3::CampoDe(ValidacionOpciones::Campo campo) const
 {
-    const QList<std::tuple<QString, const char*, QString>> valores{
-        {Sonidos, "AlertaSonido", Filas[0].Archivo->text()},
-        {Sonidos, "AlertaSINO", Interruptor(Filas[0].Casilla)},
-        {Sonidos, "InicioSonido", Filas[1].Archivo->text()},
-        {Sonidos, "InicioSINO", Interruptor(Filas[1].Casilla)},
-        {Sonidos, "FinalSonido", Filas[2].Archivo->text()},
-        {Sonidos, "FinalSINO", Interruptor(Filas[2].Casilla)},
-        {Sonidos, "Periodo", periodo},
-        {Sonidos, "Periodo2", QString::number(n.Periodo2)},
-        {Sonidos, "PasoSINO", Interruptor(Filas[3].Casilla)},
-        {Sonidos, "PasoSonido", Filas[3].Archivo->text()},
-        {Sonidos, "Importe", QString::number(n.Importe)},
-        {Opciones, "AutoSINO", Interruptor(Check7)},
-        {Opciones, "Negociacion", QString::number(n.Negociacion)},
-        {Opciones, "AlAbrir", TextoModo(Combo1, m_AlAbrir)},
-        {Opciones, "AlConectar", TextoModo(Combo2, m_AlConectar)},
-        {Opciones, "NoAceptar", QString::number(n.NoAceptar)},
-        {Opciones, "CuantoIVA", QString::number(n.CuantoIVA)},
-        {Opciones, "IVA", Interruptor(Check6)},
-        {Opciones, "InicioWindowsSINO", Interruptor(Check5)},
-    };
-    for (const auto& [seccion, clave, valor] : valores) {
-        if (!Ajustes::Escribir(seccion, QString::fromLatin1(clave), valor))
-            return false;
+    switch (campo) {
+    case ValidacionOpciones::Campo::CuantoIVA:
+        return Text9;
+    case ValidacionOpciones::Campo::Negociacion:
+        return Text7;
+    case ValidacionOpciones::Campo::NoAceptar:
+        return Text8;
+    case ValidacionOpciones::Campo::Periodo2:
+        return Filas[0].Extra;
+    case ValidacionOpciones::Campo::Importe:
+        return Filas[3].Extra;
+    case ValidacionOpciones::Campo::Presupuesto:
+        return Text10;
     }
-    return Ajustes::EscribirVarios({{Ajuste::FestivosSINO, Interruptor(Check8)},
-                                    {Ajuste::Presupuesto, QString::number(n.Presupuesto)}})
-        .empty();
+    return Text9;
+}
+
+std::vector<Ajuste> Form3::Guardar(const ValidacionOpciones::Numeros& n, const QString& periodo)
+{
+    return Ajustes::EscribirVarios({
+        {Ajuste::AlertaSonido, Filas[0].Archivo->text()},
+        {Ajuste::AlertaSINO, Interruptor(Filas[0].Casilla)},
+        {Ajuste::InicioSonido, Filas[1].Archivo->text()},
+        {Ajuste::InicioSINO, Interruptor(Filas[1].Casilla)},
+        {Ajuste::FinalSonido, Filas[2].Archivo->text()},
+        {Ajuste::FinalSINO, Interruptor(Filas[2].Casilla)},
+        {Ajuste::Periodo, periodo},
+        {Ajuste::Periodo2, QString::number(n.Periodo2)},
+        {Ajuste::PasoSINO, Interruptor(Filas[3].Casilla)},
+        {Ajuste::PasoSonido, Filas[3].Archivo->text()},
+        {Ajuste::Importe, QString::number(n.Importe)},
+        {Ajuste::AutoSINO, Interruptor(Check7)},
+        {Ajuste::Negociacion, QString::number(n.Negociacion)},
+        {Ajuste::AlAbrir, TextoModo(Combo1, m_AlAbrir)},
+        {Ajuste::AlConectar, TextoModo(Combo2, m_AlConectar)},
+        {Ajuste::NoAceptar, QString::number(n.NoAceptar)},
+        {Ajuste::CuantoIVA, QString::number(n.CuantoIVA)},
+        {Ajuste::IVA, Interruptor(Check6)},
+        {Ajuste::InicioWindowsSINO, Interruptor(Check5)},
+        {Ajuste::FestivosSINO, Interruptor(Check8)},
+        {Ajuste::Presupuesto, QString::number(n.Presupuesto)},
+    });
 }

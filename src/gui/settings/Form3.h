@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "settings/ClavesAjustes.h"
 #include "settings/ValidacionOpciones.h"
 
 #include <QDialog>
 
 #include <array>
+#include <vector>
 
 class ArribaAbajo;
 class QCheckBox;
@@ -45,7 +47,10 @@ private:
     void PonerGrupo(const FilaSonido& fila, bool activo);
     void BuscarSonido(const FilaSonido& fila);
     void Aceptar();
-    bool Guardar(const ValidacionOpciones::Numeros& n, const QString& periodo);
+    /** Saves every option; returns the settings that could not be written. */
+    std::vector<Ajuste> Guardar(const ValidacionOpciones::Numeros& n, const QString& periodo);
+    /** The text box of a field the options check speaks of. */
+    QLineEdit* CampoDe(ValidacionOpciones::Campo campo) const;
     void Rechazar(QWidget* control, QWidget* pagina, const QString& mensaje);
 
     QTabWidget* Pestana;

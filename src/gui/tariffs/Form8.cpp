@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tariffs/Form8.h"
 
+#include "common/Colores.h"
 #include "common/Dialogos.h"
 #include "period/EtiquetaPulsable.h"
 #include "settings/Ajustes.h"
@@ -19,12 +20,6 @@ namespace {
 
 const QColor ColorDiaMostrado(247, 242, 153);
 const QColor ColorDiaOculto(192, 192, 192);
-
-QColor ColorQt(quint32 bgr)
-{
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                  static_cast<int>((bgr >> 16) & 0xFF));
-}
 
 void PonerFondo(QWidget* control, const QColor& color)
 {
@@ -155,7 +150,7 @@ Form8::Form8(QWidget* padre)
 
     for (const Tarifas::DatosTarifa& tarifa : Tarifas::TablaTarifas())
         Combo1->addItem(QString::fromLatin1(tarifa.Nombre));
-    const QString guardada = Ajustes::Leer(QStringLiteral("Tarifas"), QStringLiteral("Tarifa"));
+    const QString guardada = Ajustes::Leer(Ajuste::Tarifa);
     Combo1->setCurrentIndex(Combo1->findText(guardada, Qt::MatchExactly | Qt::MatchCaseSensitive));
     connect(Combo1, &QComboBox::currentIndexChanged, this, &Form8::TarifaElegida);
     connect(Command1, &QPushButton::clicked, this, &Form8::Aceptar);
@@ -212,7 +207,7 @@ void Form8::Rellenar(Tarifas::TipoDia tipo)
                 Celdas[i][columna]->setText(**textos[columna]);
         }
         if (fila.Color)
-            PonerFondo(Franjas[i], ColorQt(*fila.Color));
+            PonerFondo(Franjas[i], Colores::DesdeBgr(*fila.Color));
     }
 }
 
@@ -226,7 +221,7 @@ void Form8::Aceptar()
         return;
     }
     Tarifas::Tarifa = tarifa;
-    if (!Ajustes::Escribir(QStringLiteral("Tarifas"), QStringLiteral("Tarifa"), tarifa))
+    if (!Ajustes::Escribir(Ajuste::Tarifa, tarifa))
         Dialogos::Actual().Mensaje(
             this, QMessageBox::Critical, QString(),
             QStringLiteral("No se ha podido guardar la tarifa elegida en los ajustes del "

@@ -89,6 +89,83 @@ QString Clave(const QString& ruta)
     return ruta.section(QLatin1Char('/'), 1, 1);
 }
 
+/** The setting stored under "Seccion/Clave". */
+std::optional<Ajuste> AjusteDe(const QString& ruta)
+{
+    const ClavesAjustes::Clave* clave = ClavesAjustes::Buscar(Seccion(ruta), Clave(ruta));
+    if (!clave)
+        return std::nullopt;
+    return clave->Id;
+}
+
+/** The text of "Seccion/Clave" as the program reads it. */
+QString Leido(const QString& ruta)
+{
+    const std::optional<Ajuste> ajuste = AjusteDe(ruta);
+    return ajuste ? Ajustes::Leer(*ajuste) : QStringLiteral("<%1 no está en la tabla>").arg(ruta);
+}
+
+/** The key of each setting as it is spelled in the store; a new setting is added here too. */
+const char* RutaEsperada(Ajuste ajuste)
+{
+    // No default: the compiler names a setting missing here.
+    switch (ajuste) {
+    case Ajuste::FechaFinal:
+        return "Datos/FechaFinal";
+    case Ajuste::FechaInicio:
+        return "Datos/FechaInicio";
+    case Ajuste::AlAbrir:
+        return "Opciones/AlAbrir";
+    case Ajuste::AlConectar:
+        return "Opciones/AlConectar";
+    case Ajuste::AutoSINO:
+        return "Opciones/AutoSINO";
+    case Ajuste::CuantoIVA:
+        return "Opciones/CuantoIVA";
+    case Ajuste::IVA:
+        return "Opciones/IVA";
+    case Ajuste::FontSize:
+        return "Opciones/FontSize";
+    case Ajuste::Fuente:
+        return "Opciones/Fuente";
+    case Ajuste::Negociacion:
+        return "Opciones/Negociacion";
+    case Ajuste::NoAceptar:
+        return "Opciones/NoAceptar";
+    case Ajuste::InicioWindowsSINO:
+        return "Opciones/InicioWindowsSINO";
+    case Ajuste::FestivosSINO:
+        return "Opciones/FestivosSINO";
+    case Ajuste::Presupuesto:
+        return "Opciones/Presupuesto";
+    case Ajuste::AlertaSINO:
+        return "Sonidos/AlertaSINO";
+    case Ajuste::AlertaSonido:
+        return "Sonidos/AlertaSonido";
+    case Ajuste::FinalSINO:
+        return "Sonidos/FinalSINO";
+    case Ajuste::FinalSonido:
+        return "Sonidos/FinalSonido";
+    case Ajuste::InicioSINO:
+        return "Sonidos/InicioSINO";
+    case Ajuste::InicioSonido:
+        return "Sonidos/InicioSonido";
+    case Ajuste::PasoSINO:
+        return "Sonidos/PasoSINO";
+    case Ajuste::PasoSonido:
+        return "Sonidos/PasoSonido";
+    case Ajuste::Periodo:
+        return "Sonidos/Periodo";
+    case Ajuste::Periodo2:
+        return "Sonidos/Periodo2";
+    case Ajuste::Importe:
+        return "Sonidos/Importe";
+    case Ajuste::Tarifa:
+        return "Tarifas/Tarifa";
+    }
+    return nullptr;
+}
+
 /** What the user has chosen, unlike any default. */
 const QMap<QString, QString>& Personales()
 {
@@ -127,6 +204,43 @@ private slots:
         QVERIFY(Rutas::ArchivoLlamadas().startsWith(m_Entorno->Carpeta()));
     }
 
+    void LaTablaSigueAlEnum()
+    {
+        const auto& tabla = ClavesAjustes::Todas();
+        for (std::size_t i = 0; i < tabla.size(); ++i) {
+            const auto ajuste = static_cast<Ajuste>(i);
+            const ClavesAjustes::Clave& fila = tabla[i];
+            QCOMPARE(fila.Id, ajuste);
+            QCOMPARE(&ClavesAjustes::De(ajuste), &fila);
+            const char* ruta = RutaEsperada(ajuste);
+            QVERIFY2(ruta, fila.Nombre);
+            QCOMPARE(fila.SeccionTexto() + QLatin1Char('/') + fila.NombreTexto(),
+                     QString::fromLatin1(ruta));
+        }
+        // No setting past the last row.
+        QVERIFY(!RutaEsperada(static_cast<Ajuste>(tabla.size())));
+    }
+
+    void EscribirVariosLosGuardaTodos()
+    {
+        QVERIFY(Ajustes::ValoresPorDefecto(Hoy));
+        const std::vector<Ajuste> fallidos =
+            Ajustes::EscribirVarios({{Ajuste::Fuente, QStringLiteral("DejaVu Sans")},
+                                     {Ajuste::FontSize, QStringLiteral("12")},
+                                     {Ajuste::FechaInicio, QStringLiteral("1/3/1999")}});
+        QVERIFY(fallidos.empty());
+        QSettings ini(Rutas::ArchivoAjustes(), QSettings::IniFormat);
+        QCOMPARE(ini.value(QStringLiteral("Opciones/Fuente")).toString(),
+                 QStringLiteral("DejaVu Sans"));
+        QCOMPARE(ini.value(QStringLiteral("Opciones/FontSize")).toString(), QStringLiteral("12"));
+        QCOMPARE(ini.value(QStringLiteral("Datos/FechaInicio")).toString(),
+                 QStringLiteral("1/3/1999"));
+        // The others stay as they were.
+        QCOMPARE(ini.value(QStringLiteral("Datos/FechaFinal")).toString(),
+                 QStringLiteral("22/07/1999"));
+        QCOMPARE(ini.allKeys().size(), int(ClavesAjustes::Todas().size()));
+    }
+
     void PrimeraVezEscribeExactamenteLosValoresPorDefecto()
     {
         const Ajustes::Reparacion reparacion = Ajustes::RepararAjustes(Hoy);
@@ -146,11 +260,10 @@ private slots:
         guardadas.sort();
         QCOMPARE(guardadas, todas);
         for (auto it = esperados.cbegin(); it != esperados.cend(); ++it)
-            QCOMPARE(Ajustes::Leer(Seccion(it.key()), Clave(it.key())), it.value());
+            QCOMPARE(Leido(it.key()), it.value());
 
-        QCOMPARE(Ajustes::LeerFecha(QStringLiteral("Datos"), QStringLiteral("FechaInicio")), Hoy);
-        QCOMPARE(Ajustes::LeerFecha(QStringLiteral("Datos"), QStringLiteral("FechaFinal")),
-                 Hoy.addDays(60));
+        QCOMPARE(Ajustes::LeerFecha(Ajuste::FechaInicio), Hoy);
+        QCOMPARE(Ajustes::LeerFecha(Ajuste::FechaFinal), Hoy.addDays(60));
         QVERIFY(QFileInfo(Rutas::ArchivoLlamadas()).isFile());
         QCOMPARE(QFileInfo(Rutas::ArchivoLlamadas()).size(), qint64(0));
 
@@ -172,15 +285,12 @@ private slots:
     void ValoresPorDefectoLoReponeTodo()
     {
         QVERIFY(Ajustes::ValoresPorDefecto(Hoy));
-        QVERIFY(Ajustes::Escribir(QStringLiteral("Tarifas"), QStringLiteral("Tarifa"),
-                                  QStringLiteral("Provincial")));
+        QVERIFY(Ajustes::Escribir(Ajuste::Tarifa, QStringLiteral("Provincial")));
         QVERIFY(Poner(Rutas::ArchivoLlamadas(), "#1999-05-23#,#14:05:03#,#00:05:23#,1,1,\"\"\r\n"));
 
         QVERIFY(Ajustes::ValoresPorDefecto(Despues));
-        QCOMPARE(Ajustes::Leer(QStringLiteral("Tarifas"), QStringLiteral("Tarifa")),
-                 QStringLiteral("Metropolitana"));
-        QCOMPARE(Ajustes::LeerFecha(QStringLiteral("Datos"), QStringLiteral("FechaInicio")),
-                 Despues);
+        QCOMPARE(Ajustes::Leer(Ajuste::Tarifa), QStringLiteral("Metropolitana"));
+        QCOMPARE(Ajustes::LeerFecha(Ajuste::FechaInicio), Despues);
         QCOMPARE(QFileInfo(Rutas::ArchivoLlamadas()).size(), qint64(0));
     }
 
@@ -240,8 +350,11 @@ private slots:
 
         QVERIFY(Ajustes::RepararAjustes(Hoy).PrimeraVez);
         const QMap<QString, QString>& personales = Personales();
-        for (auto it = personales.cbegin(); it != personales.cend(); ++it)
-            QVERIFY(Ajustes::Escribir(Seccion(it.key()), Clave(it.key()), it.value()));
+        for (auto it = personales.cbegin(); it != personales.cend(); ++it) {
+            const std::optional<Ajuste> ajuste = AjusteDe(it.key());
+            QVERIFY2(ajuste, qPrintable(it.key()));
+            QVERIFY(Ajustes::Escribir(*ajuste, it.value()));
+        }
         const QByteArray llamadas =
             "#1999-03-02#,#14:05:03#,#00:05:23#,323,45.6,\"Provincial\"\r\n";
         QVERIFY(Poner(Rutas::ArchivoLlamadas(), llamadas));
@@ -270,7 +383,7 @@ private slots:
             esperados[repuesta] = clave->ValorPorDefecto(Despues);
         }
         for (auto it = esperados.cbegin(); it != esperados.cend(); ++it)
-            QCOMPARE(Ajustes::Leer(Seccion(it.key()), Clave(it.key())), it.value());
+            QCOMPARE(Leido(it.key()), it.value());
         QCOMPARE(Contenido(Rutas::ArchivoLlamadas()), llamadas);
     }
 
@@ -346,22 +459,20 @@ private slots:
         QVERIFY(Poner(Rutas::ArchivoAjustes(),
                       "[datos]\nfechainicio=1/3/1999\nFECHAFINAL=31/3/1999\n"
                       "[OPCIONES]\nnegociacion=25\n"));
-        QCOMPARE(Ajustes::Leer(QStringLiteral("Datos"), QStringLiteral("FechaInicio")),
-                 QStringLiteral("1/3/1999"));
+        QCOMPARE(Ajustes::Leer(Ajuste::FechaInicio), QStringLiteral("1/3/1999"));
+        QCOMPARE(Ajustes::LeerFecha(Ajuste::FechaFinal), QDate(1999, 3, 31));
+        QCOMPARE(Ajustes::LeerByte(Ajuste::Negociacion), std::optional<quint8>(25));
+        QVERIFY(Ajustes::Existe(Ajuste::Negociacion));
+        QVERIFY(!Ajustes::Existe(Ajuste::IVA));
+        // Asked for by text, the key is found in any case too.
         QCOMPARE(Ajustes::LeerFecha(QStringLiteral("DATOS"), QStringLiteral("fechaFinal")),
                  QDate(1999, 3, 31));
-        QCOMPARE(Ajustes::LeerByte(QStringLiteral("Opciones"), QStringLiteral("Negociacion")),
-                 std::optional<quint8>(25));
         QVERIFY(Ajustes::Existe(QStringLiteral("Opciones"), QStringLiteral("NEGOCIACION")));
-        QVERIFY(!Ajustes::Existe(QStringLiteral("Opciones"), QStringLiteral("IVA")));
 
         // An existing entry keeps its spelling; a new one is written as the program spells it.
-        QVERIFY(Ajustes::Escribir(QStringLiteral("Datos"), QStringLiteral("FechaInicio"),
-                                  QStringLiteral("2/3/1999")));
-        QVERIFY(Ajustes::Escribir(QStringLiteral("Opciones"), QStringLiteral("IVA"),
-                                  QStringLiteral("1")));
-        QVERIFY(Ajustes::Escribir(QStringLiteral("Tarifas"), QStringLiteral("Tarifa"),
-                                  QStringLiteral("Provincial")));
+        QVERIFY(Ajustes::Escribir(Ajuste::FechaInicio, QStringLiteral("2/3/1999")));
+        QVERIFY(Ajustes::Escribir(Ajuste::IVA, QStringLiteral("1")));
+        QVERIFY(Ajustes::Escribir(Ajuste::Tarifa, QStringLiteral("Provincial")));
         {
             QSettings ini(Rutas::ArchivoAjustes(), QSettings::IniFormat);
             QStringList grupos = ini.childGroups();
@@ -382,8 +493,7 @@ private slots:
         QVERIFY(reparacion.Claves.contains(QStringLiteral("Opciones/CuantoIVA")));
         QSettings ini(Rutas::ArchivoAjustes(), QSettings::IniFormat);
         QCOMPARE(ini.allKeys().size(), int(ClavesAjustes::Todas().size()));
-        QCOMPARE(Ajustes::Leer(QStringLiteral("Datos"), QStringLiteral("FechaFinal")),
-                 QStringLiteral("31/3/1999"));
+        QCOMPARE(Ajustes::Leer(Ajuste::FechaFinal), QStringLiteral("31/3/1999"));
     }
 
     void AlmacenQueNoSePuedeEscribir_data()
@@ -410,13 +520,19 @@ private slots:
             QVERIFY(QFile::setPermissions(archivo, QFile::ReadOwner));
         }
 
-        QVERIFY(!Ajustes::Escribir(QStringLiteral("Tarifas"), QStringLiteral("Tarifa"),
-                                   QStringLiteral("Interprovincial")));
+        QVERIFY(!Ajustes::Escribir(Ajuste::Tarifa, QStringLiteral("Interprovincial")));
         QVERIFY(!Ajustes::ValoresPorDefecto(Hoy));
         const Ajustes::Reparacion reparacion = Ajustes::RepararAjustes(Hoy);
         QVERIFY(!reparacion.Correcta);
-        QVERIFY(Ajustes::Leer(QStringLiteral("Tarifas"), QStringLiteral("Tarifa")) !=
-                QStringLiteral("Interprovincial"));
+        QVERIFY(Ajustes::Leer(Ajuste::Tarifa) != QStringLiteral("Interprovincial"));
+
+        // Several at once: each is tried and each failure is named, in the order given.
+        const std::vector<Ajuste> fallidos =
+            Ajustes::EscribirVarios({{Ajuste::Fuente, QStringLiteral("DejaVu Sans")},
+                                     {Ajuste::FontSize, QStringLiteral("12")},
+                                     {Ajuste::Tarifa, QStringLiteral("Interprovincial")}});
+        QCOMPARE(fallidos, (std::vector<Ajuste>{Ajuste::Fuente, Ajuste::FontSize, Ajuste::Tarifa}));
+        QVERIFY(Ajustes::Leer(Ajuste::Tarifa) != QStringLiteral("Interprovincial"));
     }
 
     void Conversiones_data()
@@ -506,17 +622,15 @@ private slots:
     {
         QFETCH(QString, texto);
         QFETCH(bool, encendido);
-        QVERIFY(Ajustes::Escribir(QStringLiteral("Sonidos"), QStringLiteral("InicioSINO"), texto));
-        QCOMPARE(Ajustes::LeerInterruptor(QStringLiteral("Sonidos"), QStringLiteral("InicioSINO")),
-                 encendido);
+        QVERIFY(Ajustes::Escribir(Ajuste::InicioSINO, texto));
+        QCOMPARE(Ajustes::LeerInterruptor(Ajuste::InicioSINO), encendido);
     }
 
     void TextosConComasYBarras()
     {
         const QString sonido = QStringLiteral("C:\\Sonidos\\timbre, largo.wav");
-        QVERIFY(
-            Ajustes::Escribir(QStringLiteral("Sonidos"), QStringLiteral("InicioSonido"), sonido));
-        QCOMPARE(Ajustes::Leer(QStringLiteral("Sonidos"), QStringLiteral("InicioSonido")), sonido);
+        QVERIFY(Ajustes::Escribir(Ajuste::InicioSonido, sonido));
+        QCOMPARE(Ajustes::Leer(Ajuste::InicioSonido), sonido);
     }
 };
 

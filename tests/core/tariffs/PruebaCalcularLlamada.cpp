@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReferenciaTarifas.h"
 #include "common/General.h"
+#include "tariffs/CalculoLlamada.h"
 #include "tariffs/Tarifas.h"
 
 #include <QRandomGenerator>
@@ -345,8 +346,11 @@ private slots:
         QCOMPARE(estado.Coste, Referencia::CosteReal(inicio, ahora, 0, tarifa, 0, 16, festivos));
         // The same call asked the other way round straight after: the counts kept
         // between ticks must not carry the switch over.
-        const EstadoLlamada otro = CalcularLlamada(inicio, ahora, 0, tarifa, 0, 16, !festivos);
+        CalculoLlamada calculo;
+        QCOMPARE(calculo.Calcular(inicio, ahora, 0, tarifa, 0, 16, festivos).Coste, coste);
+        const EstadoLlamada otro = calculo.Calcular(inicio, ahora, 0, tarifa, 0, 16, !festivos);
         QCOMPARE(otro.Coste, Referencia::CosteReal(inicio, ahora, 0, tarifa, 0, 16, !festivos));
+        QCOMPARE(CalcularLlamada(inicio, ahora, 0, tarifa, 0, 16, !festivos).Coste, otro.Coste);
     }
 
     void AzarConFestivosComoLaReferencia()

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/core/AyudaLlamadas.h"
-#include "support/core/EntornoPrueba.h"
-#include "support/core/RelojSimulado.h"
-#include "support/gui/DialogosDePrueba.h"
+#include "support/gui/EntornoVentanas.h"
 
 #include "calllog/Form6.h"
 #include "calllog/ModeloLlamadas.h"
@@ -46,9 +44,7 @@ class PruebaForm6 : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<EntornoPrueba> m_Entorno;
-    std::unique_ptr<DialogosDePrueba> m_Dialogos;
-    std::unique_ptr<RelojSimulado> m_Reloj;
+    std::unique_ptr<EntornoVentanas> m_Entorno;
 
     QString Registro() const { return Rutas::ArchivoLlamadas(); }
 
@@ -62,22 +58,13 @@ private:
     }
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
-
     void init()
     {
-        m_Entorno = std::make_unique<EntornoPrueba>();
-        m_Dialogos = std::make_unique<DialogosDePrueba>();
-        m_Reloj = std::make_unique<RelojSimulado>(QDateTime(QDate(1999, 3, 7), QTime(12, 0)));
+        m_Entorno = std::make_unique<EntornoVentanas>(QDateTime(QDate(1999, 3, 7), QTime(12, 0)));
         PonerPeriodo();
     }
 
-    void cleanup()
-    {
-        m_Reloj.reset();
-        m_Dialogos.reset();
-        m_Entorno.reset();
-    }
+    void cleanup() { m_Entorno.reset(); }
 
     void abrirRegistroVacio()
     {
@@ -90,7 +77,7 @@ private slots:
             cabeceras << ventana->Modelo()->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(cabeceras,
                  QStringList({"Nº", "Fecha", "Hora", "Duración", "Segundos", "Importe", "Tarifa"}));
-        QVERIFY(m_Dialogos->Mensajes.isEmpty());
+        QVERIFY(m_Entorno->Dialogos().Mensajes.isEmpty());
         QVERIFY(ventana->GraficoRegularidad()->isHidden());
         QVERIFY(ventana->GraficoHoras()->isHidden());
         QVERIFY(ventana->GraficoDias()->isHidden());
@@ -158,7 +145,82 @@ private slots:
         QVERIFY(!ventana->Boton(21));
         ventana->PulsarBoton(0);
         ventana->PulsarBoton(21);
-        QVERIFY(m_Dialogos->Mensajes.isEmpty());
+        QVERIFY(m_Entorno->Dialogos().Mensajes.isEmpty());
+    }
+
+    void cadaBotonSuOrden_data()
+    {
+        QTest::addColumn<int>("indice");
+        QTest::addColumn<QString>("huella"); // what the command asked or changed
+        const QString nada = QStringLiteral("3 filas");
+        const QStringList huellas = {
+            "pregunta: Al crear un nuevo archivo de llamadas se perderá el actual",
+            "archivo: Abrir archivo de llamadas ...",
+            "archivo: Guardar registro de llamadas como ...",
+            nada,
+            "impresora",
+            "fuente",
+            nada,
+            "entrada: Valor a modificar:   \"23/05/1999\"   Celda:   1 - 2",
+            "pregunta: ¿Desea realmente eliminar la llamada 1?",
+            nada,
+            "regularidad",
+            "importes",
+            nada,
+            "aviso: Cálculo día de hoy",
+            "aviso: Cálculo total",
+            "aviso: Estadística de las llamadas",
+            nada,
+            "colores",
+            nada,
+            "4 filas"};
+        for (int i = 1; i <= 20; ++i)
+            QTest::addRow("%d", i) << i << huellas.at(i - 1);
+    }
+
+    void cadaBotonSuOrden()
+    {
+        // Every button runs its own command and no other: each leaves a mark of its own.
+        QFETCH(int, indice);
+        QFETCH(QString, huella);
+        m_Entorno->Reloj().Poner(QDateTime(QDate(1999, 5, 26), QTime(12, 0)));
+        PonerPeriodo(QStringLiteral("01/05/1999"), QStringLiteral("30/06/1999"));
+        const Llamadas lista = Tres();
+        auto ventana = Abrir(lista);
+        Seleccionar(*ventana, 0, 1);
+        // Only a reload shows a call the meter appends meanwhile.
+        QVERIFY(ArchivoLlamadas::Escribir(Registro(), lista + Llamadas{lista.at(0)}).Correcta);
+        m_Entorno->Dialogos().Fuentes << std::nullopt;
+        m_Entorno->Dialogos().Impresiones << false;
+
+        ventana->Boton(indice)->trigger();
+
+        QStringList marcas;
+        for (const DialogosDePrueba::MensajeMostrado& mensaje : m_Entorno->Dialogos().Mensajes)
+            marcas << (mensaje.Icono == QMessageBox::Question
+                           ? QStringLiteral("pregunta: ") +
+                                 mensaje.Texto.section(QLatin1Char('\n'), 0, 0)
+                           : QStringLiteral("aviso: ") + mensaje.Titulo);
+        for (const DialogosDePrueba::EntradaMostrada& entrada :
+             m_Entorno->Dialogos().EntradasMostradas)
+            marcas << QStringLiteral("entrada: ") + entrada.Titulo;
+        for (const DialogosDePrueba::ArchivoPedido& archivo : m_Entorno->Dialogos().ArchivosPedidos)
+            marcas << QStringLiteral("archivo: ") + archivo.Titulo;
+        if (m_Entorno->Dialogos().Impresiones.isEmpty())
+            marcas << QStringLiteral("impresora");
+        if (m_Entorno->Dialogos().Fuentes.isEmpty())
+            marcas << QStringLiteral("fuente");
+        if (m_Entorno->Dialogos().Pitidos > 0)
+            marcas << QStringLiteral("pitido");
+        if (ventana->GraficoRegularidad()->isVisible())
+            marcas << QStringLiteral("regularidad");
+        if (ventana->GraficoHoras()->isVisible())
+            marcas << QStringLiteral("importes");
+        if (ventana->Modelo()->index(0, 0).data(Qt::BackgroundRole).isValid())
+            marcas << QStringLiteral("colores");
+        if (marcas.isEmpty())
+            marcas << QStringLiteral("%1 filas").arg(ventana->Modelo()->rowCount());
+        QCOMPARE(marcas.join(QStringLiteral(", ")), huella);
     }
 
     void textosDeLaTabla()
@@ -196,20 +258,21 @@ private slots:
         QCOMPARE(ventana.Modelo()->rowCount(), 0);
         QCOMPARE(ventana.Modelo()->headerData(3, Qt::Horizontal).toString(),
                  QStringLiteral("Duración"));
-        QCOMPARE(m_Dialogos->Mensajes.size(), 1);
-        QCOMPARE(m_Dialogos->Mensajes.at(0).Texto, Ilegible);
-        QCOMPARE(m_Dialogos->Mensajes.at(0).Icono, QMessageBox::Critical);
-        QCOMPARE(m_Dialogos->Mensajes.at(0).Titulo, QStringLiteral("Tarimetro"));
-        QCOMPARE(m_Dialogos->Mensajes.at(0).Botones, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.at(0).Texto, Ilegible);
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.at(0).Icono, QMessageBox::Critical);
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.at(0).Titulo, QStringLiteral("Tarimetro"));
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.at(0).Botones,
+                 QMessageBox::StandardButtons(QMessageBox::Ok));
 
         // Nothing is written to a file that could not be read, whatever the user tries.
         Seleccionar(ventana, 0, 1);
-        m_Dialogos->Respuestas << QMessageBox::Yes;
-        m_Dialogos->Entradas << QStringLiteral("1/1/99");
+        m_Entorno->Dialogos().Respuestas << QMessageBox::Yes;
+        m_Entorno->Dialogos().Entradas << QStringLiteral("1/1/99");
         ventana.EliminarLlamada();
         ventana.ModificarCelda();
-        QCOMPARE(m_Dialogos->Pitidos, 1);
-        QVERIFY(m_Dialogos->EntradasMostradas.isEmpty());
+        QCOMPARE(m_Entorno->Dialogos().Pitidos, 1);
+        QVERIFY(m_Entorno->Dialogos().EntradasMostradas.isEmpty());
         QCOMPARE(QFileInfo::exists(Registro()), existe);
         QCOMPARE(Bytes(Registro()), bytes);
     }
@@ -233,10 +296,10 @@ private slots:
         auto ventana = Abrir(veinte);
         const QByteArray antes = Bytes(Registro());
         if (respuesta != QMessageBox::NoButton)
-            m_Dialogos->Respuestas << respuesta;
+            m_Entorno->Dialogos().Respuestas << respuesta;
         ventana->Boton(1)->trigger();
-        QCOMPARE(m_Dialogos->Mensajes.size(), 1);
-        const auto& mensaje = m_Dialogos->Mensajes.at(0);
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
+        const auto& mensaje = m_Entorno->Dialogos().Mensajes.at(0);
         QCOMPARE(mensaje.Texto,
                  QStringLiteral("Al crear un nuevo archivo de llamadas se perderá el actual\n"
                                 "¿Esta seguro de querer continuar?"));
@@ -263,17 +326,17 @@ private slots:
         ventana->Boton(2)->trigger(); // cancelled
         QCOMPARE(ventana->ArchivoActual(), Registro());
         QCOMPARE(ventana->Modelo()->rowCount(), 3);
-        QCOMPARE(m_Dialogos->ArchivosPedidos.at(0).Titulo,
+        QCOMPARE(m_Entorno->Dialogos().ArchivosPedidos.at(0).Titulo,
                  QStringLiteral("Abrir archivo de llamadas ..."));
-        QCOMPARE(m_Dialogos->ArchivosPedidos.at(0).Filtro,
+        QCOMPARE(m_Entorno->Dialogos().ArchivosPedidos.at(0).Filtro,
                  QStringLiteral("Documento de Tarimetro (*.rdl)"));
 
-        m_Dialogos->Archivos << otro;
+        m_Entorno->Dialogos().Archivos << otro;
         ventana->Boton(2)->trigger();
         QCOMPARE(ventana->ArchivoActual(), otro);
         QCOMPARE(Fila(*ventana, 0),
                  QStringLiteral("1|25/05/1999|22:00:00|1:00:00|3600|123,45|Interprovincial"));
-        QVERIFY(m_Dialogos->Mensajes.isEmpty());
+        QVERIFY(m_Entorno->Dialogos().Mensajes.isEmpty());
 
         // "Inicio" goes back to the current log.
         ventana->Boton(20)->trigger();
@@ -287,12 +350,13 @@ private slots:
         const QString danado = m_Entorno->Carpeta() + QStringLiteral("/danado.rdl");
         const QByteArray bytes("esto no es un registro de llamadas\r\n");
         QVERIFY(EscribirBytes(danado, bytes));
-        m_Dialogos->Archivos << danado;
+        m_Entorno->Dialogos().Archivos << danado;
         ventana->Boton(2)->trigger();
-        QCOMPARE(m_Dialogos->Mensajes.size(), 1);
-        QCOMPARE(m_Dialogos->Mensajes.at(0).Texto, Ilegible);
-        QCOMPARE(m_Dialogos->Mensajes.at(0).Icono, QMessageBox::Critical);
-        QCOMPARE(m_Dialogos->Mensajes.at(0).Botones, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.at(0).Texto, Ilegible);
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.at(0).Icono, QMessageBox::Critical);
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.at(0).Botones,
+                 QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(ventana->Modelo()->rowCount(), 0);
         QCOMPARE(ventana->ArchivoActual(), danado);
         QCOMPARE(Bytes(danado), bytes);
@@ -302,28 +366,28 @@ private slots:
     {
         auto ventana = Abrir(Tres());
         const QString destino = m_Entorno->Carpeta() + QStringLiteral("/exportado");
-        m_Dialogos->Archivos << destino;
+        m_Entorno->Dialogos().Archivos << destino;
         ventana->Boton(3)->trigger();
-        QCOMPARE(m_Dialogos->ArchivosPedidos.size(), 1);
-        QCOMPARE(m_Dialogos->ArchivosPedidos.at(0).Titulo,
+        QCOMPARE(m_Entorno->Dialogos().ArchivosPedidos.size(), 1);
+        QCOMPARE(m_Entorno->Dialogos().ArchivosPedidos.at(0).Titulo,
                  QStringLiteral("Guardar registro de llamadas como ..."));
         QCOMPARE(
-            m_Dialogos->ArchivosPedidos.at(0).Filtro,
+            m_Entorno->Dialogos().ArchivosPedidos.at(0).Filtro,
             QStringLiteral("Documento de Tarimetro (*.rdl);;Documento de Microsoft Excel (*.csv)"));
         QVERIFY(QFileInfo::exists(destino));
         QCOMPARE(Bytes(destino), ArchivoLlamadas::Codificar(Tres()).value());
         QCOMPARE(Bytes(destino), Bytes(Registro()));
         QCOMPARE(ventana->ArchivoActual(), Registro());
-        QVERIFY(m_Dialogos->Mensajes.isEmpty());
+        QVERIFY(m_Entorno->Dialogos().Mensajes.isEmpty());
     }
 
     void guardarTrasNuevoEscribeArchivoVacio()
     {
         auto ventana = Abrir(Tres());
-        m_Dialogos->Respuestas << QMessageBox::Yes;
+        m_Entorno->Dialogos().Respuestas << QMessageBox::Yes;
         ventana->Boton(1)->trigger();
         const QString destino = m_Entorno->Carpeta() + QStringLiteral("/vacio.csv");
-        m_Dialogos->Archivos << destino;
+        m_Entorno->Dialogos().Archivos << destino;
         ventana->Boton(3)->trigger();
         QVERIFY(QFileInfo::exists(destino));
         QCOMPARE(QFileInfo(destino).size(), 0);
@@ -335,10 +399,10 @@ private slots:
         const QString carpeta = m_Entorno->Carpeta() + QStringLiteral("/soy-un-archivo");
         QVERIFY(EscribirBytes(carpeta, "x"));
         const QString destino = carpeta + QStringLiteral("/llamadas.csv");
-        m_Dialogos->Archivos << destino;
+        m_Entorno->Dialogos().Archivos << destino;
         ventana->Boton(3)->trigger();
-        QCOMPARE(m_Dialogos->Mensajes.size(), 1);
-        const auto& mensaje = m_Dialogos->Mensajes.at(0);
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
+        const auto& mensaje = m_Entorno->Dialogos().Mensajes.at(0);
         QCOMPARE(mensaje.Icono, QMessageBox::Critical);
         QCOMPARE(mensaje.Botones, QMessageBox::StandardButtons(QMessageBox::Ok));
         QVERIFY2(mensaje.Texto.contains(QDir::toNativeSeparators(destino)),
@@ -352,7 +416,7 @@ private slots:
         const Llamada nueva =
             Hacer(QDate(1999, 3, 7), QTime(11, 0), 90, 90, Dinero::DesdeEntero(15));
         QVERIFY(ArchivoLlamadas::Anadir(Registro(), nueva).Correcta);
-        m_Dialogos->Archivos << Registro();
+        m_Entorno->Dialogos().Archivos << Registro();
         ventana->Boton(3)->trigger();
         QCOMPARE(LeerLista(Registro()), Tres() + Llamadas{nueva});
     }
@@ -361,10 +425,10 @@ private slots:
     {
         auto ventana = Abrir(Tres());
         Seleccionar(*ventana, 0, 3);
-        m_Dialogos->Respuestas << QMessageBox::Yes;
+        m_Entorno->Dialogos().Respuestas << QMessageBox::Yes;
         ventana->Boton(9)->trigger();
-        QCOMPARE(m_Dialogos->Mensajes.size(), 1);
-        const auto& mensaje = m_Dialogos->Mensajes.at(0);
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
+        const auto& mensaje = m_Entorno->Dialogos().Mensajes.at(0);
         QCOMPARE(mensaje.Texto, QStringLiteral("¿Desea realmente eliminar la llamada 1?"));
         QCOMPARE(mensaje.Icono, QMessageBox::Question);
         QCOMPARE(mensaje.Botones, QMessageBox::Yes | QMessageBox::No);
@@ -383,7 +447,7 @@ private slots:
         Seleccionar(*ventana, 2, 0);
         const QByteArray antes = Bytes(Registro());
         ventana->Boton(9)->trigger(); // No is the default
-        QCOMPARE(m_Dialogos->Mensajes.at(0).Texto,
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.at(0).Texto,
                  QStringLiteral("¿Desea realmente eliminar la llamada 3?"));
         QCOMPARE(Bytes(Registro()), antes);
         QCOMPARE(ventana->Modelo()->rowCount(), 3);
@@ -393,8 +457,8 @@ private slots:
     {
         auto ventana = Abrir({});
         ventana->Boton(9)->trigger();
-        QCOMPARE(m_Dialogos->Pitidos, 1);
-        QVERIFY(m_Dialogos->Mensajes.isEmpty());
+        QCOMPARE(m_Entorno->Dialogos().Pitidos, 1);
+        QVERIFY(m_Entorno->Dialogos().Mensajes.isEmpty());
     }
 
     void modificarCelda_data()
@@ -434,9 +498,9 @@ private slots:
         QFETCH(QString, campoEnArchivo);
         auto ventana = Abrir(Tres());
         Seleccionar(*ventana, 1, columna);
-        m_Dialogos->Entradas << respuesta;
+        m_Entorno->Dialogos().Entradas << respuesta;
         ventana->Boton(8)->trigger();
-        QVERIFY(m_Dialogos->Mensajes.isEmpty());
+        QVERIFY(m_Entorno->Dialogos().Mensajes.isEmpty());
         QCOMPARE(ventana->Modelo()->index(1, columna).data().toString(), celda);
         const QList<QByteArray> lineas = Bytes(Registro()).split('\n');
         QCOMPARE(lineas.size(), 4);
@@ -450,7 +514,7 @@ private slots:
     {
         auto ventana = Abrir(Tres());
         Seleccionar(*ventana, 0, 5);
-        m_Dialogos->Entradas << QStringLiteral("12,5");
+        m_Entorno->Dialogos().Entradas << QStringLiteral("12,5");
         ventana->ModificarCelda();
         QCOMPARE(LeerLista(Registro()).at(0).Importe.Diezmilesimas(), 125000);
         QCOMPARE(ventana->ListaLlamadas().at(0).Importe.Diezmilesimas(), 125000);
@@ -478,11 +542,11 @@ private slots:
         const QByteArray antes = Bytes(Registro());
         const QString celdaAntes = ventana->Modelo()->index(2, columna).data().toString();
         Seleccionar(*ventana, 2, columna);
-        m_Dialogos->Entradas << respuesta;
+        m_Entorno->Dialogos().Entradas << respuesta;
         ventana->Boton(8)->trigger();
-        QCOMPARE(m_Dialogos->Mensajes.size(), 1);
-        QCOMPARE(m_Dialogos->Mensajes.at(0).Icono, QMessageBox::Critical);
-        QVERIFY(!m_Dialogos->Mensajes.at(0).Texto.isEmpty());
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.at(0).Icono, QMessageBox::Critical);
+        QVERIFY(!m_Entorno->Dialogos().Mensajes.at(0).Texto.isEmpty());
         QCOMPARE(Bytes(Registro()), antes);
         QCOMPARE(ventana->Modelo()->index(2, columna).data().toString(), celdaAntes);
         QCOMPARE(ventana->ListaLlamadas(), Tres());
@@ -501,10 +565,11 @@ private slots:
         auto ventana = Abrir(Tres());
         const QByteArray antes = Bytes(Registro());
         Seleccionar(*ventana, 0, 5);
-        m_Dialogos->Entradas << (cancelar ? std::nullopt : std::optional<QString>(QString()));
+        m_Entorno->Dialogos().Entradas
+            << (cancelar ? std::nullopt : std::optional<QString>(QString()));
         ventana->ModificarCelda();
-        QCOMPARE(m_Dialogos->EntradasMostradas.size(), 1);
-        QVERIFY(m_Dialogos->Mensajes.isEmpty());
+        QCOMPARE(m_Entorno->Dialogos().EntradasMostradas.size(), 1);
+        QVERIFY(m_Entorno->Dialogos().Mensajes.isEmpty());
         QCOMPARE(Bytes(Registro()), antes);
     }
 
@@ -513,8 +578,8 @@ private slots:
         auto ventana = Abrir(Tres());
         Seleccionar(*ventana, 2, 1);
         ventana->Boton(8)->trigger();
-        QCOMPARE(m_Dialogos->EntradasMostradas.size(), 1);
-        const auto& entrada = m_Dialogos->EntradasMostradas.at(0);
+        QCOMPARE(m_Entorno->Dialogos().EntradasMostradas.size(), 1);
+        const auto& entrada = m_Entorno->Dialogos().EntradasMostradas.at(0);
         QCOMPARE(entrada.Titulo,
                  QStringLiteral("Valor a modificar:   \"25/05/1999\"   Celda:   3 - 2"));
         QCOMPARE(entrada.Pregunta, QStringLiteral("Introduzca el nuevo valor"));
@@ -549,9 +614,9 @@ private slots:
             QTest::mouseClick(tabla->viewport(), Qt::LeftButton, {}, punto);
             QTest::mouseDClick(tabla->viewport(), Qt::LeftButton, {}, punto);
         }
-        QCOMPARE(m_Dialogos->EntradasMostradas.size(), entradas);
+        QCOMPARE(m_Entorno->Dialogos().EntradasMostradas.size(), entradas);
         if (entradas > 0)
-            QCOMPARE(m_Dialogos->EntradasMostradas.at(0).Titulo,
+            QCOMPARE(m_Entorno->Dialogos().EntradasMostradas.at(0).Titulo,
                      QStringLiteral("Valor a modificar:   \"9:30:00\"   Celda:   2 - 3"));
     }
 
@@ -567,7 +632,7 @@ private slots:
         QCOMPARE(ventana->Modelo()->rowCount(), 3); // shown only after a new read
 
         Seleccionar(*ventana, 1, 2);
-        m_Dialogos->Respuestas << QMessageBox::Yes;
+        m_Entorno->Dialogos().Respuestas << QMessageBox::Yes;
         ventana->Boton(9)->trigger();
         const Llamadas esperadas = {Tres().at(0), Tres().at(2), primera, segunda};
         QCOMPARE(LeerLista(Registro()), esperadas);
@@ -581,14 +646,14 @@ private slots:
             Hacer(QDate(1999, 3, 7), QTime(12, 0), 300, 300, Dinero::DesdeEntero(33));
         QVERIFY(ArchivoLlamadas::Anadir(Registro(), tercera).Correcta);
         Seleccionar(*ventana, 0, 5);
-        m_Dialogos->Entradas << QStringLiteral("1");
+        m_Entorno->Dialogos().Entradas << QStringLiteral("1");
         ventana->Boton(8)->trigger();
         const Llamadas finales = LeerLista(Registro());
         QCOMPARE(finales.size(), 5);
         QCOMPARE(finales.at(0).Importe, Dinero::DesdeEntero(1));
         QCOMPARE(finales.mid(1), (Llamadas{Tres().at(2), primera, segunda, tercera}));
         QCOMPARE(ventana->ListaLlamadas(), finales);
-        QVERIFY(m_Dialogos->Mensajes.size() == 1); // the deletion's question only
+        QVERIFY(m_Entorno->Dialogos().Mensajes.size() == 1); // the deletion's question only
     }
 
     void inicioMuestraLasAnadidas()
@@ -611,11 +676,11 @@ private slots:
         QVERIFY(ArchivoLlamadas::Escribir(Registro(), ajenas).Correcta);
         const QByteArray antes = Bytes(Registro());
         Seleccionar(*ventana, 0, 1);
-        m_Dialogos->Respuestas << QMessageBox::Yes;
+        m_Entorno->Dialogos().Respuestas << QMessageBox::Yes;
         ventana->Boton(9)->trigger();
-        QCOMPARE(m_Dialogos->Mensajes.size(), 2);
-        QCOMPARE(m_Dialogos->Mensajes.at(1).Icono, QMessageBox::Critical);
-        QVERIFY(m_Dialogos->Mensajes.at(1).Texto.contains(QStringLiteral("ha cambiado")));
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 2);
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.at(1).Icono, QMessageBox::Critical);
+        QVERIFY(m_Entorno->Dialogos().Mensajes.at(1).Texto.contains(QStringLiteral("ha cambiado")));
         QCOMPARE(Bytes(Registro()), antes);
         QCOMPARE(ventana->ListaLlamadas(), ajenas);
     }
@@ -625,15 +690,16 @@ private slots:
         auto ventana = Abrir({});
         const QString otro = m_Entorno->Carpeta() + QStringLiteral("/abril.rdl");
         QVERIFY(ArchivoLlamadas::Escribir(otro, Tres()).Correcta);
-        m_Dialogos->Archivos << otro;
+        m_Entorno->Dialogos().Archivos << otro;
         ventana->Boton(2)->trigger();
         QVERIFY(QFile::remove(otro));
         Seleccionar(*ventana, 0, 5);
-        m_Dialogos->Entradas << QStringLiteral("1");
+        m_Entorno->Dialogos().Entradas << QStringLiteral("1");
         ventana->Boton(8)->trigger();
-        QCOMPARE(m_Dialogos->Mensajes.size(), 1);
-        QCOMPARE(m_Dialogos->Mensajes.at(0).Icono, QMessageBox::Critical);
-        QVERIFY(m_Dialogos->Mensajes.at(0).Texto.contains(QStringLiteral("no se puede leer")));
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.at(0).Icono, QMessageBox::Critical);
+        QVERIFY(m_Entorno->Dialogos().Mensajes.at(0).Texto.contains(
+            QStringLiteral("no se puede leer")));
         QVERIFY2(!QFileInfo::exists(otro), "a file that could not be read is not written");
         QCOMPARE(ventana->Modelo()->rowCount(), 0);
     }
@@ -642,23 +708,21 @@ private slots:
     {
         auto ventana = Abrir(Tres());
         ventana->Boton(6)->trigger(); // cancelled
-        QCOMPARE(Ajustes::Leer(QStringLiteral("Opciones"), QStringLiteral("FontSize")), QString());
+        QCOMPARE(Ajustes::Leer(Ajuste::FontSize), QString());
 
         QFont elegida(QStringLiteral("DejaVu Sans"));
         elegida.setPointSizeF(8.25);
-        m_Dialogos->Fuentes << elegida;
+        m_Entorno->Dialogos().Fuentes << elegida;
         ventana->Boton(6)->trigger();
         QCOMPARE(ventana->Tabla()->font().pointSizeF(), 8.25);
         QCOMPARE(ventana->Tabla()->font().family(), elegida.family());
         QCOMPARE(ventana->TamanoFuente(), quint8(8));
         QCOMPARE(ventana->NombreFuente(), elegida.family());
-        QCOMPARE(Ajustes::Leer(QStringLiteral("Opciones"), QStringLiteral("FontSize")),
-                 QStringLiteral("8"));
-        QCOMPARE(Ajustes::Leer(QStringLiteral("Opciones"), QStringLiteral("Fuente")),
-                 elegida.family());
+        QCOMPARE(Ajustes::Leer(Ajuste::FontSize), QStringLiteral("8"));
+        QCOMPARE(Ajustes::Leer(Ajuste::Fuente), elegida.family());
 
         elegida.setPointSizeF(14);
-        m_Dialogos->Fuentes << elegida;
+        m_Entorno->Dialogos().Fuentes << elegida;
         ventana->Boton(6)->trigger();
         Form6 otra;
         QCOMPARE(otra.Tabla()->font().pointSize(), 14);
@@ -668,11 +732,27 @@ private slots:
                  "rows are tall enough for the font");
     }
 
+    void fuenteSinAjustes()
+    {
+        auto ventana = Abrir(Tres());
+        QVERIFY(m_Entorno->NegarAjustes());
+        QFont elegida(QStringLiteral("DejaVu Sans"));
+        elegida.setPointSizeF(12);
+        m_Entorno->Dialogos().Fuentes << elegida;
+        ventana->Boton(6)->trigger();
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.first().Icono, QMessageBox::Critical);
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.first().Texto,
+                 QStringLiteral("No se ha podido guardar la fuente elegida en los ajustes del "
+                                "programa"));
+        // The grid shows the font all the same.
+        QCOMPARE(ventana->Tabla()->font().pointSize(), 12);
+    }
+
     void fuenteInutilizable()
     {
-        QVERIFY(Ajustes::Escribir(QStringLiteral("Opciones"), QStringLiteral("FontSize"),
-                                  QStringLiteral("0")));
-        QVERIFY(Ajustes::Escribir(QStringLiteral("Opciones"), QStringLiteral("Fuente"), QString()));
+        QVERIFY(Ajustes::Escribir(Ajuste::FontSize, QStringLiteral("0")));
+        QVERIFY(Ajustes::Escribir(Ajuste::Fuente, QString()));
         auto ventana = Abrir(Tres());
         QCOMPARE(ventana->Tabla()->font().pointSize(), 8);
         QCOMPARE(ventana->Modelo()->rowCount(), 3);
@@ -750,19 +830,19 @@ private slots:
         Seleccionar(*ventana, 0, 0);
         ventana->Boton(9)->trigger(); // answered No: redrawn all the same
         QVERIFY(redibujado());
-        m_Dialogos->Respuestas << QMessageBox::Yes;
+        m_Entorno->Dialogos().Respuestas << QMessageBox::Yes;
         ventana->Boton(9)->trigger();
         QVERIFY(redibujado());
         Seleccionar(*ventana, 0, 5);
-        m_Dialogos->Entradas << QStringLiteral("3");
+        m_Entorno->Dialogos().Entradas << QStringLiteral("3");
         ventana->Boton(8)->trigger();
         QVERIFY(redibujado());
         ventana->Boton(20)->trigger();
         QVERIFY(redibujado());
-        m_Dialogos->Archivos << Registro();
+        m_Entorno->Dialogos().Archivos << Registro();
         ventana->Boton(2)->trigger();
         QVERIFY(redibujado());
-        m_Dialogos->Respuestas << QMessageBox::Yes;
+        m_Entorno->Dialogos().Respuestas << QMessageBox::Yes;
         ventana->Boton(1)->trigger();
         QVERIFY2(!redibujado(), "emptying the log leaves the chart as drawn");
         QCOMPARE(ventana->Modelo()->rowCount(), 0);
@@ -799,8 +879,8 @@ private slots:
     {
         auto ventana = Abrir(Tres());
         ventana->Boton(15)->trigger();
-        QCOMPARE(m_Dialogos->Mensajes.size(), 1);
-        const auto& mensaje = m_Dialogos->Mensajes.at(0);
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
+        const auto& mensaje = m_Entorno->Dialogos().Mensajes.at(0);
         QCOMPARE(mensaje.Titulo, QStringLiteral("Cálculo total"));
         QCOMPARE(mensaje.Icono, QMessageBox::NoIcon);
         QCOMPARE(mensaje.Botones, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -820,8 +900,8 @@ private slots:
         lista << editada;
         auto ventana = Abrir(lista);
         ventana->Boton(14)->trigger();
-        QCOMPARE(m_Dialogos->Mensajes.size(), 1);
-        const auto& mensaje = m_Dialogos->Mensajes.at(0);
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
+        const auto& mensaje = m_Entorno->Dialogos().Mensajes.at(0);
         QCOMPARE(mensaje.Titulo, QStringLiteral("Cálculo día de hoy"));
         QCOMPARE(mensaje.Icono, QMessageBox::NoIcon);
         QCOMPARE(mensaje.Botones, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -830,10 +910,10 @@ private slots:
             QStringLiteral("Llamadas efectuadas: \t1\nSegundos facturados: \t130 \"\n"
                            "Tiempo de conexión: \t00:02:05\nImporte de las llamadas: \t45,6 pts"));
 
-        m_Reloj->Poner(QDateTime(QDate(1999, 3, 8), QTime(0, 0, 1)));
+        m_Entorno->Reloj().Poner(QDateTime(QDate(1999, 3, 8), QTime(0, 0, 1)));
         ventana->Boton(14)->trigger();
         QCOMPARE(
-            m_Dialogos->Mensajes.at(1).Texto,
+            m_Entorno->Dialogos().Mensajes.at(1).Texto,
             QStringLiteral("Llamadas efectuadas: \t0\nSegundos facturados: \t0 \"\n"
                            "Tiempo de conexión: \t00:00:00\nImporte de las llamadas: \t0 pts"));
     }
@@ -847,9 +927,9 @@ private slots:
         lista[2].Duracion = ValorFecha::DesdeSegundos(3600);
         auto ventana = Abrir(lista);
         ventana->Boton(16)->trigger();
-        QCOMPARE(m_Dialogos->Pitidos, 0);
-        QCOMPARE(m_Dialogos->Mensajes.size(), 1);
-        const auto& mensaje = m_Dialogos->Mensajes.at(0);
+        QCOMPARE(m_Entorno->Dialogos().Pitidos, 0);
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
+        const auto& mensaje = m_Entorno->Dialogos().Mensajes.at(0);
         QCOMPARE(mensaje.Titulo, QStringLiteral("Estadística de las llamadas"));
         QCOMPARE(mensaje.Icono, QMessageBox::NoIcon);
         QCOMPARE(mensaje.Botones, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -877,14 +957,14 @@ private slots:
     {
         QFETCH(bool, conLlamadas);
         QFETCH(QDate, hoy);
-        m_Reloj->Poner(QDateTime(hoy, QTime(12, 0)));
+        m_Entorno->Reloj().Poner(QDateTime(hoy, QTime(12, 0)));
         Llamadas lista;
         if (conLlamadas)
             lista << Hacer(QDate(1999, 3, 1), QTime(10, 0), 60, 60, Dinero::DesdeEntero(100));
         auto ventana = Abrir(lista);
         ventana->Boton(16)->trigger();
-        QCOMPARE(m_Dialogos->Pitidos, 1);
-        QVERIFY(m_Dialogos->Mensajes.isEmpty());
+        QCOMPARE(m_Entorno->Dialogos().Pitidos, 1);
+        QVERIFY(m_Entorno->Dialogos().Mensajes.isEmpty());
     }
 
     void estimadoCatorceLlamadas()
@@ -895,8 +975,9 @@ private slots:
                            Dinero::DesdeEntero(10));
         auto ventana = Abrir(lista);
         ventana->Boton(16)->trigger();
-        QCOMPARE(m_Dialogos->Mensajes.size(), 1);
-        const QStringList lineas = m_Dialogos->Mensajes.at(0).Texto.split(QLatin1Char('\n'));
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
+        const QStringList lineas =
+            m_Entorno->Dialogos().Mensajes.at(0).Texto.split(QLatin1Char('\n'));
         QCOMPARE(lineas.at(0), QStringLiteral("Llamadas al día: \t\t2,0"));
         QCOMPARE(lineas.at(1), QStringLiteral("Llamadas estimadas: \t122"));
     }

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/core/AyudaLlamadas.h"
-#include "support/core/EntornoPrueba.h"
-#include "support/core/RelojSimulado.h"
-#include "support/gui/DialogosDePrueba.h"
+#include "support/gui/EntornoVentanas.h"
 
 #include "calllog/Form6.h"
 #include "common/General.h"
@@ -83,52 +81,43 @@ class PruebaImpresionListado : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<EntornoPrueba> m_Entorno;
-    std::unique_ptr<DialogosPdf> m_Dialogos;
-    std::unique_ptr<RelojSimulado> m_Reloj;
+    std::unique_ptr<EntornoVentanas> m_Entorno;
+
+    DialogosPdf& Dialogos() { return static_cast<DialogosPdf&>(m_Entorno->Dialogos()); }
 
     QString Imprimir(const Llamadas& lista, int tamano = 8)
     {
         [&] {
             QVERIFY(ArchivoLlamadas::Escribir(Rutas::ArchivoLlamadas(), lista).Correcta);
-            QVERIFY(Ajustes::Escribir(QStringLiteral("Opciones"), QStringLiteral("Fuente"),
-                                      QStringLiteral("DejaVu Sans")));
-            QVERIFY(Ajustes::Escribir(QStringLiteral("Opciones"), QStringLiteral("FontSize"),
-                                      QString::number(tamano)));
+            QVERIFY(Ajustes::Escribir(Ajuste::Fuente, QStringLiteral("DejaVu Sans")));
+            QVERIFY(Ajustes::Escribir(Ajuste::FontSize, QString::number(tamano)));
         }();
-        m_Dialogos->Salida = m_Entorno->Carpeta() +
-                             QStringLiteral("/listado-%1-%2.pdf").arg(lista.size()).arg(tamano);
-        m_Dialogos->Impresiones << true;
+        Dialogos().Salida = m_Entorno->Carpeta() +
+                            QStringLiteral("/listado-%1-%2.pdf").arg(lista.size()).arg(tamano);
+        Dialogos().Impresiones << true;
         Form6 ventana;
         ventana.ImprimirListado();
         [&] {
-            QVERIFY(m_Dialogos->Mensajes.isEmpty());
-            QVERIFY(QFileInfo::exists(m_Dialogos->Salida));
+            QVERIFY(Dialogos().Mensajes.isEmpty());
+            QVERIFY(QFileInfo::exists(Dialogos().Salida));
         }();
-        return m_Dialogos->Salida;
+        return Dialogos().Salida;
     }
 
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed");
     }
 
     void init()
     {
-        m_Entorno = std::make_unique<EntornoPrueba>();
-        m_Dialogos = std::make_unique<DialogosPdf>();
-        m_Reloj = std::make_unique<RelojSimulado>(QDateTime(QDate(1999, 3, 7), QTime(12, 0)));
+        m_Entorno = std::make_unique<EntornoVentanas>(QDateTime(QDate(1999, 3, 7), QTime(12, 0)),
+                                                      std::make_unique<DialogosPdf>());
     }
 
-    void cleanup()
-    {
-        m_Reloj.reset();
-        m_Dialogos.reset();
-        m_Entorno.reset();
-    }
+    void cleanup() { m_Entorno.reset(); }
 
     void listaVacia()
     {
@@ -206,11 +195,11 @@ private slots:
     void cancelado()
     {
         QVERIFY(ArchivoLlamadas::Escribir(Rutas::ArchivoLlamadas(), Tres()).Correcta);
-        m_Dialogos->Salida = m_Entorno->Carpeta() + QStringLiteral("/cancelado.pdf");
+        Dialogos().Salida = m_Entorno->Carpeta() + QStringLiteral("/cancelado.pdf");
         Form6 ventana;
         ventana.ImprimirListado(); // the queue is empty: the dialog is cancelled
-        QVERIFY(!QFileInfo::exists(m_Dialogos->Salida));
-        QVERIFY(m_Dialogos->Mensajes.isEmpty());
+        QVERIFY(!QFileInfo::exists(Dialogos().Salida));
+        QVERIFY(Dialogos().Mensajes.isEmpty());
     }
 
     void archivoTrasAbrir()
@@ -219,12 +208,12 @@ private slots:
         QVERIFY(ArchivoLlamadas::Escribir(otro, Tres()).Correcta);
         QVERIFY(ArchivoLlamadas::Escribir(Rutas::ArchivoLlamadas(), {}).Correcta);
         Form6 ventana;
-        m_Dialogos->Archivos << otro;
+        Dialogos().Archivos << otro;
         ventana.AbrirArchivo();
-        m_Dialogos->Salida = m_Entorno->Carpeta() + QStringLiteral("/abierto.pdf");
-        m_Dialogos->Impresiones << true;
+        Dialogos().Salida = m_Entorno->Carpeta() + QStringLiteral("/abierto.pdf");
+        Dialogos().Impresiones << true;
         ventana.ImprimirListado();
-        const QStringList paginas = Paginas(m_Dialogos->Salida);
+        const QStringList paginas = Paginas(Dialogos().Salida);
         QCOMPARE(paginas.size(), 1);
         QVERIFY(
             paginas.at(0).contains(QStringLiteral("Llamadas registradas en el archivo: ") + otro));

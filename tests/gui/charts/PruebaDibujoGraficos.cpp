@@ -145,8 +145,6 @@ class PruebaDibujoGraficos : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { Tarifas::Tarifa = QStringLiteral("Provincial"); }
-
     void FondoDeLaFranjaActual_data()
     {
         QTest::addColumn<QDateTime>("momento");
@@ -176,23 +174,47 @@ private slots:
         QFETCH(QString, tarifa);
         QFETCH(QColor, color);
         RelojSimulado reloj(momento);
-        Tarifas::Tarifa = tarifa;
-        QCOMPARE(ColorFondoActual(), color);
+        Tarifas::Tarifa.clear(); // the meter's own tariff plays no part
+        QCOMPARE(ColorFondoActual(tarifa), color);
 
         // The same log whatever the moment: only the background follows the clock.
         const Llamadas lista = ConImportes({100, 50, 100});
         QImage regularidad = Imagen(Ancho);
-        DibujarRegularidad(regularidad, lista, ColorFondoActual());
+        DibujarRegularidad(regularidad, lista, ColorFondoActual(tarifa));
         QCOMPARE(regularidad.pixelColor(0, Alto - 1), color);
         QCOMPARE(regularidad.pixelColor(Ancho - 1, Alto - 1), color);
 
         QImage horas = Imagen(AnchoMitad);
         QImage dias = Imagen(AnchoMitad);
-        DibujarImportes(horas, dias, lista, ColorFondoActual());
+        DibujarImportes(horas, dias, lista, ColorFondoActual(tarifa));
         for (const QImage* imagen : {&horas, &dias}) {
             QCOMPARE(imagen->pixelColor(0, 0), color);
             QCOMPARE(imagen->pixelColor(AnchoMitad - 1, Alto - 1), color);
         }
+    }
+
+    void FondoDeUnFestivo_data()
+    {
+        QTest::addColumn<QString>("tarifa");
+        QTest::addColumn<bool>("festivos");
+        QTest::addColumn<QColor>("color");
+        // Tuesday 12 October 2027, 10:00: peak on a working day, reduced on a Sunday.
+        QTest::newRow("provincial, holidays off, light red")
+            << QStringLiteral("Provincial") << false << Rojo;
+        QTest::newRow("provincial, holidays on, light green")
+            << QStringLiteral("Provincial") << true << Verde;
+        QTest::newRow("no tariff, holidays on, the picture's white")
+            << QStringLiteral("provincial") << true << QColor(Qt::white);
+    }
+
+    void FondoDeUnFestivo()
+    {
+        QFETCH(QString, tarifa);
+        QFETCH(bool, festivos);
+        QFETCH(QColor, color);
+        RelojSimulado reloj(QDateTime(QDate(2027, 10, 12), QTime(10, 0)));
+        Tarifas::Tarifa = QStringLiteral("Metropolitana"); // not the one asked for
+        QCOMPARE(ColorFondoActual(tarifa, festivos), color);
     }
 
     void PuntosDeLaLinea_data()

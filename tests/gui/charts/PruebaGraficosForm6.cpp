@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/core/EntornoPrueba.h"
 #include "support/core/LlamadasDePrueba.h"
-#include "support/core/RelojSimulado.h"
-#include "support/gui/DialogosDePrueba.h"
+#include "support/gui/EntornoVentanas.h"
 
 #include "calllog/ArchivoLlamadas.h"
 #include "calllog/Form6.h"
@@ -23,6 +21,7 @@
 namespace {
 
 const QColor Rojo(255, 192, 192);
+const QColor Amarillo(255, 255, 192);
 const QColor Verde(192, 255, 192);
 
 bool TieneNegro(const QImage& imagen)
@@ -49,14 +48,13 @@ class PruebaGraficosForm6 : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<EntornoPrueba> m_Entorno;
-    std::unique_ptr<DialogosDePrueba> m_Dialogos;
-    std::unique_ptr<RelojSimulado> m_Reloj;
+    std::unique_ptr<EntornoVentanas> m_Entorno;
 
-    std::unique_ptr<Form6> Abrir(const Llamadas& lista)
+    std::unique_ptr<Form6> Abrir(const Llamadas& lista,
+                                 const QString& tarifa = QStringLiteral("Provincial"))
     {
         [&] { QVERIFY(ArchivoLlamadas::Escribir(Rutas::ArchivoLlamadas(), lista).Correcta); }();
-        auto ventana = std::make_unique<Form6>();
+        auto ventana = std::make_unique<Form6>(nullptr, tarifa);
         ventana->show();
         [&] { QVERIFY(QTest::qWaitForWindowExposed(ventana.get())); }();
         return ventana;
@@ -70,22 +68,12 @@ private:
     }
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
-
     void init()
     {
-        m_Entorno = std::make_unique<EntornoPrueba>();
-        m_Dialogos = std::make_unique<DialogosDePrueba>();
-        m_Reloj = std::make_unique<RelojSimulado>(QDateTime(DiaDeLaSemana(2), QTime(9, 0)));
-        Tarifas::Tarifa = QStringLiteral("Provincial");
+        m_Entorno = std::make_unique<EntornoVentanas>(QDateTime(DiaDeLaSemana(2), QTime(9, 0)));
     }
 
-    void cleanup()
-    {
-        m_Reloj.reset();
-        m_Dialogos.reset();
-        m_Entorno.reset();
-    }
+    void cleanup() { m_Entorno.reset(); }
 
     void RegularidadConElFondoDelMomento()
     {
@@ -98,13 +86,56 @@ private slots:
         QVERIFY(TieneNegro(grafico->Imagen()));
 
         // The picture keeps its drawing while the clock moves on…
-        m_Reloj->Poner(QDateTime(DiaDeLaSemana(2), QTime(23, 0)));
+        m_Entorno->Reloj().Poner(QDateTime(DiaDeLaSemana(2), QTime(23, 0)));
         QCOMPARE(grafico->Imagen().pixelColor(0, grafico->height() - 1), Rojo);
         // … and the next drawing takes the band of its own moment.
         ventana->Boton(11)->trigger();
         QVERIFY(grafico->isHidden());
         ventana->Boton(11)->trigger();
         QCOMPARE(grafico->Imagen(), Esperada(grafico, Registro(), Verde));
+    }
+
+    void FondoDeLaTarifaDeLaVentana_data()
+    {
+        QTest::addColumn<QString>("tarifa");
+        QTest::addColumn<QColor>("fondo");
+        // Tuesday 18:30: normal for "Provincial", peak for "Metropolitana".
+        QTest::newRow("provincial, light yellow") << QStringLiteral("Provincial") << Amarillo;
+        QTest::newRow("metropolitan, light red") << QStringLiteral("Metropolitana") << Rojo;
+        QTest::newRow("no tariff, white") << QStringLiteral("provincial") << QColor(Qt::white);
+    }
+
+    void FondoDeLaTarifaDeLaVentana()
+    {
+        QFETCH(QString, tarifa);
+        QFETCH(QColor, fondo);
+        m_Entorno->Reloj().Poner(QDateTime(DiaDeLaSemana(2), QTime(18, 30)));
+        Tarifas::Tarifa = QStringLiteral("Interprovincial"); // not the window's
+        auto ventana = Abrir(Registro(), tarifa);
+        ventana->Boton(11)->trigger();
+        const Lienzo* grafico = ventana->GraficoRegularidad();
+        QCOMPARE(grafico->Imagen(), Esperada(grafico, Registro(), fondo));
+        ventana->Boton(12)->trigger();
+        QCOMPARE(ventana->GraficoHoras()->Imagen().pixelColor(0, 0), fondo);
+        QCOMPARE(ventana->GraficoDias()->Imagen().pixelColor(0, 0), fondo);
+    }
+
+    void AbiertaPorElContadorSigueSuTarifa()
+    {
+        // A tariff chosen in this session that the store refused: the meter applies it
+        // until it closes, and so do the charts of the window it opens.
+        QVERIFY(Ajustes::Escribir(Ajuste::Tarifa, QStringLiteral("Provincial")));
+        Tarifas::Tarifa = QStringLiteral("Metropolitana");
+        m_Entorno->Reloj().Poner(QDateTime(DiaDeLaSemana(2), QTime(18, 30)));
+        [&] {
+            QVERIFY(ArchivoLlamadas::Escribir(Rutas::ArchivoLlamadas(), Registro()).Correcta);
+        }();
+        Form6 ventana;
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        ventana.Boton(11)->trigger();
+        const Lienzo* grafico = ventana.GraficoRegularidad();
+        QCOMPARE(grafico->Imagen(), Esperada(grafico, Registro(), Rojo));
     }
 
     void ImportesPorHoraYDia()
@@ -130,7 +161,7 @@ private slots:
         ventana->Boton(11)->trigger();
         const QImage antes = ventana->GraficoRegularidad()->Imagen();
         ventana->Tabla()->setCurrentIndex(ventana->Modelo()->index(0, 1));
-        m_Dialogos->Respuestas << QMessageBox::Yes;
+        m_Entorno->Dialogos().Respuestas << QMessageBox::Yes;
         ventana->Boton(9)->trigger();
         Llamadas quedan = Registro();
         quedan.removeFirst();
@@ -145,7 +176,7 @@ private slots:
         auto ventana = Abrir(Registro());
         ventana->Boton(11)->trigger();
         const QImage antes = ventana->GraficoRegularidad()->Imagen();
-        m_Dialogos->Respuestas << QMessageBox::Yes;
+        m_Entorno->Dialogos().Respuestas << QMessageBox::Yes;
         ventana->Boton(1)->trigger();
         QCOMPARE(ventana->Modelo()->rowCount(), 0);
         QVERIFY(ventana->GraficoRegularidad()->isVisible());
@@ -155,8 +186,7 @@ private slots:
 
     void ColoreaPorLaTarifaDeCadaLlamada()
     {
-        Tarifas::Tarifa = QStringLiteral("Metropolitana");
-        auto ventana = Abrir(Registro());
+        auto ventana = Abrir(Registro(), QStringLiteral("Metropolitana"));
         ventana->Boton(18)->trigger();
         QVERIFY(ventana->Boton(18)->isChecked());
         const QList<QVariant> esperados{QColor(Rojo), QColor(255, 255, 192), QColor(Verde),
@@ -188,8 +218,8 @@ private slots:
     {
         auto ventana = Abrir(Registro());
         ventana->Boton(15)->trigger();
-        QCOMPARE(m_Dialogos->Mensajes.size(), 1);
-        const DialogosDePrueba::MensajeMostrado& mensaje = m_Dialogos->Mensajes.at(0);
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
+        const DialogosDePrueba::MensajeMostrado& mensaje = m_Entorno->Dialogos().Mensajes.at(0);
         QCOMPARE(mensaje.Titulo, QStringLiteral("Cálculo total"));
         QCOMPARE(mensaje.Icono, QMessageBox::NoIcon);
         QCOMPARE(mensaje.Botones, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -224,7 +254,7 @@ private slots:
         QFETCH(QString, punta);
         QFETCH(QString, reducida);
         QVERIFY(Ajustes::Escribir(Ajuste::FestivosSINO, interruptor));
-        m_Reloj->Poner(QDateTime(QDate(2027, 10, 12), QTime(10, 0)));
+        m_Entorno->Reloj().Poner(QDateTime(QDate(2027, 10, 12), QTime(10, 0)));
         const Llamadas lista{UnaLlamada(QDate(2027, 10, 12), QTime(10, 0), 100)};
         auto ventana = Abrir(lista);
 
@@ -235,8 +265,8 @@ private slots:
         QCOMPARE(ventana->GraficoRegularidad()->Imagen(),
                  Esperada(ventana->GraficoRegularidad(), lista, color));
         ventana->Boton(15)->trigger();
-        QCOMPARE(m_Dialogos->Mensajes.size(), 1);
-        const QString texto = m_Dialogos->Mensajes.at(0).Texto;
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
+        const QString texto = m_Entorno->Dialogos().Mensajes.at(0).Texto;
         QVERIFY2(texto.contains(QStringLiteral("Importe hora punta:\t\t") + punta),
                  qPrintable(texto));
         QVERIFY2(texto.contains(QStringLiteral("Importe hora reducida:\t") + reducida),

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The "Periodo de fechas" window, driven offscreen.
-#include "support/core/EntornoPrueba.h"
-#include "support/core/RelojSimulado.h"
-#include "support/gui/DialogosDePrueba.h"
+#include "support/gui/EntornoVentanas.h"
 
 #include "period/Form10.h"
 #include "settings/Ajustes.h"
@@ -21,9 +19,6 @@ namespace {
 
 const QColor Cian(0, 255, 255);
 const QColor Blanco(255, 255, 255);
-const QString Datos = QStringLiteral("Datos");
-const QString Inicio = QStringLiteral("FechaInicio");
-const QString Final = QStringLiteral("FechaFinal");
 
 } // namespace
 
@@ -32,7 +27,6 @@ class PruebaForm10 : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -46,6 +40,7 @@ private slots:
     void anioIncompleto();
     void flechasDelAnio();
     void aceptarGuarda();
+    void aceptarSinAjustes();
     void aceptarRechaza_data();
     void aceptarRechaza();
     void cerrarNoGuarda();
@@ -78,39 +73,29 @@ private:
     }
     QStringList Almacenado() const
     {
-        return {Ajustes::Leer(Datos, Inicio), Ajustes::Leer(Datos, Final)};
+        return {Ajustes::Leer(Ajuste::FechaInicio), Ajustes::Leer(Ajuste::FechaFinal)};
     }
 
-    std::unique_ptr<EntornoPrueba> m_Entorno;
-    std::unique_ptr<RelojSimulado> m_Reloj;
-    std::unique_ptr<DialogosDePrueba> m_Dialogos;
+    std::unique_ptr<EntornoVentanas> m_Entorno;
     std::unique_ptr<Form10> m_Ventana;
 };
 
-void PruebaForm10::initTestCase()
-{
-    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
-}
-
 void PruebaForm10::init()
 {
-    m_Entorno = std::make_unique<EntornoPrueba>();
-    m_Dialogos = std::make_unique<DialogosDePrueba>();
+    m_Entorno = std::make_unique<EntornoVentanas>();
 }
 
 void PruebaForm10::cleanup()
 {
     m_Ventana.reset();
-    m_Dialogos.reset();
-    m_Reloj.reset();
     m_Entorno.reset();
 }
 
 void PruebaForm10::Abrir(const QDate& hoy, const QString& inicio, const QString& final)
 {
-    m_Reloj = std::make_unique<RelojSimulado>(QDateTime(hoy, QTime(10, 30)));
-    QVERIFY(Ajustes::Escribir(Datos, Inicio, inicio));
-    QVERIFY(Ajustes::Escribir(Datos, Final, final));
+    m_Entorno->Reloj().Poner(QDateTime(hoy, QTime(10, 30)));
+    QVERIFY(Ajustes::Escribir(Ajuste::FechaInicio, inicio));
+    QVERIFY(Ajustes::Escribir(Ajuste::FechaFinal, final));
     m_Ventana = std::make_unique<Form10>();
     m_Ventana->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_Ventana.get()));
@@ -248,7 +233,7 @@ void PruebaForm10::anioIncompleto()
     Control<QComboBox>(QStringLiteral("Combo1"))->setCurrentIndex(1);
     QCOMPARE(Celda(31)->text(), QStringLiteral("31"));
     Pulsar(Campo(0));
-    QCOMPARE(m_Dialogos->Pitidos, 1);
+    QCOMPARE(m_Entorno->Dialogos().Pitidos, 1);
     QCOMPARE(Campo(0)->text(), QStringLiteral("1/5/1999"));
 
     anio->setText(QStringLiteral("2004"));
@@ -295,7 +280,24 @@ void PruebaForm10::aceptarGuarda()
     QCOMPARE(Almacenado(), QStringList({"9/3/1999", "5/4/1999"}));
     QCOMPARE(cambiado.count(), 1);
     QCOMPARE(m_Ventana->result(), int(QDialog::Accepted));
-    QVERIFY(m_Dialogos->Mensajes.isEmpty());
+    QVERIFY(m_Entorno->Dialogos().Mensajes.isEmpty());
+}
+
+void PruebaForm10::aceptarSinAjustes()
+{
+    Abrir(QDate(1999, 5, 23));
+    QSignalSpy cambiado(m_Ventana.get(), &Form10::PeriodoCambiado);
+    QVERIFY(m_Entorno->NegarAjustes());
+    Control<QPushButton>(QStringLiteral("Command1"))->click();
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.first().Icono, QMessageBox::Critical);
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.first().Texto,
+             QStringLiteral("No se ha podido guardar el periodo de fechas en los ajustes del "
+                            "programa."));
+    QCOMPARE(cambiado.count(), 0);
+    QVERIFY(m_Ventana->isVisible());
+    QCOMPARE(Campo(0)->text(), QStringLiteral("1/5/1999"));
+    QCOMPARE(Campo(1)->text(), QStringLiteral("30/6/1999"));
 }
 
 void PruebaForm10::aceptarRechaza_data()
@@ -330,9 +332,9 @@ void PruebaForm10::aceptarRechaza()
     Abrir(QDate(1999, 5, 23), inicio, final);
     QSignalSpy cambiado(m_Ventana.get(), &Form10::PeriodoCambiado);
     Control<QPushButton>(QStringLiteral("Command1"))->click();
-    QCOMPARE(m_Dialogos->Mensajes.size(), 1);
-    QCOMPARE(m_Dialogos->Mensajes.first().Icono, QMessageBox::Critical);
-    QCOMPARE(m_Dialogos->Mensajes.first().Texto, mensaje);
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.first().Icono, QMessageBox::Critical);
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.first().Texto, mensaje);
     QVERIFY(m_Ventana->isVisible());
     QCOMPARE(cambiado.count(), 0);
     QCOMPARE(Almacenado(), QStringList({inicio, final}));

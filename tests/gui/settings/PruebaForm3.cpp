@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The "Opciones" window, driven offscreen.
-#include "support/core/EntornoPrueba.h"
-#include "support/core/RelojSimulado.h"
-#include "support/gui/DialogosDePrueba.h"
-#include "support/gui/ReproductorDePrueba.h"
+#include "support/gui/EntornoVentanas.h"
 
 #include "common/Rutas.h"
 #include "settings/Ajustes.h"
@@ -29,16 +26,13 @@
 
 namespace {
 
-const QString Opciones = QStringLiteral("Opciones");
-const QString Sonidos = QStringLiteral("Sonidos");
-
 /** Every stored key, as "Seccion/Clave=valor". */
 QStringList Almacen()
 {
     QStringList valores;
     for (const ClavesAjustes::Clave& clave : ClavesAjustes::Todas())
         valores << clave.SeccionTexto() + QLatin1Char('/') + clave.NombreTexto() +
-                       QLatin1Char('=') + Ajustes::Leer(clave.SeccionTexto(), clave.NombreTexto());
+                       QLatin1Char('=') + Ajustes::Leer(clave.Id);
     return valores;
 }
 
@@ -49,7 +43,6 @@ class PruebaForm3 : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -63,6 +56,7 @@ private slots:
     void numerosFueraDeRango_data();
     void numerosFueraDeRango();
     void guardarTodo();
+    void guardarSinAjustes();
     void inicioDeSesion();
     void deteccion_data();
     void deteccion();
@@ -85,25 +79,14 @@ private:
     QCheckBox* Casilla(const char* nombre) const { return Control<QCheckBox>(nombre); }
     void Aceptar() { Control<QPushButton>("Aceptar")->click(); }
 
-    std::unique_ptr<EntornoPrueba> m_Entorno;
-    std::unique_ptr<RelojSimulado> m_Reloj;
-    std::unique_ptr<DialogosDePrueba> m_Dialogos;
-    std::unique_ptr<ReproductorDePrueba> m_Reproductor;
+    std::unique_ptr<EntornoVentanas> m_Entorno;
     std::unique_ptr<Form3> m_Ventana;
 };
 
-void PruebaForm3::initTestCase()
-{
-    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
-}
-
 void PruebaForm3::init()
 {
-    m_Entorno = std::make_unique<EntornoPrueba>();
-    m_Reloj = std::make_unique<RelojSimulado>();
-    m_Dialogos = std::make_unique<DialogosDePrueba>();
-    m_Reproductor = std::make_unique<ReproductorDePrueba>();
-    QVERIFY(Ajustes::ValoresPorDefecto(m_Reloj->Hoy()));
+    m_Entorno = std::make_unique<EntornoVentanas>();
+    QVERIFY(Ajustes::ValoresPorDefecto(m_Entorno->Reloj().Hoy()));
     Tarifas::IVA = 0;
     Tarifas::CuantoIVA = 0;
     Tarifas::Negociacion = 0;
@@ -112,9 +95,6 @@ void PruebaForm3::init()
 void PruebaForm3::cleanup()
 {
     m_Ventana.reset();
-    m_Reproductor.reset();
-    m_Dialogos.reset();
-    m_Reloj.reset();
     m_Entorno.reset();
 }
 
@@ -127,9 +107,8 @@ void PruebaForm3::Abrir()
 
 void PruebaForm3::cargar()
 {
-    QVERIFY(Ajustes::Escribir(Sonidos, QStringLiteral("InicioSINO"), QStringLiteral("1")));
-    QVERIFY(
-        Ajustes::Escribir(Sonidos, QStringLiteral("InicioSonido"), QStringLiteral("/s/hola.wav")));
+    QVERIFY(Ajustes::Escribir(Ajuste::InicioSINO, QStringLiteral("1")));
+    QVERIFY(Ajustes::Escribir(Ajuste::InicioSonido, QStringLiteral("/s/hola.wav")));
     Abrir();
     QCOMPARE(m_Ventana->windowTitle(), QStringLiteral("Opciones"));
     auto* pestana = Control<QTabWidget>("Pestana");
@@ -160,10 +139,10 @@ void PruebaForm3::cargar()
 void PruebaForm3::cargarValoresIlegibles()
 {
     Tarifas::Negociacion = 25;
-    QVERIFY(Ajustes::Escribir(Opciones, QStringLiteral("Negociacion"), QStringLiteral("300")));
-    QVERIFY(Ajustes::Escribir(Opciones, QStringLiteral("NoAceptar"), QStringLiteral("600")));
-    QVERIFY(Ajustes::Escribir(Sonidos, QStringLiteral("Importe"), QStringLiteral("mucho")));
-    QVERIFY(Ajustes::Escribir(Opciones, QStringLiteral("AlAbrir"), QStringLiteral("Grande")));
+    QVERIFY(Ajustes::Escribir(Ajuste::Negociacion, QStringLiteral("300")));
+    QVERIFY(Ajustes::Escribir(Ajuste::NoAceptar, QStringLiteral("600")));
+    QVERIFY(Ajustes::Escribir(Ajuste::Importe, QStringLiteral("mucho")));
+    QVERIFY(Ajustes::Escribir(Ajuste::AlAbrir, QStringLiteral("Grande")));
     Abrir();
     QCOMPARE(Texto("Text7")->text(), QStringLiteral("25")); // the value in use
     QCOMPARE(Tarifas::Negociacion, quint8{25});
@@ -173,8 +152,8 @@ void PruebaForm3::cargarValoresIlegibles()
 
     // A window mode that is none of the list is kept as it was stored.
     Aceptar();
-    QCOMPARE(Ajustes::Leer(Opciones, QStringLiteral("AlAbrir")), QStringLiteral("Grande"));
-    QCOMPARE(Ajustes::Leer(Opciones, QStringLiteral("Negociacion")), QStringLiteral("25"));
+    QCOMPARE(Ajustes::Leer(Ajuste::AlAbrir), QStringLiteral("Grande"));
+    QCOMPARE(Ajustes::Leer(Ajuste::Negociacion), QStringLiteral("25"));
 }
 
 void PruebaForm3::grupos_data()
@@ -218,16 +197,18 @@ void PruebaForm3::sonidoSinArchivo()
     const QStringList antes = Almacen();
     Casilla("Check2")->click();
     Aceptar();
-    QCOMPARE(m_Dialogos->Mensajes.size(), 1);
-    QCOMPARE(m_Dialogos->Mensajes.first().Icono, QMessageBox::Critical);
-    QCOMPARE(m_Dialogos->Mensajes.first().Botones, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QCOMPARE(m_Dialogos->Mensajes.first().Texto, QStringLiteral("No hay ningún sonido asociado"));
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.first().Icono, QMessageBox::Critical);
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.first().Botones,
+             QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.first().Texto,
+             QStringLiteral("No hay ningún sonido asociado"));
     QVERIFY(m_Ventana->isVisible());
     QCOMPARE(Almacen(), antes);
 
     Casilla("Check2")->click();
     Aceptar();
-    QCOMPARE(m_Dialogos->Mensajes.size(), 1);
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
     QCOMPARE(m_Ventana->result(), int(QDialog::Accepted));
     QVERIFY(!m_Ventana->isVisible());
 }
@@ -240,8 +221,9 @@ void PruebaForm3::ivaSobreviveAlRechazo()
     Texto("Text7")->setText(QStringLiteral("30"));
     Casilla("Check4")->click();
     Aceptar();
-    QCOMPARE(m_Dialogos->Mensajes.size(), 1);
-    QCOMPARE(m_Dialogos->Mensajes.first().Texto, QStringLiteral("No hay ningún sonido asociado"));
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.first().Texto,
+             QStringLiteral("No hay ningún sonido asociado"));
     QCOMPARE(Tarifas::IVA, quint8{1});
     QCOMPARE(Tarifas::CuantoIVA, quint8{7});
     QCOMPARE(Tarifas::Negociacion, quint8{30});
@@ -249,9 +231,9 @@ void PruebaForm3::ivaSobreviveAlRechazo()
     Control<QPushButton>("Cancelar")->click();
     QCOMPARE(m_Ventana->result(), int(QDialog::Rejected));
     QCOMPARE(Tarifas::CuantoIVA, quint8{7});
-    QCOMPARE(Ajustes::Leer(Opciones, QStringLiteral("CuantoIVA")), QStringLiteral("16"));
-    QCOMPARE(Ajustes::Leer(Opciones, QStringLiteral("IVA")), QStringLiteral("0"));
-    QCOMPARE(Ajustes::Leer(Opciones, QStringLiteral("Negociacion")), QStringLiteral("20"));
+    QCOMPARE(Ajustes::Leer(Ajuste::CuantoIVA), QStringLiteral("16"));
+    QCOMPARE(Ajustes::Leer(Ajuste::IVA), QStringLiteral("0"));
+    QCOMPARE(Ajustes::Leer(Ajuste::Negociacion), QStringLiteral("20"));
 }
 
 void PruebaForm3::periodoEnMinutos()
@@ -260,8 +242,8 @@ void PruebaForm3::periodoEnMinutos()
     Texto("Text4")->setText(QStringLiteral("45"));
     Aceptar();
     QCOMPARE(m_Ventana->result(), int(QDialog::Accepted));
-    QCOMPARE(Ajustes::Leer(Sonidos, QStringLiteral("Periodo2")), QStringLiteral("45"));
-    QCOMPARE(Ajustes::Leer(Sonidos, QStringLiteral("Periodo")), QStringLiteral("00:45:00"));
+    QCOMPARE(Ajustes::Leer(Ajuste::Periodo2), QStringLiteral("45"));
+    QCOMPARE(Ajustes::Leer(Ajuste::Periodo), QStringLiteral("00:45:00"));
 }
 
 void PruebaForm3::numerosFueraDeRango_data()
@@ -333,9 +315,9 @@ void PruebaForm3::numerosFueraDeRango()
     m_Ventana->findChild<QLineEdit*>(campo)->setText(texto);
     Aceptar();
 
-    QCOMPARE(m_Dialogos->Mensajes.size(), 1);
-    QCOMPARE(m_Dialogos->Mensajes.first().Icono, QMessageBox::Critical);
-    QCOMPARE(m_Dialogos->Mensajes.first().Texto, mensaje);
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.first().Icono, QMessageBox::Critical);
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.first().Texto, mensaje);
     QVERIFY(m_Ventana->isVisible());
     QCOMPARE(Control<QTabWidget>("Pestana")->currentIndex(), pestana);
     QCOMPARE(Almacen(), antes);
@@ -395,6 +377,28 @@ void PruebaForm3::guardarTodo()
     QCOMPARE(Tarifas::Negociacion, quint8{0});
 }
 
+void PruebaForm3::guardarSinAjustes()
+{
+    Abrir();
+    QSignalSpy deteccion(m_Ventana.get(), &Form3::DeteccionCambiada);
+    Casilla("Check6")->click();
+    Texto("Text9")->setText(QStringLiteral("7"));
+    QVERIFY(m_Entorno->NegarAjustes());
+    Aceptar();
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.first().Icono, QMessageBox::Critical);
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.first().Texto,
+             QStringLiteral("No se han podido guardar las opciones en los ajustes del programa."));
+    // The window stays open with what was typed, so that nothing is lost; the meter
+    // already uses the new values.
+    QVERIFY(m_Ventana->isVisible());
+    QCOMPARE(m_Ventana->result(), int(QDialog::Rejected));
+    QCOMPARE(Texto("Text9")->text(), QStringLiteral("7"));
+    QCOMPARE(Tarifas::CuantoIVA, quint8{7});
+    QCOMPARE(Tarifas::IVA, quint8{1});
+    QCOMPARE(deteccion.count(), 1);
+}
+
 void PruebaForm3::inicioDeSesion()
 {
     const QString carpeta = m_Entorno->CarpetaAjustes() + QStringLiteral("/autostart");
@@ -416,7 +420,7 @@ void PruebaForm3::inicioDeSesion()
     QVERIFY(archivo.readAll().contains(
         "\nExec=" + InicioSesion::ValorExec(QCoreApplication::applicationFilePath()).toUtf8() +
         '\n'));
-    QCOMPARE(Ajustes::Leer(Opciones, QStringLiteral("InicioWindowsSINO")), QStringLiteral("1"));
+    QCOMPARE(Ajustes::Leer(Ajuste::InicioWindowsSINO), QStringLiteral("1"));
 
     Abrir();
     QVERIFY(Casilla("Check5")->isChecked());
@@ -424,7 +428,7 @@ void PruebaForm3::inicioDeSesion()
     Aceptar();
     QVERIFY(!QFile::exists(entrada));
     QVERIFY(QFile::exists(carpeta + QStringLiteral("/otro.desktop")));
-    QCOMPARE(Ajustes::Leer(Opciones, QStringLiteral("InicioWindowsSINO")), QStringLiteral("0"));
+    QCOMPARE(Ajustes::Leer(Ajuste::InicioWindowsSINO), QStringLiteral("0"));
 }
 
 void PruebaForm3::deteccion_data()
@@ -444,7 +448,7 @@ void PruebaForm3::deteccion()
     QFETCH(bool, pulsar);
     QFETCH(bool, activa);
 
-    QVERIFY(Ajustes::Escribir(Opciones, QStringLiteral("AutoSINO"), guardado));
+    QVERIFY(Ajustes::Escribir(Ajuste::AutoSINO, guardado));
     Abrir();
     QSignalSpy deteccion(m_Ventana.get(), &Form3::DeteccionCambiada);
     if (pulsar)
@@ -452,21 +456,20 @@ void PruebaForm3::deteccion()
     Aceptar();
     QCOMPARE(deteccion.count(), 1);
     QCOMPARE(deteccion.first().first().toBool(), activa);
-    QCOMPARE(Ajustes::Leer(Opciones, QStringLiteral("AutoSINO")),
-             activa ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(Ajustes::Leer(Ajuste::AutoSINO), activa ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void PruebaForm3::buscarSonido()
 {
     Abrir();
     Casilla("Check2")->click();
-    m_Dialogos->Archivos.enqueue(QStringLiteral("/s/conexión.wav"));
+    m_Entorno->Dialogos().Archivos.enqueue(QStringLiteral("/s/conexión.wav"));
     Control<QPushButton>("Command3")->click();
     QCOMPARE(Texto("Text2")->text(), QStringLiteral("/s/conexión.wav"));
-    QCOMPARE(m_Dialogos->ArchivosPedidos.size(), 1);
-    QCOMPARE(m_Dialogos->ArchivosPedidos.first().Titulo,
+    QCOMPARE(m_Entorno->Dialogos().ArchivosPedidos.size(), 1);
+    QCOMPARE(m_Entorno->Dialogos().ArchivosPedidos.first().Titulo,
              QStringLiteral("Buscar archivo de sonido"));
-    QCOMPARE(m_Dialogos->ArchivosPedidos.first().Filtro,
+    QCOMPARE(m_Entorno->Dialogos().ArchivosPedidos.first().Filtro,
              QStringLiteral("Archivos de sonido(*.wav )"));
 
     // Cancelled: the name stays, in this row and in the others.
@@ -483,10 +486,10 @@ void PruebaForm3::probarSonido()
     Casilla("Check3")->click();
     Texto("Text3")->setText(QStringLiteral("/s/fin.wav"));
     Control<QPushButton>("Command6")->click();
-    QCOMPARE(m_Reproductor->Reproducidos, QStringList{QStringLiteral("/s/fin.wav")});
+    QCOMPARE(m_Entorno->Reproductor().Reproducidos, QStringList{QStringLiteral("/s/fin.wav")});
     Texto("Text3")->clear();
     Control<QPushButton>("Command6")->click();
-    QCOMPARE(m_Reproductor->Reproducidos.size(), 1);
+    QCOMPARE(m_Entorno->Reproductor().Reproducidos.size(), 1);
 
     // The arrows move the number within their range.
     auto* flechas = Control<ArribaAbajo>("UpDown2");
@@ -543,7 +546,7 @@ void PruebaForm3::festivosYPresupuesto()
     Texto("Text10")->setText(QStringLiteral(" 4500"));
     Aceptar();
     QCOMPARE(m_Ventana->result(), int(QDialog::Accepted));
-    QCOMPARE(m_Dialogos->Mensajes.size(), 0);
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 0);
     QCOMPARE(Ajustes::Leer(Ajuste::FestivosSINO),
              marcado ? QStringLiteral("0") : QStringLiteral("1"));
     QCOMPARE(Ajustes::Leer(Ajuste::Presupuesto), QStringLiteral("4500"));

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The "Tarifas" window, driven offscreen.
-#include "support/core/EntornoPrueba.h"
-#include "support/gui/DialogosDePrueba.h"
+#include "support/gui/EntornoVentanas.h"
 
 #include "settings/Ajustes.h"
 #include "tariffs/Form8.h"
@@ -29,9 +28,6 @@ const char* const Celdas[4][4] = {{"Label13", "Label14", "Label15", "Label16"},
                                   {"Label21", "Label22", "Label23", "Label24"},
                                   {"Label27", "Label28", "Label29", "Label30"}};
 
-const QString SeccionTarifas = QStringLiteral("Tarifas");
-const QString ClaveTarifa = QStringLiteral("Tarifa");
-
 } // namespace
 
 class PruebaForm8 : public QObject
@@ -39,7 +35,6 @@ class PruebaForm8 : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -76,33 +71,25 @@ private:
     }
     void Pulsar(const char* nombre) { QTest::mouseClick(Control<QWidget>(nombre), Qt::LeftButton); }
 
-    std::unique_ptr<EntornoPrueba> m_Entorno;
-    std::unique_ptr<DialogosDePrueba> m_Dialogos;
+    std::unique_ptr<EntornoVentanas> m_Entorno;
     std::unique_ptr<Form8> m_Ventana;
 };
 
-void PruebaForm8::initTestCase()
-{
-    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
-}
-
 void PruebaForm8::init()
 {
-    m_Entorno = std::make_unique<EntornoPrueba>();
-    m_Dialogos = std::make_unique<DialogosDePrueba>();
+    m_Entorno = std::make_unique<EntornoVentanas>();
     Tarifas::Tarifa = QStringLiteral("Metropolitana");
 }
 
 void PruebaForm8::cleanup()
 {
     m_Ventana.reset();
-    m_Dialogos.reset();
     m_Entorno.reset();
 }
 
 void PruebaForm8::Abrir(const QString& guardada)
 {
-    QVERIFY(Ajustes::Escribir(SeccionTarifas, ClaveTarifa, guardada));
+    QVERIFY(Ajustes::Escribir(Ajuste::Tarifa, guardada));
     m_Ventana = std::make_unique<Form8>();
     m_Ventana->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_Ventana.get()));
@@ -155,7 +142,7 @@ void PruebaForm8::cambiarTarifaEnFestivos()
     QCOMPARE(Fondo("Label5"), Verde);
     // Choosing is not accepting.
     QCOMPARE(Tarifas::Tarifa, QStringLiteral("Metropolitana"));
-    QCOMPARE(Ajustes::Leer(SeccionTarifas, ClaveTarifa), QStringLiteral("Provincial"));
+    QCOMPARE(Ajustes::Leer(Ajuste::Tarifa), QStringLiteral("Provincial"));
 }
 
 void PruebaForm8::metropolitanaEnLaborables()
@@ -200,8 +187,8 @@ void PruebaForm8::aceptarGuarda()
     QCOMPARE(m_Ventana->result(), int(QDialog::Accepted));
     QVERIFY(!m_Ventana->isVisible());
     QCOMPARE(Tarifas::Tarifa, esperada);
-    QCOMPARE(Ajustes::Leer(SeccionTarifas, ClaveTarifa), esperada);
-    QVERIFY(m_Dialogos->Mensajes.isEmpty());
+    QCOMPARE(Ajustes::Leer(Ajuste::Tarifa), esperada);
+    QVERIFY(m_Entorno->Dialogos().Mensajes.isEmpty());
 }
 
 void PruebaForm8::cerrarNoGuarda()
@@ -211,7 +198,7 @@ void PruebaForm8::cerrarNoGuarda()
     QVERIFY(m_Ventana->close());
     QCOMPARE(m_Ventana->result(), int(QDialog::Rejected));
     QCOMPARE(Tarifas::Tarifa, QStringLiteral("Metropolitana"));
-    QCOMPARE(Ajustes::Leer(SeccionTarifas, ClaveTarifa), QStringLiteral("Provincial"));
+    QCOMPARE(Ajustes::Leer(Ajuste::Tarifa), QStringLiteral("Provincial"));
 }
 
 void PruebaForm8::sinNombreValido_data()
@@ -260,12 +247,13 @@ void PruebaForm8::sinNombreValido()
 
     // Accepting without a tariff is refused and stores nothing.
     Control<QPushButton>("Command1")->click();
-    QCOMPARE(m_Dialogos->Mensajes.size(), 1);
-    QCOMPARE(m_Dialogos->Mensajes.first().Icono, QMessageBox::Critical);
-    QCOMPARE(m_Dialogos->Mensajes.first().Texto, QStringLiteral("Elija una tarifa de la lista."));
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.first().Icono, QMessageBox::Critical);
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.first().Texto,
+             QStringLiteral("Elija una tarifa de la lista."));
     QVERIFY(m_Ventana->isVisible());
     QCOMPARE(Tarifas::Tarifa, QStringLiteral("Metropolitana"));
-    QCOMPARE(Ajustes::Leer(SeccionTarifas, ClaveTarifa), guardada);
+    QCOMPARE(Ajustes::Leer(Ajuste::Tarifa), guardada);
 
     // Choosing one afterwards fills the table of the kind of day shown.
     lista->setCurrentIndex(1);

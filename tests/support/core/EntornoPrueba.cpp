@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/core/EntornoPrueba.h"
 
+#include "common/Rutas.h"
+
 #include <QDir>
+#include <QFile>
 
 EntornoPrueba::EntornoPrueba()
     : m_ConfigAnterior(qgetenv("XDG_CONFIG_HOME"))
@@ -27,4 +30,12 @@ QString EntornoPrueba::CarpetaAjustes() const
 QString EntornoPrueba::CarpetaDatos() const
 {
     return m_Carpeta.path() + QStringLiteral("/data");
+}
+
+bool EntornoPrueba::NegarAjustes() const
+{
+    const QString archivo = Rutas::ArchivoAjustes();
+    if (QFile::exists(archivo) && !QFile::remove(archivo))
+        return false;
+    return QDir().mkpath(archivo);
 }

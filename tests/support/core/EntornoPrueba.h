@@ -17,6 +17,11 @@ public:
     QString Carpeta() const { return m_Carpeta.path(); }
     QString CarpetaAjustes() const;
     QString CarpetaDatos() const;
+    /**
+     * Puts a folder where the settings file goes: from then on nothing stored
+     * can be read and every write of a setting fails, as on a disk that refuses it.
+     */
+    bool NegarAjustes() const;
 
 private:
     QTemporaryDir m_Carpeta;

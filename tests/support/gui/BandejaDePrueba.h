@@ -40,6 +40,12 @@ public:
         Puesto = false;
     }
 
+    void Notificar(const QString& titulo, const QString& texto) override
+    {
+        if (Puesto && HayBandeja)
+            Notificaciones.append(titulo + QLatin1Char('|') + texto);
+    }
+
     /** The user double-clicks the icon. */
     void DobleClicar() { emit DobleClic(); }
 
@@ -52,4 +58,5 @@ public:
     QPointer<QMenu> Menu;
     QStringList Consejos;
     QList<QIcon> Iconos;
+    QStringList Notificaciones; ///< "title|text" of each notice shown
 };

@@ -1,0 +1,328 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "calllog/ArchivoLlamadas.h"
+#include "common/Formatos.h"
+#include "common/General.h"
+#include "meter/RegistroLlamada.h"
+#include "meter/RespaldoLlamada.h"
+#include "support/core/RelojSimulado.h"
+#include "tariffs/Tarifas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using Resultado = RespaldoLlamada::Recuperacion::Resultado;
+
+namespace {
+
+RespaldoLlamada::Datos Datos(const QDateTime& inicio, quint8 negociacion = 20,
+                             const QString& tarifa = QStringLiteral("Provincial"))
+{
+    RespaldoLlamada::Datos datos;
+    datos.Inicio = inicio;
+    datos.Negociacion = negociacion;
+    datos.Tarifa = tarifa;
+    datos.IVA = 1;
+    datos.CuantoIVA = 16;
+    datos.UltimoTick = inicio;
+    return datos;
+}
+
+/** A call of `segundos` ticks from the clock's present moment, left running. */
+void Llamar(RespaldoLlamada& respaldo, RelojSimulado& reloj, int segundos,
+            const QString& tarifa = QStringLiteral("Provincial"))
+{
+    QVERIFY2(respaldo.Comenzar(Datos(reloj.Ahora(), 20, tarifa)), qPrintable(respaldo.Motivo()));
+    for (int i = 0; i < segundos; ++i) {
+        reloj.Avanzar(1);
+        QVERIFY2(respaldo.Anotar(reloj.Ahora()), qPrintable(respaldo.Motivo()));
+    }
+}
+
+QByteArray Bytes(const QString& ruta)
+{
+    QFile archivo(ruta);
+    return archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray();
+}
+
+bool PonerBytes(const QString& ruta, const QByteArray& bytes)
+{
+    QFile archivo(ruta);
+    return archivo.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           archivo.write(bytes) == bytes.size();
+}
+
+Llamadas Lista(const QString& ruta)
+{
+    const ArchivoLlamadas::Lectura lectura = ArchivoLlamadas::Leer(ruta);
+    return lectura.Correcta ? lectura.Lista : Llamadas();
+}
+
+} // namespace
+
+/** A running call kept on disk, and its recovery at the next start. */
+class PruebaRespaldoLlamada : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_Carpeta;
+
+    QString Carpeta() const { return m_Carpeta.path(); }
+    QString Registro() const { return m_Carpeta.filePath(QStringLiteral("llamadas.rdl")); }
+    QString Respaldo() const { return m_Carpeta.filePath(RespaldoLlamada::NombreArchivo); }
+
+private slots:
+    void init()
+    {
+        const QDir carpeta(Carpeta());
+        for (const QString& nombre :
+             carpeta.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+            QVERIFY(QFileInfo(carpeta.filePath(nombre)).isDir()
+                        ? QDir(carpeta.filePath(nombre)).removeRecursively()
+                        : QFile::remove(carpeta.filePath(nombre)));
+    }
+
+    void LlamadaTrasMedianocheSeGuardaComoAlPararla()
+    {
+        // Friday 23:59:00, five minutes into Saturday; the program dies after the last tick.
+        RelojSimulado reloj(QDateTime(QDate(1999, 5, 21), QTime(23, 59, 0)));
+        const QDateTime inicio = reloj.Ahora();
+        {
+            RespaldoLlamada respaldo(Carpeta());
+            Llamar(respaldo, reloj, 300);
+        }
+        QVERIFY(QFile::exists(Respaldo()));
+        const QDateTime ultimoTick = reloj.Ahora();
+        reloj.Avanzar(8 * 3600); // the next start, the following morning
+
+        const QList<RespaldoLlamada::Recuperacion> recuperadas =
+            RespaldoLlamada::Recuperar(Carpeta(), Registro(), QStringLiteral("15"));
+        QCOMPARE(recuperadas.size(), 1);
+        const RespaldoLlamada::Recuperacion& recuperada = recuperadas.first();
+        QCOMPARE(recuperada.Estado, Resultado::Guardada);
+        QVERIFY(!recuperada.EsError());
+        QVERIFY(!QFile::exists(Respaldo()));
+
+        const Llamadas lista = Lista(Registro());
+        QCOMPARE(lista.size(), 1);
+        const Llamada& llamada = lista.first();
+        // Charged from Friday 23:58:40 (20 s of negotiation), 320 s long, up to the last tick.
+        QCOMPARE(llamada.Fecha.Fecha(), QDate(1999, 5, 21));
+        QCOMPARE(llamada.Hora.Hora(), QTime(23, 58, 40));
+        QCOMPARE(General::SegundosDelDia(llamada.Duracion), 320);
+        QCOMPARE(llamada.Tarifa, QStringLiteral("Provincial"));
+        // The figures of a stop at that tick, from the same engine.
+        const Tarifas::EstadoLlamada estado =
+            Tarifas::CalcularLlamada(inicio, ultimoTick, 20, QStringLiteral("Provincial"), 1, 16);
+        QVERIFY(estado.Coste > Dinero());
+        const Llamada alParar =
+            RegistroLlamada::Construir(inicio.date(), General::SegundosDelDia(inicio.time()) - 20,
+                                       estado, QStringLiteral("Provincial"));
+        QCOMPARE(llamada, alParar);
+
+        // The message names the call.
+        for (const QString& dato :
+             {Formatos::TextoFecha(QDate(1999, 5, 21)), Formatos::TextoHora(QTime(23, 58, 40)),
+              QStringLiteral("00:05:20"), llamada.Importe.TextoFijo()})
+            QVERIFY2(recuperada.Mensaje.contains(dato),
+                     qPrintable(recuperada.Mensaje + " / " + dato));
+    }
+
+    void ArchivoDanadoSeAparta_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray bueno = RespaldoLlamada::Codificar(
+            Datos(QDateTime(QDate(1999, 5, 21), QTime(10, 0)).addSecs(0)));
+        QByteArray otraCifra = bueno;
+        otraCifra[25] = otraCifra[25] == '1' ? '2' : '1';
+        RespaldoLlamada::Datos alReves = Datos(QDateTime(QDate(1999, 5, 21), QTime(10, 0)));
+        alReves.UltimoTick = alReves.Inicio.addSecs(-60);
+        QTest::newRow("empty (a crash as it was created)") << QByteArray();
+        QTest::newRow("cut short") << bueno.left(60);
+        QTest::newRow("a digit changed") << otraCifra;
+        QTest::newRow("something else") << QByteArray(RespaldoLlamada::TamanoRegistro, 'x');
+        QTest::newRow("last tick before the start") << RespaldoLlamada::Codificar(alReves);
+    }
+
+    void ArchivoDanadoSeAparta()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(ArchivoLlamadas::Anadir(Registro(),
+                                        Lista(TARIMETRO_TEST_DATA "/linea-ejemplo.rdl").value(0))
+                    .Correcta);
+        const QByteArray registro = Bytes(Registro());
+        // One set aside by an earlier start stays as it is.
+        const QString anterior = Respaldo() + QStringLiteral(".danada");
+        QVERIFY(PonerBytes(anterior, "anterior"));
+        QVERIFY(PonerBytes(Respaldo(), bytes));
+
+        const QList<RespaldoLlamada::Recuperacion> recuperadas =
+            RespaldoLlamada::Recuperar(Carpeta(), Registro(), QStringLiteral("15"));
+        QCOMPARE(recuperadas.size(), 1);
+        QCOMPARE(recuperadas.first().Estado, Resultado::Danada);
+        QVERIFY(recuperadas.first().EsError());
+        QVERIFY(!QFile::exists(Respaldo()));
+        const QString aparte = anterior + QStringLiteral(".2");
+        QCOMPARE(Bytes(aparte), bytes);
+        QCOMPARE(Bytes(anterior), QByteArray("anterior"));
+        QVERIFY2(recuperadas.first().Mensaje.contains(QDir::toNativeSeparators(aparte)),
+                 qPrintable(recuperadas.first().Mensaje));
+        QCOMPARE(Bytes(Registro()), registro);
+    }
+
+    void CaidaTrasGuardarNoLaDuplica_data()
+    {
+        QTest::addColumn<bool>("otraDespues");
+        QTest::newRow("the log's last line") << false;
+        QTest::newRow("followed by a later call") << true;
+    }
+
+    void CaidaTrasGuardarNoLaDuplica()
+    {
+        QFETCH(bool, otraDespues);
+        RelojSimulado reloj(QDateTime(QDate(1999, 5, 24), QTime(17, 0, 0)));
+        {
+            RespaldoLlamada respaldo(Carpeta());
+            Llamar(respaldo, reloj, 90);
+        }
+        const QByteArray respaldo = Bytes(Respaldo());
+        QCOMPARE(
+            RespaldoLlamada::Recuperar(Carpeta(), Registro(), QStringLiteral("15")).value(0).Estado,
+            Resultado::Guardada);
+        // As if the program had died between the append and the removal of the file.
+        QVERIFY(PonerBytes(Respaldo(), respaldo));
+        if (otraDespues) {
+            RespaldoLlamada::Datos otra = Datos(reloj.Ahora().addSecs(600), 0);
+            otra.UltimoTick = otra.Inicio.addSecs(120);
+            QVERIFY(ArchivoLlamadas::Anadir(Registro(), RespaldoLlamada::Registro(otra)).Correcta);
+        }
+        const Llamadas antes = Lista(Registro());
+        QCOMPARE(antes.size(), otraDespues ? 2 : 1);
+
+        const QList<RespaldoLlamada::Recuperacion> otraVez =
+            RespaldoLlamada::Recuperar(Carpeta(), Registro(), QStringLiteral("15"));
+        QCOMPARE(otraVez.size(), 1);
+        QCOMPARE(otraVez.first().Estado, Resultado::YaGuardada);
+        QVERIFY(otraVez.first().Mensaje.isEmpty());
+        QCOMPARE(Lista(Registro()), antes);
+        QVERIFY(!QFile::exists(Respaldo()));
+    }
+
+    void UnaEscrituraEnSuSitioPorSegundo()
+    {
+        RelojSimulado reloj(QDateTime(QDate(1999, 5, 24), QTime(9, 0, 0)));
+        RespaldoLlamada respaldo(Carpeta());
+        QVERIFY(respaldo.Comenzar(Datos(reloj.Ahora())));
+        QCOMPARE(respaldo.Sincronizaciones(), 1);
+        struct stat primero = {};
+        QCOMPARE(::stat(QFile::encodeName(Respaldo()).constData(), &primero), 0);
+        for (int segundo = 1; segundo <= 600; ++segundo) {
+            reloj.Avanzar(1);
+            QVERIFY(respaldo.Anotar(reloj.Ahora()));
+            if (segundo % 97 == 0 || segundo == 600) {
+                struct stat ahora = {};
+                QCOMPARE(::stat(QFile::encodeName(Respaldo()).constData(), &ahora), 0);
+                QCOMPARE(ahora.st_ino, primero.st_ino); // no new file, no rename
+                QCOMPARE(qint64(ahora.st_size), qint64(RespaldoLlamada::TamanoRegistro));
+                const auto datos = RespaldoLlamada::Decodificar(Bytes(Respaldo()));
+                QVERIFY(datos);
+                QCOMPARE(datos->UltimoTick, reloj.Ahora());
+                QCOMPARE(datos->Inicio, reloj.Ahora().addSecs(-segundo));
+            }
+        }
+        // One write a tick; to the disk at the start and once a minute after it.
+        QCOMPARE(respaldo.Escrituras(), 601);
+        QCOMPARE(respaldo.Sincronizaciones(), 11);
+        respaldo.Terminar();
+        QVERIFY(!QFile::exists(Respaldo()));
+    }
+
+    void LlamadaQueElRegistroRechazaSeConserva()
+    {
+        RelojSimulado reloj(QDateTime(QDate(1999, 5, 24), QTime(12, 0, 0)));
+        {
+            RespaldoLlamada respaldo(Carpeta());
+            Llamar(respaldo, reloj, 60);
+        }
+        const QByteArray bytes = Bytes(Respaldo());
+        // A folder where the log should be: every append fails.
+        QVERIFY(QDir().mkdir(Registro()));
+        const QList<RespaldoLlamada::Recuperacion> fallida =
+            RespaldoLlamada::Recuperar(Carpeta(), Registro(), QStringLiteral("15"));
+        QCOMPARE(fallida.size(), 1);
+        QCOMPARE(fallida.first().Estado, Resultado::NoGuardada);
+        QVERIFY(fallida.first().EsError());
+        QVERIFY(!fallida.first().Mensaje.isEmpty());
+        QCOMPARE(Bytes(Respaldo()), bytes);
+
+        QVERIFY(QDir(Registro()).removeRecursively());
+        QCOMPARE(
+            RespaldoLlamada::Recuperar(Carpeta(), Registro(), QStringLiteral("15")).value(0).Estado,
+            Resultado::Guardada);
+        QCOMPARE(Lista(Registro()).size(), 1);
+    }
+
+    void UnaLlamadaSinGuardarNoSePierdeAlEmpezarOtra()
+    {
+        RelojSimulado reloj(QDateTime(QDate(1999, 5, 24), QTime(12, 0, 0)));
+        RespaldoLlamada respaldo(Carpeta());
+        Llamar(respaldo, reloj, 60);
+        respaldo.Conservar(); // its append failed
+        reloj.Avanzar(300);
+        Llamar(respaldo, reloj, 45, QStringLiteral("Metropolitana"));
+        respaldo.Conservar(); // and the program dies during the second one
+
+        const QList<RespaldoLlamada::Recuperacion> recuperadas =
+            RespaldoLlamada::Recuperar(Carpeta(), Registro(), QStringLiteral("15"));
+        QCOMPARE(recuperadas.size(), 2);
+        const Llamadas lista = Lista(Registro());
+        QCOMPARE(lista.size(), 2);
+        QCOMPARE(lista.at(0).Tarifa, QStringLiteral("Provincial"));
+        QCOMPARE(General::SegundosDelDia(lista.at(0).Duracion), 80);
+        QCOMPARE(lista.at(1).Tarifa, QStringLiteral("Metropolitana"));
+        QCOMPARE(General::SegundosDelDia(lista.at(1).Duracion), 65);
+        QCOMPARE(QDir(Carpeta()).entryList({RespaldoLlamada::NombreArchivo + QLatin1Char('*')},
+                                           QDir::Files),
+                 QStringList());
+    }
+
+    void LlamadaCortaNoSeGuarda_data()
+    {
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<bool>("seGuarda");
+        // 20 s of negotiation: 15 s are not more than NoAceptar = 35; 16 s are.
+        QTest::newRow("as long as NoAceptar") << 15 << false;
+        QTest::newRow("one second longer") << 16 << true;
+    }
+
+    void LlamadaCortaNoSeGuarda()
+    {
+        QFETCH(int, ticks);
+        QFETCH(bool, seGuarda);
+        RelojSimulado reloj(QDateTime(QDate(1999, 5, 24), QTime(12, 0, 0)));
+        {
+            RespaldoLlamada respaldo(Carpeta());
+            Llamar(respaldo, reloj, ticks);
+        }
+        const QList<RespaldoLlamada::Recuperacion> recuperadas =
+            RespaldoLlamada::Recuperar(Carpeta(), Registro(), QStringLiteral("35"));
+        QCOMPARE(recuperadas.size(), 1);
+        QCOMPARE(recuperadas.first().Estado,
+                 seGuarda ? Resultado::Guardada : Resultado::NoSeGuarda);
+        QCOMPARE(recuperadas.first().Mensaje.isEmpty(), !seGuarda);
+        QCOMPARE(Lista(Registro()).size(), seGuarda ? 1 : 0);
+        QVERIFY(!QFile::exists(Respaldo()));
+    }
+
+    void SinArchivoNoHayNada()
+    {
+        QVERIFY(RespaldoLlamada::Recuperar(Carpeta(), Registro(), QStringLiteral("15")).isEmpty());
+        QVERIFY(!QFile::exists(Registro()));
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaRespaldoLlamada)
+#include "PruebaRespaldoLlamada.moc"
