@@ -368,8 +368,18 @@ e2e_mostrar_principal()
 {
     local id=""
     if ! id="$(e2e_ventana "$TITULO")"; then
-        e2e_doble_clic_icono
-        e2e_esperar 30 "la ventana «$TITULO» aparece tras el doble clic en el icono" e2e_hay_ventana "$TITULO"
+        # On a loaded machine the two clicks can arrive too far apart to make a double
+        # click: it is given again every few seconds until the window shows.
+        local fin=$((SECONDS + 30)) siguiente=0
+        until e2e_hay_ventana "$TITULO"; do
+            [ "$SECONDS" -lt "$fin" ] ||
+                e2e_fallar "no llegó a ocurrir en 30 s: la ventana «$TITULO» aparece tras el doble clic en el icono"
+            if [ "$SECONDS" -ge "$siguiente" ]; then
+                e2e_doble_clic_icono
+                siguiente=$((SECONDS + 5))
+            fi
+            sleep 0.1
+        done
         id="$(e2e_ventana "$TITULO")"
     fi
     echo "$id"

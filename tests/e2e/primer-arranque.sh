@@ -34,6 +34,8 @@ Opciones AlConectar Minimizado
 Opciones InicioWindowsSINO 0
 Opciones Fuente Ms\sSans\sSerif
 Opciones FontSize 8
+Opciones FestivosSINO 0
+Opciones Presupuesto 0
 Sonidos InicioSINO 0
 Sonidos InicioSonido
 Sonidos FinalSINO 0

@@ -2,6 +2,7 @@
 #include "charts/Graficos.h"
 
 #include "common/Formatos.h"
+#include "tariffs/Festivos.h"
 #include "tariffs/Tarifas.h"
 
 namespace Graficos {
@@ -22,10 +23,11 @@ int DiaDe(const Llamada& llamada)
     return fecha.isValid() ? fecha.dayOfWeek() : 0;
 }
 
-quint32 ColorDe(const Llamada& llamada)
+// The band follows the schedule the day is charged under: a holiday's is Sunday's.
+quint32 ColorDe(const Llamada& llamada, bool festivos)
 {
     const int hora = HoraDe(llamada);
-    const int dia = DiaDe(llamada);
+    const int dia = Festivos::DiaDeTarifa(llamada.Fecha.Fecha(), festivos);
     if (hora < 0 || dia < 1)
         return 0;
     return Tarifas::ColorFranja(static_cast<quint8>(hora), static_cast<quint8>(dia),
@@ -98,11 +100,11 @@ Importes CalcularImportes(const Llamadas& lista)
     return importes;
 }
 
-TotalesFranja CalcularFranjas(const Llamadas& lista)
+TotalesFranja CalcularFranjas(const Llamadas& lista, bool festivos)
 {
     TotalesFranja franjas;
     for (const Llamada& llamada : lista) {
-        switch (ColorDe(llamada)) {
+        switch (ColorDe(llamada, festivos)) {
         case Tarifas::ColorPunta:
             franjas.Punta += llamada.Importe;
             break;
@@ -119,7 +121,7 @@ TotalesFranja CalcularFranjas(const Llamadas& lista)
     return franjas;
 }
 
-QString TextoTotales(const Llamadas& lista, const QLocale& local)
+QString TextoTotales(const Llamadas& lista, const QLocale& local, bool festivos)
 {
     Dinero totalImporte;
     qint64 totalSegundos = 0;
@@ -129,7 +131,7 @@ QString TextoTotales(const Llamadas& lista, const QLocale& local)
         totalSegundos += llamada.Segundos;
         totalConexion += llamada.Duracion.SegundosDelDia();
     }
-    const TotalesFranja franjas = CalcularFranjas(lista);
+    const TotalesFranja franjas = CalcularFranjas(lista, festivos);
     const Dinero enFranjas = franjas.Punta + franjas.Normal + franjas.Reducida;
 
     const QChar tab = QLatin1Char('\t');
@@ -153,12 +155,12 @@ QString TextoTotales(const Llamadas& lista, const QLocale& local)
     return texto;
 }
 
-QVector<quint32> ColoresFilas(const Llamadas& lista)
+QVector<quint32> ColoresFilas(const Llamadas& lista, bool festivos)
 {
     QVector<quint32> colores;
     colores.reserve(lista.size());
     for (const Llamada& llamada : lista)
-        colores.append(ColorDe(llamada));
+        colores.append(ColorDe(llamada, festivos));
     return colores;
 }
 

@@ -41,12 +41,14 @@ struct TotalesFranja
     Dinero Reducida;
 };
 
-TotalesFranja CalcularFranjas(const Llamadas& lista);
+// With festivos on, a call made on a public holiday is classed by the Sunday schedule.
+TotalesFranja CalcularFranjas(const Llamadas& lista, bool festivos = false);
 
 /** The eight lines of "Cálculo total". */
-QString TextoTotales(const Llamadas& lista, const QLocale& local = QLocale());
+QString TextoTotales(const Llamadas& lista, const QLocale& local = QLocale(),
+                     bool festivos = false);
 
 /** The colour (&H00BBGGRR) of each row by its own tariff, 0 when the tariff is none. */
-QVector<quint32> ColoresFilas(const Llamadas& lista);
+QVector<quint32> ColoresFilas(const Llamadas& lista, bool festivos = false);
 
 } // namespace Graficos

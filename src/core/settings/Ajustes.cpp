@@ -290,6 +290,7 @@ Reparacion RepararAjustes(QDate hoy)
 
     bool algoGuardado = false;
     QVector<const ClavesAjustes::Clave*> ilegibles;
+    QVector<const ClavesAjustes::Clave*> nuevas;
     bool fechaIlegible = false;
     for (const ClavesAjustes::Clave& clave : tabla) {
         const Ubicacion u = Ubicar(*ajustes, clave.SeccionTexto(), clave.NombreTexto());
@@ -297,6 +298,8 @@ Reparacion RepararAjustes(QDate hoy)
         const bool legible = u.Existe && clave.Convierte(Texto(ajustes->value(u.Ruta())));
         if (!legible) {
             ilegibles.append(&clave);
+            if (!u.Existe && clave.Nueva)
+                nuevas.append(&clave);
             fechaIlegible = fechaIlegible || clave.Tipo == ClavesAjustes::Conversion::Fecha;
         }
     }
@@ -347,7 +350,11 @@ Reparacion RepararAjustes(QDate hoy)
         correcto = EscribirEn(*ajustes, clave.SeccionTexto(), clave.NombreTexto(),
                               clave.ValorPorDefecto(hoy)) &&
                    correcto;
-        reparacion.Claves.append(clave.SeccionTexto() + QLatin1Char('/') + clave.NombreTexto());
+        const QString ruta = clave.SeccionTexto() + QLatin1Char('/') + clave.NombreTexto();
+        if (reparacion.PrimeraVez || !nuevas.contains(&clave))
+            reparacion.Claves.append(ruta);
+        else
+            reparacion.Nuevas.append(ruta);
     }
     const QString llamadas = Rutas::ArchivoLlamadas();
     if (!QFileInfo::exists(llamadas))

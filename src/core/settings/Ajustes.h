@@ -65,6 +65,8 @@ struct Reparacion
     QStringList Claves;      ///< the keys given their defaults, as "Seccion/Clave"
     /** For the user, when an existing settings file held nothing readable and was replaced. */
     QString Aviso;
+    /** Keys of a later version missing from an older store: given their defaults, not in Claves. */
+    QStringList Nuevas;
 };
 
 /** The largest settings file taken for one: the store holds a few hundred bytes. */
@@ -87,6 +89,10 @@ std::optional<QString> ComprobarArchivoAjustes();
  * nothing readable in it is kept beside as "Tarimetro.conf.anterior" before it
  * is replaced, and Aviso says so. Nothing is written to a settings file that
  * ComprobarArchivoAjustes refuses.
+ * together when either is unreadable); a key that a later version added and
+ * the store does not hold yet gets its default too, but counts in Nuevas, not
+ * in Claves: upgrading is no damage to report. An existing "llamadas.rdl" is never
+ * emptied here: it holds the user's calls.
  */
 Reparacion RepararAjustes(QDate hoy);
 

@@ -68,6 +68,8 @@ const std::vector<Clave>& Todas()
         {A::Periodo2, "Sonidos", "Periodo2", C::Entero16, "30"},
         {A::Importe, "Sonidos", "Importe", C::Entero16, "300"},
         {A::Tarifa, "Tarifas", "Tarifa", C::Tarifa, "Metropolitana"},
+        {A::FestivosSINO, "Opciones", "FestivosSINO", C::Byte, "0", Defecto::Fijo, true},
+        {A::Presupuesto, "Opciones", "Presupuesto", C::Numero, "0", Defecto::Fijo, true},
     };
     return tabla;
 }

@@ -36,6 +36,8 @@ enum class Ajuste {
     Periodo2,
     Importe,
     Tarifa,
+    FestivosSINO,
+    Presupuesto,
 };
 
 /**
@@ -68,6 +70,8 @@ struct Clave
     Conversion Tipo;
     const char* PorDefecto; ///< the default text when Origen is Fijo
     Defecto Origen = Defecto::Fijo;
+    /** Added by a later version: missing from an older store, it takes its default unreported. */
+    bool Nueva = false;
 
     QString SeccionTexto() const { return QString::fromLatin1(Seccion); }
     QString NombreTexto() const { return QString::fromLatin1(Nombre); }

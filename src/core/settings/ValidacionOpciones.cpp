@@ -52,6 +52,15 @@ Resultado Comprobar(const Textos& textos)
                                                       "de -32768 a 32767."));
     n.Importe = *importe;
 
+    // 0 switches the budget off; a negative one would be spent before the first call.
+    const auto presupuesto = Ajustes::ConvertirNumero(textos.Presupuesto);
+    if (!presupuesto || *presupuesto < 0)
+        return Rechazo(Campo::Presupuesto,
+                       QStringLiteral("El presupuesto del periodo debe ser un número "
+                                      "entero de pesetas de 0 a 2147483647 (0 para no "
+                                      "usarlo)."));
+    n.Presupuesto = *presupuesto;
+
     return Resultado{n, Campo::CuantoIVA, QString()};
 }
 

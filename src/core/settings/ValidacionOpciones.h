@@ -9,17 +9,19 @@
  * The numbers typed in the options window, checked before anything is applied
  * or saved, so that every stored number converts back as its setting needs:
  * bytes for CuantoIVA, Negociacion and NoAceptar, 16-bit numbers for Periodo2
- * and Importe.
+ * and Importe, and for Presupuesto whole pesetas that are not negative.
  */
 namespace ValidacionOpciones {
 
-/** The fields that hold a number, in the order of the window: tab "General", then "Sonidos". */
+/** The fields that hold a number, in the order of the window: tabs "General", "Sonidos",
+ *  "Presupuesto". */
 enum class Campo {
     CuantoIVA,
     Negociacion,
     NoAceptar,
     Periodo2,
     Importe,
+    Presupuesto,
 };
 
 struct Textos
@@ -29,6 +31,7 @@ struct Textos
     QString NoAceptar;
     QString Periodo2; ///< minutes
     QString Importe;
+    QString Presupuesto; ///< whole pesetas
 };
 
 struct Numeros
@@ -38,6 +41,7 @@ struct Numeros
     quint8 NoAceptar = 0;
     qint16 Periodo2 = 0;
     qint16 Importe = 0;
+    qint32 Presupuesto = 0;
 };
 
 struct Resultado

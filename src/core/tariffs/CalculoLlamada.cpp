@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tariffs/CalculoLlamada.h"
 
+#include "tariffs/Festivos.h"
+
 #include <QTime>
 
 #include <algorithm>
@@ -25,13 +27,13 @@ int DesplazamientoEn(qint64 segundo)
 
 } // namespace
 
-CalculoLlamada::Tramo CalculoLlamada::TramoDe(qint64 segundo)
+CalculoLlamada::Tramo CalculoLlamada::TramoDe(qint64 segundo, bool festivos)
 {
     const QDateTime local = QDateTime::fromSecsSinceEpoch(segundo, Qt::LocalTime);
     Tramo tramo;
     tramo.Desde = segundo;
     tramo.SegundoDelDia = local.time().msecsSinceStartOfDay() / 1000;
-    if (!TipoDeDia(local.date().dayOfWeek(), tramo.Tipo))
+    if (!TipoDeDia(Festivos::DiaDeTarifa(local.date(), festivos), tramo.Tipo))
         tramo.Tipo = TipoDia::Laborable;
     tramo.Hasta = segundo + (SegundosPorDia - tramo.SegundoDelDia);
     const int desplazamiento = local.offsetFromUtc();
@@ -82,20 +84,22 @@ qint64 CalculoLlamada::Milisegundos(const QDateTime& momento)
     return comoUtc - desplazamiento * 1000;
 }
 
-Cuentas CalculoLlamada::Contar(const DatosTarifa& tarifa, qint64 desde, qint64 hasta)
+Cuentas CalculoLlamada::Contar(const DatosTarifa& tarifa, qint64 desde, qint64 hasta, bool festivos)
 {
     const qint64 ultimo = hasta - 1;
-    if (!m_Valido || m_Tarifa != &tarifa || m_Desde != desde || ultimo < m_Tramo.Desde) {
+    if (!m_Valido || m_Tarifa != &tarifa || m_Desde != desde || m_Festivos != festivos ||
+        ultimo < m_Tramo.Desde) {
         m_Valido = true;
         m_Tarifa = &tarifa;
         m_Desde = desde;
+        m_Festivos = festivos;
         m_Previas = Cuentas{};
-        m_Tramo = TramoDe(desde);
+        m_Tramo = TramoDe(desde, festivos);
     }
     while (ultimo >= m_Tramo.Hasta) {
         ContarTramo(tarifa, m_Tramo, std::max(m_Desde, m_Tramo.Desde), m_Tramo.Hasta - 1,
                     m_Previas);
-        m_Tramo = TramoDe(m_Tramo.Hasta);
+        m_Tramo = TramoDe(m_Tramo.Hasta, m_Festivos);
     }
     Cuentas cuentas = m_Previas;
     ContarTramo(tarifa, m_Tramo, std::max(m_Desde, m_Tramo.Desde), ultimo, cuentas);
@@ -104,7 +108,7 @@ Cuentas CalculoLlamada::Contar(const DatosTarifa& tarifa, qint64 desde, qint64 h
 
 EstadoLlamada CalculoLlamada::Calcular(const QDateTime& inicio, const QDateTime& ahora,
                                        quint8 negociacion, const QString& tarifa, quint8 conIVA,
-                                       quint8 cuantoIVA)
+                                       quint8 cuantoIVA, bool festivos)
 {
     EstadoLlamada estado;
     if (!inicio.isValid() || !ahora.isValid())
@@ -128,7 +132,8 @@ EstadoLlamada CalculoLlamada::Calcular(const QDateTime& inicio, const QDateTime&
     const qint64 hasta = DividirHaciaAbajo(msAhora, 1000);
     Cuentas cuentas{};
     if (hasta > desde)
-        cuentas = Contar(*datos, desde, hasta);
+        cuentas = Contar(*datos, desde, hasta, festivos);
+    estado.SegundosFranja = cuentas;
     estado.Coste = ConImpuesto(Importe(*datos, cuentas), conIVA, cuantoIVA);
     return estado;
 }

@@ -19,16 +19,18 @@ namespace Tarifas {
  * (the UTC offsets of its days, the counts of the stretches already past); a tick
  * then costs a few additions whatever the length of the call. When the charged
  * seconds begin at another second (another start or negotiation), the tariff
- * changes or the clock goes back before the stretch in progress, the counts start
- * again: the figures are always those that CalcularLlamada gives for the same
- * arguments, whatever came before. One object serves one caller.
+ * or the charging of public holidays changes or the clock goes back before the
+ * stretch in progress, the counts start again: the figures are always those
+ * that CalcularLlamada gives for the same arguments, whatever came before. One
+ * object serves one caller.
  */
 class CalculoLlamada
 {
 public:
     /** The same figures as Tarifas::CalcularLlamada, for the same arguments. */
     EstadoLlamada Calcular(const QDateTime& inicio, const QDateTime& ahora, quint8 negociacion,
-                           const QString& tarifa, quint8 conIVA, quint8 cuantoIVA);
+                           const QString& tarifa, quint8 conIVA, quint8 cuantoIVA,
+                           bool festivos = false);
 
 private:
     /**
@@ -53,8 +55,8 @@ private:
         qint64 Segundos = 0;
     };
 
-    /** The stretch that begins at that second. */
-    static Tramo TramoDe(qint64 segundo);
+    /** The stretch that begins at that second (a public holiday as a Sunday with festivos on). */
+    static Tramo TramoDe(qint64 segundo, bool festivos);
     /** Adds the seconds desde … hasta (both included, within the stretch) to the counts. */
     static void ContarTramo(const DatosTarifa& tarifa, const Tramo& tramo, qint64 desde,
                             qint64 hasta, Cuentas& cuentas);
@@ -62,7 +64,7 @@ private:
     /** Milliseconds since the epoch of a moment. */
     qint64 Milisegundos(const QDateTime& momento);
     /** The counts of the real seconds [desde, hasta) of the call. */
-    Cuentas Contar(const DatosTarifa& tarifa, qint64 desde, qint64 hasta);
+    Cuentas Contar(const DatosTarifa& tarifa, qint64 desde, qint64 hasta, bool festivos);
 
     // The day the call began and the day of now, each under either offset.
     std::array<Desplazamiento, 4> m_Desplazamientos{};
@@ -72,6 +74,7 @@ private:
     bool m_Valido = false;
     const DatosTarifa* m_Tarifa = nullptr;
     qint64 m_Desde = 0;
+    bool m_Festivos = false;
     Cuentas m_Previas{}; ///< the stretches before m_Tramo
     Tramo m_Tramo;
 };

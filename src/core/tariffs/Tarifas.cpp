@@ -55,9 +55,10 @@ quint32 ColorFranja(quint8 Hora, quint8 Dia, const QString& Tarifa)
 }
 
 EstadoLlamada CalcularLlamada(const QDateTime& inicio, const QDateTime& ahora, quint8 negociacion,
-                              const QString& tarifa, quint8 conIVA, quint8 cuantoIVA)
+                              const QString& tarifa, quint8 conIVA, quint8 cuantoIVA, bool festivos)
 {
-    return CalculoLlamada().Calcular(inicio, ahora, negociacion, tarifa, conIVA, cuantoIVA);
+    return CalculoLlamada().Calcular(inicio, ahora, negociacion, tarifa, conIVA, cuantoIVA,
+                                     festivos);
 }
 
 bool EsTarifaValida(const QString& nombre)

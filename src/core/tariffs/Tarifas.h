@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 /**
@@ -49,6 +50,8 @@ struct EstadoLlamada
     Dinero Coste;           ///< pesetas so far, tax included when asked
     qint32 Mostrados = 0;   ///< billed-seconds figure to show (counts down for "Metropolitana")
     qint32 Facturados = 0;  ///< billed seconds to store
+    /** Charged seconds in each band: reduced, normal, peak (beyond the covered ones). */
+    std::array<qint64, 3> SegundosFranja{};
 };
 
 /**
@@ -64,10 +67,12 @@ struct EstadoLlamada
  * module variables, and nothing is kept between two calls: each computes the call
  * from its start. A caller that ticks keeps a CalculoLlamada (CalculoLlamada.h),
  * whose ticks give the same figures at a few operations each, whatever the length
- * of the call. An invalid moment gives an empty state.
+ * of the call. An invalid moment gives an empty state. With festivos on, the
+ * seconds of a national public holiday are charged as a Sunday's.
  */
 EstadoLlamada CalcularLlamada(const QDateTime& inicio, const QDateTime& ahora, quint8 negociacion,
-                              const QString& tarifa, quint8 conIVA, quint8 cuantoIVA);
+                              const QString& tarifa, quint8 conIVA, quint8 cuantoIVA,
+                              bool festivos = false);
 
 /** Whether the name is one of the three tariffs (exact comparison). */
 bool EsTarifaValida(const QString& nombre);

@@ -246,6 +246,8 @@ void Form6::PasosDeApertura()
     m_TamanoFuente = Ajustes::LeerByte(Ajuste::FontSize).value_or(0);
     m_FechaInicio = Ajustes::Leer(Ajuste::FechaInicio);
     m_FechaFinal = Ajustes::LeerFecha(Ajuste::FechaFinal);
+    m_Festivos = Ajustes::LeerInterruptor(Ajuste::FestivosSINO);
+    m_Modelo->PonerFestivos(m_Festivos);
 
     // A missing name or size keeps the grid usable with the program's font, at 8 points.
     QFont fuente = font();
@@ -636,7 +638,8 @@ void Form6::MostrarEstimado()
 void Form6::DibujarRegularidad()
 {
     QImage imagen = m_Grafico->ImagenNueva();
-    Graficos::DibujarRegularidad(imagen, ListaLlamadas(), Graficos::ColorFondoActual(m_Tarifa));
+    Graficos::DibujarRegularidad(imagen, ListaLlamadas(),
+                                 Graficos::ColorFondoActual(m_Tarifa, m_Festivos));
     m_Grafico->PonerImagen(imagen);
 }
 
@@ -644,7 +647,8 @@ void Form6::DibujarImportes()
 {
     QImage horas = m_Grafico2->ImagenNueva();
     QImage dias = m_Grafico3->ImagenNueva();
-    Graficos::DibujarImportes(horas, dias, ListaLlamadas(), Graficos::ColorFondoActual(m_Tarifa));
+    Graficos::DibujarImportes(horas, dias, ListaLlamadas(),
+                              Graficos::ColorFondoActual(m_Tarifa, m_Festivos));
     m_Grafico2->PonerImagen(horas);
     m_Grafico3->PonerImagen(dias);
 }
@@ -652,7 +656,7 @@ void Form6::DibujarImportes()
 void Form6::ColorearTarifa(bool Colorear)
 {
     if (Colorear)
-        m_Modelo->PonerColores(Graficos::ColoresFilas(ListaLlamadas()));
+        m_Modelo->PonerColores(Graficos::ColoresFilas(ListaLlamadas(), m_Festivos));
     else
         m_Modelo->QuitarColores();
 }
@@ -661,7 +665,7 @@ void Form6::MostrarTotales()
 {
     CalcularTotales();
     Dialogos::Actual().Mensaje(this, QMessageBox::NoIcon, QStringLiteral("Cálculo total"),
-                               Graficos::TextoTotales(ListaLlamadas()));
+                               Graficos::TextoTotales(ListaLlamadas(), QLocale(), m_Festivos));
 }
 
 void Form6::PulsarBoton(int Indice)

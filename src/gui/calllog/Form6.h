@@ -127,6 +127,7 @@ private:
     QString m_MotivoIlegible; ///< why ArchivoActual did not read, at its last read
     /** ArchivoActual as copied when the user chose to see what can be read of it. */
     std::optional<QByteArray> m_Copiados;
+    bool m_Festivos = false; ///< FestivosSINO, read when the window opens
 
     Dinero m_TotalImporte;
     double m_TotalSegundos = 0.0;

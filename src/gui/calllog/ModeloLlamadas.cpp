@@ -2,7 +2,9 @@
 #include "calllog/ModeloLlamadas.h"
 
 #include "calllog/CeldasLlamadas.h"
+#include "calllog/DesgloseLlamada.h"
 #include "common/Colores.h"
+#include "tariffs/Tarifas.h"
 
 #include <QBrush>
 #include <QColor>
@@ -66,6 +68,12 @@ QVariant ModeloLlamadas::data(const QModelIndex& indice, int rol) const
     switch (rol) {
     case Qt::DisplayRole:
         return CeldasLlamadas::TextoCelda(m_Lista.at(fila), fila + 1, indice.column());
+    case Qt::ToolTipRole: {
+        const Llamada& llamada = m_Lista.at(fila);
+        return DesgloseLlamada::Texto(
+            DesgloseLlamada::Calcular(llamada, Tarifas::IVA, Tarifas::CuantoIVA, m_Festivos),
+            llamada);
+    }
     case Qt::BackgroundRole:
     case Qt::ForegroundRole: {
         const quint32 color = fila < m_Colores.size() ? m_Colores.at(fila) : 0;

@@ -11,7 +11,8 @@
  * The list of calls of the call log window as a table: row r is call r + 1,
  * seven columns ("Nº" … "Tarifa"), the texts formatted only when a cell is
  * shown, so that a full log loads at once. Rows can be given a background of
- * their own (the colouring by time band).
+ * their own (the colouring by time band). A row's tooltip is its bill,
+ * recomputed when asked, with the tax settings in use by the meter.
  */
 class ModeloLlamadas : public QAbstractTableModel
 {
@@ -31,6 +32,9 @@ public:
     void QuitarColores();
     bool Coloreado() const { return !m_Colores.isEmpty(); }
 
+    /** Whether a row's bill, its tooltip, charges public holidays as Sundays. */
+    void PonerFestivos(bool festivos) { m_Festivos = festivos; }
+
     int rowCount(const QModelIndex& padre = QModelIndex()) const override;
     int columnCount(const QModelIndex& padre = QModelIndex()) const override;
     QVariant data(const QModelIndex& indice, int rol = Qt::DisplayRole) const override;
@@ -43,4 +47,5 @@ private:
     Llamadas m_Lista;
     QStringList m_Cabeceras;
     QVector<quint32> m_Colores;
+    bool m_Festivos = false;
 };

@@ -4,6 +4,7 @@
 #include "charts/Graficos.h"
 #include "common/Colores.h"
 #include "common/Reloj.h"
+#include "tariffs/Festivos.h"
 #include "tariffs/Tarifas.h"
 
 #include <QPainter>
@@ -116,12 +117,12 @@ void DibujarLineaDensa(QPainter& pintor, const QImage& imagen, const QPolygonF& 
 
 } // namespace
 
-QColor ColorFondoActual(const QString& tarifa)
+QColor ColorFondoActual(const QString& tarifa, bool festivos)
 {
     const QDateTime ahora = Reloj::Actual().Ahora();
-    const quint32 color =
-        Tarifas::ColorFranja(static_cast<quint8>(ahora.time().hour()),
-                             static_cast<quint8>(ahora.date().dayOfWeek()), tarifa);
+    const quint32 color = Tarifas::ColorFranja(
+        static_cast<quint8>(ahora.time().hour()),
+        static_cast<quint8>(Festivos::DiaDeTarifa(ahora.date(), festivos)), tarifa);
     // No band (a tariff name that is none of the three): the picture's own white,
     // not black under black lines.
     return color == 0 ? QColor(Qt::white) : Colores::DesdeBgr(color);

@@ -10,8 +10,9 @@
 /** Drawing of the charts into retained images, in the user coordinates of each chart. */
 namespace Graficos {
 
-/** The background of the charts: the band in force now for that tariff (white for none). */
-QColor ColorFondoActual(const QString& tarifa);
+/** The background of the charts: the band in force now for that tariff (white for none), a
+ *  public holiday as a Sunday with festivos on. */
+QColor ColorFondoActual(const QString& tarifa, bool festivos = false);
 
 /** The line of the amount of every call, over the size of the image. */
 void DibujarRegularidad(QImage& imagen, const Llamadas& lista, const QColor& fondo);

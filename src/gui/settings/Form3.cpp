@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -95,8 +96,10 @@ Form3::Form3(QWidget* padre)
     Pestana->setObjectName(QStringLiteral("Pestana"));
     Picture1 = CrearGeneral();
     Picture2 = CrearSonidos();
+    Picture3 = CrearPresupuesto();
     Pestana->addTab(Picture1, QStringLiteral("General"));
     Pestana->addTab(Picture2, QStringLiteral("Sonidos"));
+    Pestana->addTab(Picture3, QStringLiteral("Presupuesto"));
 
     auto* botones = new QDialogButtonBox(this);
     AceptarBoton = botones->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
@@ -142,6 +145,10 @@ QWidget* Form3::CrearGeneral()
     Check5->setObjectName(QStringLiteral("Check5"));
     Check5->setToolTip(QStringLiteral("Inicia Tarimetro cada vez que entra en la sesión del "
                                       "escritorio"));
+    Check8 = new QCheckBox(QStringLiteral("Cobrar los festivos nacionales como domingos"), pagina);
+    Check8->setObjectName(QStringLiteral("Check8"));
+    Check8->setToolTip(QStringLiteral("1 y 6 de enero, Viernes Santo, 1 de mayo, 15 de agosto, "
+                                      "12 de octubre, 1 de noviembre, 6, 8 y 25 de diciembre"));
 
     Text7 = CampoNumero("Text7", 3, pagina);
     UpDown4 = Flechas("UpDown4", Text7, 0, 60, 1, pagina);
@@ -167,7 +174,11 @@ QWidget* Form3::CrearGeneral()
     columna->addWidget(Check7);
     columna->addLayout(iva);
     columna->addWidget(Check5);
+    columna->addWidget(Check8);
     columna->addLayout(numeros);
+    // The switch came later than the fields below it: Tab follows the page, top to bottom.
+    QWidget::setTabOrder(Check5, Check8);
+    QWidget::setTabOrder(Check8, Text7);
     columna->addStretch(1);
 
     connect(Check6, &QCheckBox::toggled, this, [this](bool activo) {
@@ -249,6 +260,28 @@ QWidget* Form3::CrearSonidos()
     return pagina;
 }
 
+QWidget* Form3::CrearPresupuesto()
+{
+    auto* pagina = new QWidget;
+    pagina->setObjectName(QStringLiteral("Picture3"));
+    Text10 = CampoNumero("Text10", 10, pagina);
+    Text10->setAccessibleName(QStringLiteral("Presupuesto del periodo"));
+    auto* etiqueta = new QLabel(QStringLiteral("Presupuesto del periodo"), pagina);
+    etiqueta->setBuddy(Text10);
+    auto* fila = new QHBoxLayout;
+    fila->addWidget(etiqueta);
+    fila->addWidget(Text10);
+    fila->addWidget(new QLabel(QStringLiteral("pesetas"), pagina));
+    fila->addStretch(1);
+    auto* nota = new QLabel(QStringLiteral("Con 0 no se usa ningún presupuesto."), pagina);
+    nota->setWordWrap(true);
+    auto* columna = new QVBoxLayout(pagina);
+    columna->addLayout(fila);
+    columna->addWidget(nota);
+    columna->addStretch(1);
+    return pagina;
+}
+
 void Form3::Cargar()
 {
     // What cannot be read shows 0; for the three values the meter holds, the value in use.
@@ -278,6 +311,9 @@ void Form3::Cargar()
     Text9->setEnabled(Check6->isChecked());
     UpDown5->setEnabled(Check6->isChecked());
     Check5->setChecked(Ajustes::LeerInterruptor(Ajuste::InicioWindowsSINO));
+    Check8->setChecked(Ajustes::LeerInterruptor(Ajuste::FestivosSINO));
+    Text10->setText(
+        QString::number(std::max(0, Ajustes::LeerNumero(Ajuste::Presupuesto).value_or(0))));
     Text7->setText(QString::number(Tarifas::Negociacion));
     Text9->setText(QString::number(Tarifas::CuantoIVA));
     const auto noAceptar = Ajustes::LeerByte(Ajuste::NoAceptar);
@@ -324,10 +360,16 @@ void Form3::Aceptar()
     textos.NoAceptar = Text8->text();
     textos.Periodo2 = Filas[0].Extra->text();
     textos.Importe = Filas[3].Extra->text();
+    textos.Presupuesto = Text10->text();
     const ValidacionOpciones::Resultado comprobado = ValidacionOpciones::Comprobar(textos);
     if (!comprobado.Valores) {
         QLineEdit* campo = CampoDe(comprobado.Rechazado);
-        Rechazar(campo, Picture2->isAncestorOf(campo) ? Picture2 : Picture1, comprobado.Mensaje);
+        QWidget* pagina = Picture1;
+        if (Picture2->isAncestorOf(campo))
+            pagina = Picture2;
+        else if (Picture3->isAncestorOf(campo))
+            pagina = Picture3;
+        Rechazar(campo, pagina, comprobado.Mensaje);
         return;
     }
     const ValidacionOpciones::Numeros& n = *comprobado.Valores;
@@ -379,6 +421,8 @@ QLineEdit* Form3::CampoDe(ValidacionOpciones::Campo campo) const
         return Filas[0].Extra;
     case ValidacionOpciones::Campo::Importe:
         return Filas[3].Extra;
+    case ValidacionOpciones::Campo::Presupuesto:
+        return Text10;
     }
     return Text9;
 }
@@ -405,5 +449,7 @@ std::vector<Ajuste> Form3::Guardar(const ValidacionOpciones::Numeros& n, const Q
         {Ajuste::CuantoIVA, QString::number(n.CuantoIVA)},
         {Ajuste::IVA, Interruptor(Check6)},
         {Ajuste::InicioWindowsSINO, Interruptor(Check5)},
+        {Ajuste::FestivosSINO, Interruptor(Check8)},
+        {Ajuste::Presupuesto, QString::number(n.Presupuesto)},
     });
 }

@@ -17,7 +17,7 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 
-/** "Opciones": the general options and the sounds, applied and saved by "Aceptar". */
+/** "Opciones": the general options, the sounds and the budget, applied and saved by "Aceptar". */
 class Form3 : public QDialog
 {
     Q_OBJECT
@@ -44,6 +44,7 @@ private:
 
     QWidget* CrearGeneral();
     QWidget* CrearSonidos();
+    QWidget* CrearPresupuesto();
     void Cargar();
     void PonerGrupo(const FilaSonido& fila, bool activo);
     void BuscarSonido(const FilaSonido& fila);
@@ -57,6 +58,7 @@ private:
     QTabWidget* Pestana;
     QWidget* Picture1;
     QWidget* Picture2;
+    QWidget* Picture3;
     QPushButton* AceptarBoton;
     QPushButton* Cancelar;
 
@@ -65,9 +67,11 @@ private:
     QCheckBox* Check5;
     QCheckBox* Check6;
     QCheckBox* Check7;
+    QCheckBox* Check8; ///< FestivosSINO
     QLineEdit* Text7;
     QLineEdit* Text8;
     QLineEdit* Text9;
+    QLineEdit* Text10; ///< Presupuesto
     ArribaAbajo* UpDown3;
     ArribaAbajo* UpDown4;
     ArribaAbajo* UpDown5;

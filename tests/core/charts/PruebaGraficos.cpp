@@ -247,6 +247,39 @@ private slots:
         QCOMPARE(franjas.Reducida, Pesetas(30));
     }
 
+    void FestivosComoDomingos()
+    {
+        // Tuesday 12 October 2027 and Friday 2 April 1999 (Good Friday) are national holidays;
+        // Wednesday 13 October is not.
+        const Llamadas lista{
+            UnaLlamada(QDate(2027, 10, 12), QTime(10, 0), 100),
+            UnaLlamada(QDate(1999, 4, 2), QTime(18, 0), 40, QStringLiteral("Interprovincial")),
+            UnaLlamada(QDate(2027, 10, 13), QTime(10, 0), 25, QStringLiteral("Metropolitana")),
+            UnaLlamada(QDate(2027, 10, 12), QTime(10, 0), 1000, QStringLiteral("Nacional")),
+        };
+        QCOMPARE(ColoresFilas(lista), (QVector<quint32>{Tarifas::ColorPunta, Tarifas::ColorNormal,
+                                                        Tarifas::ColorPunta, 0}));
+        QCOMPARE(ColoresFilas(lista, true),
+                 (QVector<quint32>{Tarifas::ColorReducida, Tarifas::ColorReducida,
+                                   Tarifas::ColorPunta, 0}));
+
+        const TotalesFranja apagado = CalcularFranjas(lista);
+        QCOMPARE(apagado.Punta, Pesetas(125));
+        QCOMPARE(apagado.Normal, Pesetas(40));
+        QCOMPARE(apagado.Reducida, Pesetas(0));
+        const TotalesFranja encendido = CalcularFranjas(lista, true);
+        QCOMPARE(encendido.Punta, Pesetas(25));
+        QCOMPARE(encendido.Normal, Pesetas(0));
+        QCOMPARE(encendido.Reducida, Pesetas(140));
+
+        const QString texto = TextoTotales(lista, QLocale(), true);
+        QCOMPARE(CuotaDe(texto, Punta), 15.15);
+        QCOMPARE(CuotaDe(texto, Normal), 0.0);
+        QCOMPARE(CuotaDe(texto, Reducida), 84.85);
+        // The switch off, the text is the one the program always gave.
+        QCOMPARE(TextoTotales(lista, QLocale(), false), TextoTotales(lista));
+    }
+
     void TextoCompleto_data()
     {
         QTest::addColumn<Llamadas>("lista");

@@ -93,7 +93,22 @@ QMap<QString, QString> DefectosEsperados()
         {QStringLiteral("Sonidos/Periodo2"), QStringLiteral("30")},
         {QStringLiteral("Sonidos/Periodo"), QStringLiteral("00:30:00")},
         {QStringLiteral("Tarifas/Tarifa"), QStringLiteral("Metropolitana")},
+        {QStringLiteral("Opciones/FestivosSINO"), QStringLiteral("0")},
+        {QStringLiteral("Opciones/Presupuesto"), QStringLiteral("0")},
     };
+}
+
+/** A store as the first version left it: every key it knew, none added since. */
+QByteArray AjustesDeLaPrimeraVersion()
+{
+    return "[Datos]\nFechaInicio=1/3/1999\nFechaFinal=31/3/1999\n"
+           "[Opciones]\nIVA=1\nCuantoIVA=7\nNegociacion=25\nNoAceptar=40\nAutoSINO=0\n"
+           "AlAbrir=Normal\nAlConectar=Minimizado\nInicioWindowsSINO=0\nFuente=Arial\n"
+           "FontSize=10\n"
+           "[Sonidos]\nInicioSINO=0\nInicioSonido=\nFinalSINO=0\nFinalSonido=\nPasoSINO=0\n"
+           "PasoSonido=\nImporte=500\nAlertaSINO=0\nAlertaSonido=\nPeriodo2=30\n"
+           "Periodo=00:30:00\n"
+           "[Tarifas]\nTarifa=Provincial\n";
 }
 
 QString Seccion(const QString& ruta)
@@ -151,6 +166,10 @@ const char* RutaEsperada(Ajuste ajuste)
         return "Opciones/NoAceptar";
     case Ajuste::InicioWindowsSINO:
         return "Opciones/InicioWindowsSINO";
+    case Ajuste::FestivosSINO:
+        return "Opciones/FestivosSINO";
+    case Ajuste::Presupuesto:
+        return "Opciones/Presupuesto";
     case Ajuste::AlertaSINO:
         return "Sonidos/AlertaSINO";
     case Ajuste::AlertaSonido:
@@ -398,6 +417,73 @@ private slots:
         for (auto it = esperados.cbegin(); it != esperados.cend(); ++it)
             QCOMPARE(Leido(it.key()), it.value());
         QCOMPARE(Contenido(Rutas::ArchivoLlamadas()), llamadas);
+    }
+
+    void ClavesNuevasQueFaltanNoSeAvisan_data()
+    {
+        QTest::addColumn<QStringList>("anadido"); // "Clave=valor" added to its section Opciones
+        QTest::addColumn<QStringList>("repuestas");
+        QTest::addColumn<QStringList>("nuevas");
+
+        const QString festivos = QStringLiteral("Opciones/FestivosSINO");
+        const QString presupuesto = QStringLiteral("Opciones/Presupuesto");
+        QTest::newRow("both missing: written, not reported")
+            << QStringList{} << QStringList{} << QStringList{festivos, presupuesto};
+        QTest::newRow("one stored, the other missing")
+            << QStringList{QStringLiteral("Presupuesto=3000")} << QStringList{}
+            << QStringList{festivos};
+        QTest::newRow("stored but unreadable: repaired and reported")
+            << QStringList{QStringLiteral("FestivosSINO=sí"), QStringLiteral("Presupuesto=mucho")}
+            << QStringList{festivos, presupuesto} << QStringList{};
+        QTest::newRow("stored empty is unreadable, not missing")
+            << QStringList{QStringLiteral("FestivosSINO=")} << QStringList{festivos}
+            << QStringList{presupuesto};
+        QTest::newRow("an old key missing is still reported beside them")
+            << QStringList{QStringLiteral("FestivosSINO=1"), QStringLiteral("Negociacion=")}
+            << QStringList{QStringLiteral("Opciones/Negociacion")} << QStringList{presupuesto};
+    }
+
+    void ClavesNuevasQueFaltanNoSeAvisan()
+    {
+        QFETCH(QStringList, anadido);
+        QFETCH(QStringList, repuestas);
+        QFETCH(QStringList, nuevas);
+
+        QVERIFY(Poner(Rutas::ArchivoAjustes(), AjustesDeLaPrimeraVersion()));
+        {
+            QSettings ajustes(Rutas::ArchivoAjustes(), QSettings::IniFormat);
+            for (const QString& linea : anadido) {
+                ajustes.setValue(QStringLiteral("Opciones/") +
+                                     linea.section(QLatin1Char('='), 0, 0),
+                                 linea.section(QLatin1Char('='), 1));
+            }
+            ajustes.sync();
+            QCOMPARE(ajustes.status(), QSettings::NoError);
+        }
+        const QByteArray llamadas =
+            "#1999-03-02#,#14:05:03#,#00:05:23#,323,45.6,\"Provincial\"\r\n";
+        QVERIFY(Poner(Rutas::ArchivoLlamadas(), llamadas));
+
+        const Ajustes::Reparacion reparacion = Ajustes::RepararAjustes(Despues);
+        QVERIFY(reparacion.Correcta);
+        QVERIFY(!reparacion.PrimeraVez);
+        QCOMPARE(reparacion.Claves, repuestas);
+        QCOMPARE(reparacion.Nuevas, nuevas);
+
+        // Whatever was given a default holds it now, and the user's choices stay.
+        for (const QString& ruta : repuestas + nuevas)
+            QCOMPARE(Leido(ruta), DefectosEsperados().value(ruta));
+        QCOMPARE(Ajustes::Leer(Ajuste::Tarifa), QStringLiteral("Provincial"));
+        QCOMPARE(Ajustes::LeerByte(Ajuste::CuantoIVA), std::optional<quint8>(7));
+        QCOMPARE(Ajustes::LeerFecha(Ajuste::FechaInicio), std::optional<QDate>(QDate(1999, 3, 1)));
+        if (anadido.contains(QStringLiteral("Presupuesto=3000")))
+            QCOMPARE(Ajustes::LeerNumero(Ajuste::Presupuesto), std::optional<qint32>(3000));
+        QCOMPARE(Contenido(Rutas::ArchivoLlamadas()), llamadas);
+
+        // The next start finds everything readable: nothing new, nothing to report.
+        const Ajustes::Reparacion siguiente = Ajustes::RepararAjustes(Despues);
+        QVERIFY(siguiente.Claves.isEmpty());
+        QVERIFY(siguiente.Nuevas.isEmpty());
     }
 
     void SeccionesYClavesEnCualquierCaso()

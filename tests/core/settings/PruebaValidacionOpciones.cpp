@@ -19,6 +19,7 @@ ValidacionOpciones::Textos Correctos()
     t.NoAceptar = QStringLiteral("15");
     t.Periodo2 = QStringLiteral("30");
     t.Importe = QStringLiteral("300");
+    t.Presupuesto = QStringLiteral("0");
     return t;
 }
 
@@ -35,6 +36,8 @@ QString& TextoDe(ValidacionOpciones::Textos& t, Campo campo)
         return t.Periodo2;
     case Campo::Importe:
         return t.Importe;
+    case Campo::Presupuesto:
+        return t.Presupuesto;
     }
     return t.CuantoIVA;
 }
@@ -54,6 +57,7 @@ private slots:
         t.NoAceptar = QStringLiteral("255");
         t.Periodo2 = QStringLiteral("32767");
         t.Importe = QStringLiteral(" -32768");
+        t.Presupuesto = QStringLiteral("2147483647");
         const ValidacionOpciones::Resultado r = ValidacionOpciones::Comprobar(t);
         QVERIFY(r.Valores);
         QVERIFY(r.Mensaje.isEmpty());
@@ -62,6 +66,7 @@ private slots:
         QCOMPARE(r.Valores->NoAceptar, quint8{255});
         QCOMPARE(r.Valores->Periodo2, qint16{32767});
         QCOMPARE(r.Valores->Importe, qint16{-32768});
+        QCOMPARE(r.Valores->Presupuesto, qint32{2147483647});
     }
 
     void Rechaza_data()
@@ -94,6 +99,16 @@ private slots:
         QTest::newRow("minutos 32768") << Campo::Periodo2 << QStringLiteral("32768") << minutos;
         QTest::newRow("importe con letras") << Campo::Importe << QStringLiteral("mil") << importe;
         QTest::newRow("importe 40000") << Campo::Importe << QStringLiteral("40000") << importe;
+        const QString presupuesto = QStringLiteral("El presupuesto del periodo debe ser un número "
+                                                   "entero de pesetas de 0 a 2147483647 (0 para "
+                                                   "no usarlo).");
+        QTest::newRow("presupuesto negativo")
+            << Campo::Presupuesto << QStringLiteral("-1") << presupuesto;
+        QTest::newRow("presupuesto vacío") << Campo::Presupuesto << QString() << presupuesto;
+        QTest::newRow("presupuesto con decimales")
+            << Campo::Presupuesto << QStringLiteral("3000,50") << presupuesto;
+        QTest::newRow("presupuesto 2147483648")
+            << Campo::Presupuesto << QStringLiteral("2147483648") << presupuesto;
     }
 
     void Rechaza()
@@ -117,7 +132,11 @@ private slots:
         t.NoAceptar = QStringLiteral("300");
         QCOMPARE(ValidacionOpciones::Comprobar(t).Rechazado, Campo::NoAceptar);
         t.NoAceptar = QStringLiteral("30");
+        t.Presupuesto = QStringLiteral("-1");
         QCOMPARE(ValidacionOpciones::Comprobar(t).Rechazado, Campo::Importe);
+        // "Presupuesto" is the last tab.
+        t.Importe = QStringLiteral("300");
+        QCOMPARE(ValidacionOpciones::Comprobar(t).Rechazado, Campo::Presupuesto);
     }
 };
 

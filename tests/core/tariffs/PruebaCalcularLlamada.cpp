@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReferenciaTarifas.h"
 #include "common/General.h"
+#include "tariffs/CalculoLlamada.h"
 #include "tariffs/Tarifas.h"
 
 #include <QRandomGenerator>
@@ -282,6 +283,122 @@ private slots:
                                           1, 16));
             }
         }
+    }
+
+    void FestivosCruzandoMedianoche_data()
+    {
+        QTest::addColumn<QString>("tarifa");
+        QTest::addColumn<QDateTime>("inicio");
+        QTest::addColumn<QDateTime>("ahora");
+        QTest::addColumn<bool>("festivos");
+        QTest::addColumn<Dinero>("coste");
+        QTest::addColumn<qint64>("reducidos");
+        QTest::addColumn<qint64>("normales");
+        QTest::addColumn<qint64>("punta");
+
+        const QString metro = QStringLiteral("Metropolitana");
+        const QString prov = QStringLiteral("Provincial");
+        // Monday 11 October 2027 into Tuesday 12 October, a national holiday.
+        QTest::newRow("Provincial Monday 21:00 into 12 October, holidays on")
+            << prov << Momento(2027, 10, 11, 21, 0, 0, 2) << Momento(2027, 10, 12, 9, 0, 0, 2)
+            << true << Pesetas(39600 * 6.71 / 60 + 15 + 3600 * 13.4 / 60) << qint64(39600)
+            << qint64(3600) << qint64(0);
+        QTest::newRow("Provincial Monday 21:00 into 12 October, holidays off")
+            << prov << Momento(2027, 10, 11, 21, 0, 0, 2) << Momento(2027, 10, 12, 9, 0, 0, 2)
+            << false << Pesetas(5772) << qint64(36000) << qint64(3600) << qint64(3600);
+        QTest::newRow("Metropolitana Thursday 23:00 into Good Friday, holidays on")
+            << metro << Momento(2027, 3, 25, 23, 0) << Momento(2027, 3, 26, 10, 0) << true
+            << Pesetas((3600 - 160 + 36000) * 1.64 / 60 + 11.4) << qint64(39440) << qint64(0)
+            << qint64(0);
+        QTest::newRow("Metropolitana Thursday 23:00 into Good Friday, holidays off")
+            << metro << Momento(2027, 3, 25, 23, 0) << Momento(2027, 3, 26, 10, 0) << false
+            << Pesetas((3600 - 160 + 28800) * 1.64 / 60 + 11.4 + 7200 * 4.52 / 60) << qint64(32240)
+            << qint64(0) << qint64(7200);
+        QTest::newRow("Provincial Sunday 24 December 2028 into Christmas Day, a Monday")
+            << prov << Momento(2028, 12, 24, 23, 0) << Momento(2028, 12, 25, 9, 0) << true
+            << Pesetas(36000 * 6.71 / 60 + 15) << qint64(36000) << qint64(0) << qint64(0);
+        QTest::newRow("Provincial 31 December 2027 into New Year's Day, a Saturday")
+            << prov << Momento(2027, 12, 31, 21, 30) << Momento(2028, 1, 1, 9, 30) << true
+            << Pesetas((7200 + 34200) * 6.71 / 60 + 15 + 1800 * 13.4 / 60) << qint64(41400)
+            << qint64(1800) << qint64(0);
+        QTest::newRow("Provincial from Monday 6 December 21:00 to Tuesday 08:30")
+            << prov << Momento(2027, 12, 6, 21, 0) << Momento(2027, 12, 7, 8, 30) << true
+            << Pesetas(39600 * 6.71 / 60 + 15 + 1800 * 15.45 / 60) << qint64(39600) << qint64(0)
+            << qint64(1800);
+    }
+
+    void FestivosCruzandoMedianoche()
+    {
+        QFETCH(QString, tarifa);
+        QFETCH(QDateTime, inicio);
+        QFETCH(QDateTime, ahora);
+        QFETCH(bool, festivos);
+        QFETCH(Dinero, coste);
+        QFETCH(qint64, reducidos);
+        QFETCH(qint64, normales);
+        QFETCH(qint64, punta);
+
+        const EstadoLlamada estado = CalcularLlamada(inicio, ahora, 0, tarifa, 0, 16, festivos);
+        QCOMPARE(estado.Coste, coste);
+        QCOMPARE(estado.SegundosFranja[0], reducidos);
+        QCOMPARE(estado.SegundosFranja[1], normales);
+        QCOMPARE(estado.SegundosFranja[2], punta);
+        QCOMPARE(estado.Coste, Referencia::CosteReal(inicio, ahora, 0, tarifa, 0, 16, festivos));
+        // The same call asked the other way round straight after: the counts kept
+        // between ticks must not carry the switch over.
+        CalculoLlamada calculo;
+        QCOMPARE(calculo.Calcular(inicio, ahora, 0, tarifa, 0, 16, festivos).Coste, coste);
+        const EstadoLlamada otro = calculo.Calcular(inicio, ahora, 0, tarifa, 0, 16, !festivos);
+        QCOMPARE(otro.Coste, Referencia::CosteReal(inicio, ahora, 0, tarifa, 0, 16, !festivos));
+        QCOMPARE(CalcularLlamada(inicio, ahora, 0, tarifa, 0, 16, !festivos).Coste, otro.Coste);
+    }
+
+    void AzarConFestivosComoLaReferencia()
+    {
+        // Calls begun near a holiday of 2026 to 2029, some across the clock changes, with
+        // the switch on and off, against the reference one second at a time.
+        const QString nombres[] = {QStringLiteral("Metropolitana"), QStringLiteral("Provincial"),
+                                   QStringLiteral("Interprovincial")};
+        QVector<QDate> cercanos;
+        for (QDate d(2026, 1, 1); d <= QDate(2029, 12, 31); d = d.addDays(1)) {
+            if (Referencia::FestivoNacional(d.year(), d.month(), d.day()) ||
+                Referencia::FestivoNacional(d.addDays(1).year(), d.addDays(1).month(),
+                                            d.addDays(1).day()))
+                cercanos.append(d);
+        }
+        cercanos.append({QDate(2027, 3, 27), QDate(2027, 10, 30), QDate(2028, 3, 25)});
+        QVERIFY(cercanos.size() > 50);
+
+        QRandomGenerator azar(20271012);
+        int distintos = 0;
+        for (int caso = 0; caso < 600; ++caso) {
+            const QDate fecha = cercanos.at(azar.bounded(int(cercanos.size())));
+            const QDateTime inicio =
+                QDateTime(fecha, QTime(0, 0)).addMSecs(azar.bounded(86400 * 1000));
+            const int duracion = azar.bounded(8) == 0 ? azar.bounded(20 * 3600, 30 * 3600)
+                                                      : azar.bounded(1, 6 * 3600);
+            const QDateTime ahora = inicio.addMSecs(qint64(duracion) * 1000 + azar.bounded(1000));
+            const QString& tarifa = nombres[azar.bounded(3)];
+            const quint8 negociacion = static_cast<quint8>(azar.bounded(61));
+            const quint8 conIVA = static_cast<quint8>(azar.bounded(2));
+            const bool festivos = azar.bounded(4) != 0;
+
+            const EstadoLlamada estado =
+                CalcularLlamada(inicio, ahora, negociacion, tarifa, conIVA, 16, festivos);
+            const Dinero esperado =
+                Referencia::CosteReal(inicio, ahora, negociacion, tarifa, conIVA, 16, festivos);
+            const QString caso_ = QStringLiteral("%1 %2 → %3 negotiation %4 holidays %5")
+                                      .arg(tarifa, inicio.toString(Qt::ISODateWithMs),
+                                           ahora.toString(Qt::ISODateWithMs))
+                                      .arg(negociacion)
+                                      .arg(festivos);
+            QVERIFY2(estado.Coste == esperado, qPrintable(caso_));
+            if (festivos && estado.Coste != Referencia::CosteReal(inicio, ahora, negociacion,
+                                                                  tarifa, conIVA, 16, false))
+                ++distintos;
+        }
+        // The cases must reach holidays that change the figure, or they prove nothing.
+        QVERIFY(distintos > 50);
     }
 
     void TresDiasAtravesandoElCambioDeOtono()

@@ -47,17 +47,21 @@ struct LlamadaEnCurso
 
 QString Texto(const EstadoLlamada& e)
 {
-    return QStringLiteral("%1 s, %2 pts, %3 shown, %4 billed")
+    return QStringLiteral("%1 s, %2 pts, %3 shown, %4 billed, bands %5/%6/%7")
         .arg(e.SegundosLlamada.TextoArchivo(), e.Coste.TextoArchivo())
         .arg(e.Mostrados)
-        .arg(e.Facturados);
+        .arg(e.Facturados)
+        .arg(e.SegundosFranja[0])
+        .arg(e.SegundosFranja[1])
+        .arg(e.SegundosFranja[2]);
 }
 
-/** Empty when both states hold the same four figures; else what differs, for the failure. */
+/** Empty when both states hold the same figures; else what differs, for the failure. */
 QString Diferencia(const EstadoLlamada& guardado, const EstadoLlamada& nuevo, const QString& donde)
 {
     if (guardado.SegundosLlamada == nuevo.SegundosLlamada && guardado.Coste == nuevo.Coste &&
-        guardado.Mostrados == nuevo.Mostrados && guardado.Facturados == nuevo.Facturados)
+        guardado.Mostrados == nuevo.Mostrados && guardado.Facturados == nuevo.Facturados &&
+        guardado.SegundosFranja == nuevo.SegundosFranja)
         return QString();
     return QStringLiteral("%1: kept between ticks %2, afresh %3")
         .arg(donde, Texto(guardado), Texto(nuevo));
@@ -214,6 +218,44 @@ private slots:
         const QDateTime fin = desde.addSecs(6 * 3600);
         QCOMPARE(una.Con(calculo, fin).Coste, una.Referencia(fin));
         QCOMPARE(otra.Con(calculo, fin).Coste, otra.Referencia(fin));
+    }
+
+    void FestivosEncendidosYApagados_data()
+    {
+        QTest::addColumn<int>("cambio"); // every how many ticks the switch turns over
+        QTest::newRow("turned over at every tick") << 1;
+        QTest::newRow("turned over every hour or so") << 511;
+        QTest::newRow("turned over once, on the holiday") << 4000;
+    }
+
+    void FestivosEncendidosYApagados()
+    {
+        // Monday 11 October 2027 evening into Tuesday 12 October, a national holiday,
+        // with FestivosSINO turned over during the call: every tick must give the
+        // figures of the switch it is asked with, never the counts kept under the other.
+        QFETCH(int, cambio);
+        const QDateTime inicio = Momento(2027, 10, 11, 21, 0, 0, 2);
+        const QString prov = QStringLiteral("Provincial");
+        CalculoLlamada calculo;
+        bool festivos = true;
+        for (int tick = 1; tick <= 6000; ++tick) {
+            if (tick % cambio == 0)
+                festivos = !festivos;
+            const QDateTime ahora = inicio.addMSecs(tick * 7000LL + 300);
+            const QString donde = QStringLiteral("tick %1 at %2, holidays %3")
+                                      .arg(tick)
+                                      .arg(ahora.toString(Qt::ISODate))
+                                      .arg(festivos);
+            IGUAL_QUE_NUEVO(calculo.Calcular(inicio, ahora, 20, prov, 1, 16, festivos),
+                            CalcularLlamada(inicio, ahora, 20, prov, 1, 16, festivos), donde);
+        }
+        // 11 hours 40 minutes on, at 08:40 on the holiday: the two figures must differ.
+        const QDateTime fin = inicio.addMSecs(6000 * 7000LL + 300);
+        const Dinero encendido = calculo.Calcular(inicio, fin, 20, prov, 1, 16, true).Coste;
+        QCOMPARE(encendido, Referencia::CosteReal(inicio, fin, 20, prov, 1, 16, true));
+        const Dinero apagado = calculo.Calcular(inicio, fin, 20, prov, 1, 16, false).Coste;
+        QCOMPARE(apagado, Referencia::CosteReal(inicio, fin, 20, prov, 1, 16, false));
+        QVERIFY(encendido != apagado);
     }
 
     void SinMomentoNoCambiaLaLlamada()

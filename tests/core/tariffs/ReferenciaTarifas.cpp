@@ -88,25 +88,53 @@ Dinero CosteLlamada(qint32 inicio, qint32 fin, quint8 dia, const QString& nombre
     return ConImpuesto(Importe(*tarifa, cuentas), conIVA, cuantoIVA);
 }
 
-Banda BandaReal(const Tarifa& tarifa, qint64 segundoEpoca)
+bool FestivoNacional(int anio, int mes, int dia)
+{
+    struct Viernes
+    {
+        int Anio, Mes, Dia;
+    };
+    static const Viernes ViernesSantos[] = {{2025, 4, 18}, {2026, 4, 3},  {2027, 3, 26},
+                                            {2028, 4, 14}, {2029, 3, 30}, {2030, 4, 19}};
+    bool listado = false;
+    for (const Viernes& v : ViernesSantos) {
+        if (v.Anio == anio) {
+            listado = true;
+            if (v.Mes == mes && v.Dia == dia)
+                return true;
+        }
+    }
+    if (!listado)
+        return false;
+    const int fecha = mes * 100 + dia;
+    for (int fijo : {101, 106, 501, 815, 1012, 1101, 1206, 1208, 1225}) {
+        if (fecha == fijo)
+            return true;
+    }
+    return false;
+}
+
+Banda BandaReal(const Tarifa& tarifa, qint64 segundoEpoca, bool festivos)
 {
     const std::time_t t = static_cast<std::time_t>(segundoEpoca);
     std::tm local{};
     localtime_r(&t, &local);
-    const int dia = local.tm_wday == 0 ? 7 : local.tm_wday;
+    int dia = local.tm_wday == 0 ? 7 : local.tm_wday;
+    if (festivos && FestivoNacional(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday))
+        dia = 7;
     return BandaDe(tarifa, dia, local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
 }
 
-Cuentas CuentasReales(const Tarifa& tarifa, qint64 desdeEpoca, qint64 hastaEpoca)
+Cuentas CuentasReales(const Tarifa& tarifa, qint64 desdeEpoca, qint64 hastaEpoca, bool festivos)
 {
     Cuentas cuentas;
     for (qint64 e = desdeEpoca; e < hastaEpoca; ++e)
-        cuentas.Sumar(BandaReal(tarifa, e));
+        cuentas.Sumar(BandaReal(tarifa, e, festivos));
     return cuentas;
 }
 
 Dinero CosteReal(const QDateTime& inicio, const QDateTime& ahora, quint8 negociacion,
-                 const QString& nombre, quint8 conIVA, quint8 cuantoIVA)
+                 const QString& nombre, quint8 conIVA, quint8 cuantoIVA, bool festivos)
 {
     const Tarifa* tarifa = Buscar(nombre);
     if (!tarifa)
@@ -118,7 +146,8 @@ Dinero CosteReal(const QDateTime& inicio, const QDateTime& ahora, quint8 negocia
         return ConImpuesto(Dinero::DesdeDouble(11.4), conIVA, cuantoIVA);
     const qint64 desde = Abajo(msInicio, 1000) - negociacion + tarifa->Cubiertos;
     const qint64 hasta = Abajo(msAhora, 1000);
-    return ConImpuesto(Importe(*tarifa, CuentasReales(*tarifa, desde, hasta)), conIVA, cuantoIVA);
+    return ConImpuesto(Importe(*tarifa, CuentasReales(*tarifa, desde, hasta, festivos)), conIVA,
+                       cuantoIVA);
 }
 
 } // namespace Referencia

@@ -49,15 +49,23 @@ Dinero ConImpuesto(Dinero coste, quint8 conIVA, quint8 cuantoIVA);
 Dinero CosteLlamada(qint32 inicio, qint32 fin, quint8 dia, const QString& nombre, quint8 conIVA,
                     Dinero segundosLlamada, quint8 cuantoIVA);
 
+/**
+ * Spain's national holidays of 2025 to 2030 as the calendar lists them (Good
+ * Friday copied from it, not computed); false for any other year.
+ */
+bool FestivoNacional(int anio, int mes, int dia);
+
 /** The counted seconds of a real call, one real second at a time, each placed by
- *  the C library's local time of its own (TZ must be set). */
-Cuentas CuentasReales(const Tarifa& tarifa, qint64 desdeEpoca, qint64 hastaEpoca);
+ *  the C library's local time of its own (TZ must be set). With festivos, a
+ *  holiday's seconds fall under the Sunday schedule. */
+Cuentas CuentasReales(const Tarifa& tarifa, qint64 desdeEpoca, qint64 hastaEpoca,
+                      bool festivos = false);
 
 /** Local band of one real second (seconds since the epoch). */
-Banda BandaReal(const Tarifa& tarifa, qint64 segundoEpoca);
+Banda BandaReal(const Tarifa& tarifa, qint64 segundoEpoca, bool festivos = false);
 
 /** The cost of a real call from inicio to ahora, one real second at a time. */
 Dinero CosteReal(const QDateTime& inicio, const QDateTime& ahora, quint8 negociacion,
-                 const QString& nombre, quint8 conIVA, quint8 cuantoIVA);
+                 const QString& nombre, quint8 conIVA, quint8 cuantoIVA, bool festivos = false);
 
 } // namespace Referencia

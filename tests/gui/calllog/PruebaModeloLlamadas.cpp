@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "calllog/DesgloseLlamada.h"
 #include "calllog/ModeloLlamadas.h"
 #include "support/core/AyudaLlamadas.h"
+#include "tariffs/Tarifas.h"
 
 #include <QBrush>
 #include <QSignalSpy>
@@ -54,6 +56,32 @@ private slots:
         modelo.PonerLlamadas(Tres());
         QVERIFY2(!modelo.index(0, 0).data(Qt::BackgroundRole).isValid(),
                  "a reload comes back uncoloured");
+    }
+
+    void DesgloseEnLaAyuda()
+    {
+        // 12 October 2027, a Tuesday and a national holiday: peak at 10:00, or reduced.
+        const Llamada festivo =
+            Hacer(QDate(2027, 10, 12), QTime(10, 0), 60, 60, Dinero::DesdeDiezmilesimas(217100));
+        ModeloLlamadas modelo;
+        modelo.PonerLlamadas(Tres() << festivo);
+        Tarifas::IVA = 0;
+        Tarifas::CuantoIVA = 16;
+        for (int c = 0; c < 7; ++c) {
+            QCOMPARE(modelo.index(0, c).data(Qt::ToolTipRole).toString(),
+                     DesgloseLlamada::Texto(DesgloseLlamada::Calcular(Tres().at(0), 0, 16, false),
+                                            Tres().at(0)));
+        }
+        const QString apagado = modelo.index(3, 1).data(Qt::ToolTipRole).toString();
+        QVERIFY2(apagado.startsWith(QStringLiteral("Hora punta: 60 segundos, 15,45 pts\n")),
+                 qPrintable(apagado));
+        QVERIFY(apagado.contains(QStringLiteral("no coincide")));
+        modelo.PonerFestivos(true);
+        QCOMPARE(modelo.index(3, 1).data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("Hora reducida: 60 segundos, 6,71 pts\n"
+                                "Coste inicial: 15,00 pts\n"
+                                "Total: 21,71 pts"));
+        QVERIFY(!modelo.index(4, 0).data(Qt::ToolTipRole).isValid());
     }
 };
 

@@ -193,6 +193,30 @@ private slots:
         }
     }
 
+    void FondoDeUnFestivo_data()
+    {
+        QTest::addColumn<QString>("tarifa");
+        QTest::addColumn<bool>("festivos");
+        QTest::addColumn<QColor>("color");
+        // Tuesday 12 October 2027, 10:00: peak on a working day, reduced on a Sunday.
+        QTest::newRow("provincial, holidays off, light red")
+            << QStringLiteral("Provincial") << false << Rojo;
+        QTest::newRow("provincial, holidays on, light green")
+            << QStringLiteral("Provincial") << true << Verde;
+        QTest::newRow("no tariff, holidays on, the picture's white")
+            << QStringLiteral("provincial") << true << QColor(Qt::white);
+    }
+
+    void FondoDeUnFestivo()
+    {
+        QFETCH(QString, tarifa);
+        QFETCH(bool, festivos);
+        QFETCH(QColor, color);
+        RelojSimulado reloj(QDateTime(QDate(2027, 10, 12), QTime(10, 0)));
+        Tarifas::Tarifa = QStringLiteral("Metropolitana"); // not the one asked for
+        QCOMPARE(ColorFondoActual(tarifa, festivos), color);
+    }
+
     void PuntosDeLaLinea_data()
     {
         QTest::addColumn<Llamadas>("lista");

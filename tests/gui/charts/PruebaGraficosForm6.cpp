@@ -232,6 +232,46 @@ private slots:
                                                "Importe en euros:\t\t1,53 €\n"
                                                "Importe en pesetas: \t\t255 pts"));
     }
+
+    void FestivosComoDomingos_data()
+    {
+        QTest::addColumn<QString>("interruptor");
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<QString>("punta");
+        QTest::addColumn<QString>("reducida");
+        QTest::newRow("switch off: 12 October is a Tuesday")
+            << QStringLiteral("0") << Rojo << QStringLiteral("100,00 %")
+            << QStringLiteral("0,00 %");
+        QTest::newRow("switch on: 12 October is a holiday")
+            << QStringLiteral("1") << Verde << QStringLiteral("0,00 %")
+            << QStringLiteral("100,00 %");
+    }
+
+    void FestivosComoDomingos()
+    {
+        QFETCH(QString, interruptor);
+        QFETCH(QColor, color);
+        QFETCH(QString, punta);
+        QFETCH(QString, reducida);
+        QVERIFY(Ajustes::Escribir(Ajuste::FestivosSINO, interruptor));
+        m_Entorno->Reloj().Poner(QDateTime(QDate(2027, 10, 12), QTime(10, 0)));
+        const Llamadas lista{UnaLlamada(QDate(2027, 10, 12), QTime(10, 0), 100)};
+        auto ventana = Abrir(lista);
+
+        ventana->Boton(18)->trigger();
+        QCOMPARE(ventana->Modelo()->index(0, 0).data(Qt::BackgroundRole).value<QBrush>().color(),
+                 color);
+        ventana->Boton(11)->trigger();
+        QCOMPARE(ventana->GraficoRegularidad()->Imagen(),
+                 Esperada(ventana->GraficoRegularidad(), lista, color));
+        ventana->Boton(15)->trigger();
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
+        const QString texto = m_Entorno->Dialogos().Mensajes.at(0).Texto;
+        QVERIFY2(texto.contains(QStringLiteral("Importe hora punta:\t\t") + punta),
+                 qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("Importe hora reducida:\t") + reducida),
+                 qPrintable(texto));
+    }
 };
 
 QTEST_MAIN(PruebaGraficosForm6)

@@ -156,7 +156,7 @@ private slots:
         // The tab bar first, as above the page it shows.
         QCOMPARE(Nombre(QApplication::focusWidget()), QStringLiteral("qt_tabwidget_tabbar"));
         Comprobar(ventana, {"qt_tabwidget_tabbar", "Combo1", "Combo2", "Check7", "Check6", "Text9",
-                            "Check5", "Text7", "Text8", "Aceptar", "Cancelar"});
+                            "Check5", "Check8", "Text7", "Text8", "Aceptar", "Cancelar"});
 
         pestana->setCurrentIndex(1);
         ventana.findChild<QWidget*>(QStringLiteral("Check1"))->setFocus();
@@ -167,6 +167,10 @@ private slots:
                             "Command6", "Check4",    "Text5",
                             "Command9", "Command10", "Text6",
                             "Aceptar",  "Cancelar",  "qt_tabwidget_tabbar"});
+
+        pestana->setCurrentIndex(2);
+        ventana.findChild<QWidget*>(QStringLiteral("Text10"))->setFocus();
+        Comprobar(ventana, {"Text10", "Aceptar", "Cancelar", "qt_tabwidget_tabbar"});
     }
 
     void opcionesSaltaLosGruposApagados()
@@ -182,7 +186,7 @@ private slots:
         Form3 ventana;
         QVERIFY(Mostrar(ventana));
         Comprobar(ventana, {"qt_tabwidget_tabbar", "Combo1", "Combo2", "Check7", "Check6", "Check5",
-                            "Text7", "Text8", "Aceptar", "Cancelar"});
+                            "Check8", "Text7", "Text8", "Aceptar", "Cancelar"});
         auto* pestana = ventana.findChild<QTabWidget*>(QStringLiteral("Pestana"));
         pestana->setCurrentIndex(1);
         ventana.findChild<QWidget*>(QStringLiteral("Check1"))->setFocus();

@@ -2,6 +2,7 @@
 // The "Opciones" window, driven offscreen.
 #include "support/gui/EntornoVentanas.h"
 
+#include "common/Rutas.h"
 #include "meter/Contador.h"
 #include "settings/Ajustes.h"
 #include "settings/ArribaAbajo.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QtTest>
@@ -61,6 +63,8 @@ private slots:
     void deteccion();
     void buscarSonido();
     void probarSonido();
+    void festivosYPresupuesto_data();
+    void festivosYPresupuesto();
 
 private:
     void Abrir();
@@ -284,6 +288,19 @@ void PruebaForm3::numerosFueraDeRango_data()
                                           << "40000" << 1 << importe;
     QTest::newRow("amount not a number") << "Text6"
                                          << "mil" << 1 << importe;
+    const QString presupuesto = QStringLiteral("El presupuesto del periodo debe ser un número "
+                                               "entero de pesetas de 0 a 2147483647 (0 para no "
+                                               "usarlo).");
+    QTest::newRow("budget negative") << "Text10"
+                                     << "-3000" << 2 << presupuesto;
+    QTest::newRow("budget with decimals") << "Text10"
+                                          << "3000,50" << 2 << presupuesto;
+    QTest::newRow("budget empty") << "Text10"
+                                  << "" << 2 << presupuesto;
+    QTest::newRow("budget above 32 bits") << "Text10"
+                                          << "3000000000" << 2 << presupuesto;
+    QTest::newRow("budget in words") << "Text10"
+                                     << "tres mil" << 2 << presupuesto;
 }
 
 void PruebaForm3::numerosFueraDeRango()
@@ -491,6 +508,60 @@ void PruebaForm3::probarSonido()
     Texto("Text6")->setText(QStringLiteral("no"));
     flechas->Bajar();
     QCOMPARE(Texto("Text6")->text(), QStringLiteral("10"));
+}
+
+void PruebaForm3::festivosYPresupuesto_data()
+{
+    QTest::addColumn<QString>("festivos"); // null: missing, as an older version left the store
+    QTest::addColumn<QString>("presupuesto");
+    QTest::addColumn<bool>("marcado");
+    QTest::addColumn<QString>("mostrado");
+
+    QTest::newRow("stored on, 3000") << "1"
+                                     << "3000" << true << "3000";
+    QTest::newRow("stored off, none") << "0"
+                                      << "0" << false << "0";
+    QTest::newRow("missing from an older store") << QString() << QString() << false << "0";
+    QTest::newRow("unreadable shows 0") << "sí"
+                                        << "mucho" << false << "0";
+    QTest::newRow("a stored negative budget is none") << "1"
+                                                      << "-20" << true << "0";
+}
+
+void PruebaForm3::festivosYPresupuesto()
+{
+    QFETCH(QString, festivos);
+    QFETCH(QString, presupuesto);
+    QFETCH(bool, marcado);
+    QFETCH(QString, mostrado);
+    if (festivos.isNull()) {
+        QSettings ini(Rutas::ArchivoAjustes(), QSettings::IniFormat);
+        ini.remove(QStringLiteral("Opciones/FestivosSINO"));
+        ini.remove(QStringLiteral("Opciones/Presupuesto"));
+    } else {
+        QVERIFY(Ajustes::Escribir(Ajuste::FestivosSINO, festivos));
+        QVERIFY(Ajustes::Escribir(Ajuste::Presupuesto, presupuesto));
+    }
+    Abrir();
+    QCOMPARE(Control<QTabWidget>("Pestana")->tabText(2), QStringLiteral("Presupuesto"));
+    QCOMPARE(Casilla("Check8")->isChecked(), marcado);
+    QCOMPARE(Texto("Text10")->text(), mostrado);
+
+    Casilla("Check8")->click();
+    Texto("Text10")->setText(QStringLiteral(" 4500"));
+    Aceptar();
+    QCOMPARE(m_Ventana->result(), int(QDialog::Accepted));
+    QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 0);
+    QCOMPARE(Ajustes::Leer(Ajuste::FestivosSINO),
+             marcado ? QStringLiteral("0") : QStringLiteral("1"));
+    QCOMPARE(Ajustes::Leer(Ajuste::Presupuesto), QStringLiteral("4500"));
+
+    // 0 switches the budget off, and is kept as such.
+    Abrir();
+    QCOMPARE(Texto("Text10")->text(), QStringLiteral("4500"));
+    Texto("Text10")->setText(QStringLiteral("0"));
+    Aceptar();
+    QCOMPARE(Ajustes::Leer(Ajuste::Presupuesto), QStringLiteral("0"));
 }
 
 QTEST_MAIN(PruebaForm3)
