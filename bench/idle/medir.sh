@@ -25,11 +25,15 @@ e2e_fijar_ajuste Opciones NoAceptar 0
 red=()
 if [ "$(id -u)" -eq 0 ] && command -v ip >/dev/null; then
     E2E_NETNS="tarimetro-reposo-$$"
-    if ip netns add "$E2E_NETNS" 2>/dev/null; then
+    # Some machines (a chroot, a container) create the namespace but refuse to enter it
+    # or to make a veth pair there: the link figures are then left out.
+    if ip netns add "$E2E_NETNS" 2>/dev/null &&
+        ip netns exec "$E2E_NETNS" ip link add ppp0 type veth peer name enlace0 2>/dev/null &&
+        ip netns exec "$E2E_NETNS" ip link set enlace0 up 2>/dev/null; then
         red=(ip netns exec "$E2E_NETNS")
-        "${red[@]}" ip link add ppp0 type veth peer name enlace0
-        "${red[@]}" ip link set enlace0 up
     else
+        echo "[reposo] sin espacio de red propio: no se mide el tiempo hasta ver el enlace" >&2
+        ip netns delete "$E2E_NETNS" 2>/dev/null || true
         E2E_NETNS=""
     fi
 fi
