@@ -5,6 +5,7 @@
 // to the goal, all measured in this same run.
 #include "calllog/DesgloseLlamada.h"
 
+#include "InformeTiempos.h"
 #include "LogCompleto.h"
 
 #include <benchmark/benchmark.h>
@@ -15,8 +16,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
 namespace {
@@ -47,31 +46,13 @@ void FilaAlAzar(benchmark::State& estado)
 
 BENCHMARK(FilaAlAzar);
 
-class Informe : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                Tiempos[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> Tiempos;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    InformeTiempos informe(InformeTiempos::Medida::CPU);
+    if (!informe.Correr(argc, argv))
         return 1;
-    Informe informe;
-    benchmark::RunSpecifiedBenchmarks(&informe);
-    benchmark::Shutdown();
 
     // Every row timed on its own, three passes: a row's time is the least of its three, so
     // that the machine's other work does not pass for the row's. The slowest row is what a
@@ -100,7 +81,7 @@ int main(int argc, char** argv)
         }
     }
     const double objetivo = 1e6;
-    const double azar = informe.Tiempos["FilaAlAzar"];
+    const double azar = informe.Tiempo("FilaAlAzar");
     std::printf("\n%-26s %14s %16s\n", "", "ns", "1 ms / tiempo");
     std::printf("%-26s %14.0f %16.0f\n", "fila al azar (media)", azar,
                 azar > 0 ? objetivo / azar : 0);

@@ -6,6 +6,7 @@
 #include "common/Dialogos.h"
 #include "common/Rutas.h"
 
+#include "InformeTiempos.h"
 #include "LogCompleto.h"
 
 #include <benchmark/benchmark.h>
@@ -15,9 +16,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <map>
 #include <optional>
-#include <string>
 
 namespace {
 
@@ -65,21 +64,6 @@ void CargarYMostrar(benchmark::State& estado)
     Dialogos::Instalar(nullptr);
 }
 
-class Informe : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& corridas) override
-    {
-        for (const Run& corrida : corridas) {
-            if (corrida.run_type == Run::RT_Iteration && !corrida.error_occurred)
-                Tiempos[corrida.run_name.function_name] = corrida.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(corridas);
-    }
-
-    std::map<std::string, double> Tiempos;
-};
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -100,17 +84,16 @@ int main(int argc, char* argv[])
     benchmark::RegisterBenchmark("CargarYMostrar", CargarYMostrar)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    benchmark::Initialize(&argc, argv);
-    Informe informe;
-    benchmark::RunSpecifiedBenchmarks(&informe);
-    benchmark::Shutdown();
+    InformeTiempos informe(InformeTiempos::Medida::Real);
+    if (!informe.Correr(argc, argv))
+        return 1;
 
-    const auto leer = informe.Tiempos.find("Leer");
-    const auto mostrar = informe.Tiempos.find("CargarYMostrar");
-    if (leer != informe.Tiempos.end() && mostrar != informe.Tiempos.end() && leer->second > 0) {
+    const double leer = informe.Tiempo("Leer/real_time");
+    const double mostrar = informe.Tiempo("CargarYMostrar/real_time");
+    if (leer > 0 && mostrar > 0) {
         std::printf(
             "Cargar y mostrar %d llamadas en Form6 / leer el archivo solo: %.2f (objetivo: ≤ 3)\n",
-            MaximoLlamadas, mostrar->second / leer->second);
+            MaximoLlamadas, mostrar / leer);
     }
     return 0;
 }

@@ -4,13 +4,12 @@
 #include "calllog/ArchivoLlamadas.h"
 #include "calllog/RecuperacionLlamadas.h"
 
+#include "InformeTiempos.h"
 #include "LogCompleto.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
 
@@ -51,21 +50,6 @@ void Recuperar(benchmark::State& estado)
     }
 }
 
-class Informe : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& corridas) override
-    {
-        for (const Run& corrida : corridas) {
-            if (corrida.run_type == Run::RT_Iteration && !corrida.error_occurred)
-                Tiempos[corrida.run_name.function_name] = corrida.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(corridas);
-    }
-
-    std::map<std::string, double> Tiempos;
-};
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -76,17 +60,15 @@ int main(int argc, char* argv[])
     benchmark::RegisterBenchmark("Recuperar", Recuperar)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    benchmark::Initialize(&argc, argv);
-    Informe informe;
-    benchmark::RunSpecifiedBenchmarks(&informe);
-    benchmark::Shutdown();
+    InformeTiempos informe(InformeTiempos::Medida::Real);
+    if (!informe.Correr(argc, argv))
+        return 1;
 
-    const auto entero = informe.Tiempos.find("LeerEntero");
-    const auto recuperar = informe.Tiempos.find("Recuperar");
-    if (entero != informe.Tiempos.end() && recuperar != informe.Tiempos.end() &&
-        entero->second > 0) {
+    const double entero = informe.Tiempo("LeerEntero/real_time");
+    const double recuperar = informe.Tiempo("Recuperar/real_time");
+    if (entero > 0 && recuperar > 0) {
         std::printf("Leer lo que se puede de %d llamadas / leerlas enteras: %.2f\n", MaximoLlamadas,
-                    recuperar->second / entero->second);
+                    recuperar / entero);
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "charts/DibujoGraficos.h"
 #include "charts/Graficos.h"
 
+#include "InformeTiempos.h"
 #include "LogCompleto.h"
 
 #include <benchmark/benchmark.h>
@@ -11,8 +12,6 @@
 #include <QGuiApplication>
 
 #include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
 
@@ -89,28 +88,13 @@ void Colores(benchmark::State& estado)
         benchmark::DoNotOptimize(Graficos::ColoresFilas(Lista()));
 }
 
+// All in milliseconds, the unit the figures are set beside a frame in.
 BENCHMARK(Regularidad)->Args({480, 160})->Args({1280, 360})->Unit(benchmark::kMillisecond);
 BENCHMARK(Importes)->Args({240, 160})->Args({640, 360})->Unit(benchmark::kMillisecond);
 BENCHMARK(Ambos)->Unit(benchmark::kMillisecond);
 BENCHMARK(Sumas)->Unit(benchmark::kMillisecond);
 BENCHMARK(Totales)->Unit(benchmark::kMillisecond);
 BENCHMARK(Colores)->Unit(benchmark::kMillisecond);
-
-/** Keeps the real time per iteration of every run, to set it beside a frame at the end. */
-class Informe : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                Tiempos[run.benchmark_name()] =
-                    run.real_accumulated_time * 1000.0 / static_cast<double>(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> Tiempos; // milliseconds
-};
 
 } // namespace
 
@@ -119,13 +103,12 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication aplicacion(argc, argv);
-    benchmark::Initialize(&argc, argv);
     Lista();
-    Informe informe;
-    benchmark::RunSpecifiedBenchmarks(&informe);
+    InformeTiempos informe(InformeTiempos::Medida::Real);
+    if (!informe.Correr(argc, argv))
+        return 1;
     std::printf("\nLog of %d calls, against a frame of %.1f ms:\n", MaximoLlamadas, Fotograma);
-    for (const auto& [nombre, ms] : informe.Tiempos)
+    for (const auto& [nombre, ms] : informe.Tiempos())
         std::printf("  %-28s %8.3f ms  = %6.3f frames\n", nombre.c_str(), ms, ms / Fotograma);
-    benchmark::Shutdown();
     return 0;
 }

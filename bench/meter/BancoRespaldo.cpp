@@ -4,13 +4,14 @@
 #include "meter/RespaldoLlamada.h"
 #include "tariffs/Tarifas.h"
 
+#include "InformeTiempos.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDateTime>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -93,35 +94,16 @@ BENCHMARK(Tick)->UseRealTime();
 BENCHMARK(Anotar)->UseRealTime();
 BENCHMARK(AnotarSinSincronizar)->UseRealTime();
 
-class Informe : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                Tiempos[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> Tiempos;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    InformeTiempos informe(InformeTiempos::Medida::Real);
+    if (!informe.Correr(argc, argv))
         return 1;
-    Informe informe;
-    benchmark::RunSpecifiedBenchmarks(&informe);
-    benchmark::Shutdown();
 
     const auto tiempo = [&](const char* nombre) {
-        const auto it = informe.Tiempos.find(std::string(nombre) + "/real_time");
-        return it == informe.Tiempos.end() ? 0.0 : it->second;
+        return informe.Tiempo(std::string(nombre) + "/real_time");
     };
     const double tick = tiempo("Tick");
     const double anotar = tiempo("Anotar");

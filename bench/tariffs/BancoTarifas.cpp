@@ -7,12 +7,13 @@
 #include "tariffs/TablaTarifas.h"
 #include "tariffs/Tarifas.h"
 
+#include "InformeTiempos.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDateTime>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 using namespace Tarifas;
@@ -122,42 +123,20 @@ BENCHMARK(Nueva)->Apply(Duraciones);
 BENCHMARK(Coste)->Apply(Duraciones);
 BENCHMARK(PorSegundo)->Apply(Duraciones);
 
-/** Keeps the time per iteration of every run, to print the ratios at the end. */
-class Informe : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                Tiempos[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> Tiempos;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    InformeTiempos informe(InformeTiempos::Medida::CPU);
+    if (!informe.Correr(argc, argv))
         return 1;
-    Informe informe;
-    benchmark::RunSpecifiedBenchmarks(&informe);
-    benchmark::Shutdown();
 
     std::printf("\n%-10s %12s %12s %12s %14s %12s %12s %12s\n", "segundos", "Calcular ns",
                 "Nueva ns", "Coste ns", "PorSegundo ns", "PorSeg/Calc", "Nueva/Calc",
                 "PorSeg/Coste");
     for (const char* d : {"60", "3600", "36000", "86400"}) {
         const std::string sufijo = std::string("/segundos:") + d;
-        const auto tiempo = [&](const char* nombre) {
-            const auto it = informe.Tiempos.find(nombre + sufijo);
-            return it == informe.Tiempos.end() ? 0.0 : it->second;
-        };
+        const auto tiempo = [&](const char* nombre) { return informe.Tiempo(nombre + sufijo); };
         const auto razon = [](double a, double b) { return b > 0 ? a / b : 0.0; };
         const double calcular = tiempo("Calcular");
         const double nueva = tiempo("Nueva");
