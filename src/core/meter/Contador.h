@@ -21,8 +21,9 @@
  * rollover of an ended billing period), the running call (start, tick, stop and
  * storing), the calls that could not be stored yet, the alerts and what must be
  * asked before leaving. It is the one writer of the module variables of Tarifas.
- * It shows nothing: notices go out through Avisar, sounds through Sonar, and the
- * figures and questions are handed back as texts. Time comes from Reloj::Actual().
+ * It shows nothing: notices go out through Avisar, sounds through Sonar, the short
+ * notices of the notification area through Notificacion, and the figures and
+ * questions are handed back as texts. Time comes from Reloj::Actual().
  */
 class Contador : public QObject
 {

@@ -412,8 +412,14 @@ private slots:
     {
         QTest::addColumn<QString>("festivosSINO");
         QTest::addColumn<QColor>("color");
-        QTest::newRow("switch off: a Tuesday's peak") << "0" << QColor(0xFF, 0xC0, 0xC0);
-        QTest::newRow("switch on: a Sunday's reduced band") << "1" << QColor(0xC0, 0xFF, 0xC0);
+        QTest::addColumn<QString>("franja");
+        QTest::newRow("switch off: a Tuesday's peak")
+            << "0" << QColor(0xFF, 0xC0, 0xC0)
+            << "Hora punta, 4,52 pts/min, hasta las 22:00; después hora reducida, 1,64 pts/min";
+        QTest::newRow("switch on: a Sunday's reduced band")
+            << "1" << QColor(0xC0, 0xFF, 0xC0)
+            << "Hora reducida, 1,64 pts/min, hasta mañana a las 08:00; después hora punta, "
+               "4,52 pts/min";
     }
 
     void colorEnFestivo()
@@ -421,10 +427,12 @@ private slots:
         // 12 October 1999, a Tuesday and a national holiday, at 10:00.
         QFETCH(QString, festivosSINO);
         QFETCH(QColor, color);
+        QFETCH(QString, franja);
         Banco banco(QDateTime(QDate(1999, 10, 12), QTime(10, 0)));
         banco.Ajustar({{Ajuste::FestivosSINO, festivosSINO}});
         QVERIFY(banco.Arrancar());
         QCOMPARE(banco.Control<QWidget>("Fondo")->palette().color(QPalette::Window), color);
+        QCOMPARE(banco.Control<QLabel>("Panel3")->toolTip(), franja);
         // The next day is a working day whatever the switch says.
         banco.Reloj.Avanzar(86400);
         banco.Ventana->Timer2Timer();
