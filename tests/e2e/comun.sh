@@ -187,10 +187,32 @@ e2e_ventanas()
         estado="$(xwininfo -id "$id" 2>/dev/null | sed -n 's/^ *Map State: //p')"
         [ "$estado" = "IsViewable" ] || continue
         e2e_es_icono "$id" && continue
+        e2e_es_aviso "$id" && continue
         nombre="$(xdotool getwindowname "$id" 2>/dev/null)" || continue
         printf '%s\t%s\n' "$id" "$nombre"
     done
 }
+
+# A notice beside the tray icon (without a desktop bus Qt draws it as a balloon) or a
+# tooltip: no window of the program's.
+e2e_es_aviso()
+{
+    xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_TOOLTIP'
+}
+
+# The ids of the notices the program shows now, one a line.
+e2e_avisos()
+{
+    local id estado
+    e2e_vivo || return 0
+    for id in $(xdotool search --pid "$E2E_PID" 2>/dev/null); do
+        estado="$(xwininfo -id "$id" 2>/dev/null | sed -n 's/^ *Map State: //p')"
+        [ "$estado" = "IsViewable" ] || continue
+        e2e_es_aviso "$id" && echo "$id"
+    done
+}
+
+e2e_hay_aviso() { [ -n "$(e2e_avisos)" ]; }
 
 e2e_es_icono()
 {
@@ -231,6 +253,9 @@ e2e_doble_clic_icono()
     local icono
     icono="$(e2e_iconos | head -n 1)"
     [ -n "$icono" ] || e2e_fallar "no hay icono de Tarimetro en la bandeja"
+    # trayer now and then embeds an icon off its place, out of sight in its socket: the
+    # click goes where the user sees the icon, so it is put back there first.
+    xdotool windowmove "$icono" 0 0 2>/dev/null || true
     xdotool mousemove --window "$icono" 8 8 click --repeat 2 --delay 60 1
 }
 
@@ -359,6 +384,9 @@ e2e_primera_ejecucion()
     e2e_arrancar
     e2e_esperar 60 "el primer arranque escribe los ajustes" e2e_tiene_ajuste Tarifas Tarifa
     e2e_esperar 60 "el icono aparece en la bandeja" e2e_hay_icono
+    # Ended while its notice was still being put up, the icon of the next start could
+    # be embedded out of sight.
+    e2e_esperar 10 "el aviso de la primera vez aparece junto al icono" e2e_hay_aviso
     kill -TERM "$E2E_PID"
     e2e_esperar_fin 30
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # First run on a fresh HOME: every default setting is written, "llamadas.rdl" is
-# created empty, no window is shown ("Mini Icono") and one icon sits in the tray;
+# created empty, no window is shown ("Mini Icono") and one icon sits in the tray, with
+# a notice beside it;
 # a double-click on it shows the main window with the version caption.
 source "$(dirname "${BASH_SOURCE[0]}")/comun.sh"
 e2e_preparar "$@"
@@ -13,6 +14,9 @@ e2e_captura bandeja >/dev/null
 
 [ "$(e2e_iconos | wc -l)" -eq 1 ] || e2e_fallar "hay $(e2e_iconos | wc -l) iconos de Tarimetro en la bandeja, se esperaba uno"
 e2e_sin_ventanas || e2e_fallar "el primer arranque muestra ventanas: $(e2e_ventanas | cut -f2 | paste -sd ',')"
+# Only a notice beside the icon says where the program went.
+e2e_esperar 10 "un aviso junto al icono dice dónde está el programa" e2e_hay_aviso
+e2e_captura aviso-primera-vez >/dev/null
 
 llamadas="$(e2e_llamadas)"
 [ -f "$llamadas" ] || e2e_fallar "no se creó $llamadas"

@@ -10,6 +10,7 @@
 #include "meter/RegistroLlamada.h"
 #include "meter/Renovacion.h"
 #include "settings/Ajustes.h"
+#include "tariffs/FranjaVigente.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -45,6 +46,7 @@ bool Contador::Arrancar()
         return false;
     }
     const Ajustes::Reparacion reparacion = Ajustes::RepararAjustes(hoy);
+    m_PrimeraVez = reparacion.PrimeraVez;
     if (!reparacion.Aviso.isEmpty() && !Notificar(TipoAviso::Informacion, reparacion.Aviso))
         return false;
 
@@ -300,6 +302,8 @@ void Contador::Iniciar()
     m_DiaLlamada = ahora.date();
     m_InicioLlamada = General::SegundosDelDia(ahora.time()) - Tarifas::Negociacion;
     m_EnCurso = true;
+    RecargarFestivos();
+    m_FestivosLlamada = m_Festivos;
 
     m_AvisoImporte = true;
     m_HayCifras = false;
@@ -330,7 +334,7 @@ const Contador::Cifras& Contador::Tick()
 Tarifas::EstadoLlamada Contador::Calcular(const QDateTime& ahora)
 {
     return m_Calculo.Calcular(Tarifas::MomentoInicio, ahora, Tarifas::Negociacion, Tarifas::Tarifa,
-                              Tarifas::IVA, Tarifas::CuantoIVA);
+                              Tarifas::IVA, Tarifas::CuantoIVA, m_FestivosLlamada);
 }
 
 void Contador::CalcularCifras()
@@ -366,8 +370,13 @@ void Contador::ComprobarImporte()
         return;
     if (*mostrado > Dinero::DesdeEntero(*importe)) {
         m_AvisoImporte = false;
-        if (sonar)
+        if (sonar) {
             emit Sonar(sonido);
+            emit Notificacion(
+                QStringLiteral("Tarimetro"),
+                QStringLiteral("La llamada ha superado el importe de %1 pesetas: %2 pts.")
+                    .arg(QString::number(*importe), m_Cifras.Pesetas));
+        }
     }
 }
 
@@ -466,4 +475,70 @@ void Contador::TerminarSesion()
     else
         GuardarPendientes(false);
     m_Terminando = true;
+}
+
+// ---------------------------------------------------------------------------
+// Notices of the notification area, the band in force and the budget
+
+QString Contador::TextoPrimeraVez()
+{
+    return QStringLiteral("Tarimetro sigue funcionando en el área de notificación. Haga doble "
+                          "clic en su icono para abrir la ventana, o pulse en él con el botón "
+                          "derecho para ver sus opciones.");
+}
+
+QString Contador::TextoLlamadaTerminada() const
+{
+    return QStringLiteral("Llamada de %1: %2 pts (%3)")
+        .arg(m_Cifras.Duracion, m_Cifras.Pesetas, m_Cifras.Euros);
+}
+
+void Contador::RecargarFestivos()
+{
+    m_Festivos = Ajustes::LeerInterruptor(Ajuste::FestivosSINO);
+}
+
+QString Contador::TextoFranja(const QDateTime& ahora) const
+{
+    const FranjaVigente::Estado estado =
+        m_EnCurso ? FranjaVigente::Calcular(Tarifas::Tarifa, ahora, m_FestivosLlamada,
+                                            Tarifas::MomentoInicio, Tarifas::Negociacion)
+                  : FranjaVigente::Calcular(Tarifas::Tarifa, ahora, m_Festivos);
+    return FranjaVigente::Texto(estado, ahora);
+}
+
+void Contador::ComprobarPresupuesto()
+{
+    const QDate hoy = Reloj::Actual().Hoy();
+    m_DiaPresupuesto = hoy;
+    const std::optional<qint32> pesetas = Ajustes::LeerNumero(Ajuste::Presupuesto);
+    if (!pesetas || *pesetas <= 0) {
+        m_CifrasPresupuesto = Presupuesto::Cifras();
+        return;
+    }
+    const ArchivoLlamadas::Lectura lectura = ArchivoLlamadas::Leer(Rutas::ArchivoLlamadas());
+    if (!lectura.Correcta) {
+        // Without the whole log the spend would be too low: better no figures than wrong ones.
+        m_CifrasPresupuesto = Presupuesto::Cifras();
+        m_CifrasPresupuesto.Hoy = hoy;
+        return;
+    }
+    m_CifrasPresupuesto =
+        Presupuesto::Calcular(lectura.Lista, pesetas, Ajustes::LeerFecha(Ajuste::FechaInicio),
+                              Ajustes::LeerFecha(Ajuste::FechaFinal), hoy);
+    const AvisoPresupuesto::Aviso aviso = m_AvisoPresupuesto.Comprobar(m_CifrasPresupuesto);
+    if (aviso == AvisoPresupuesto::Aviso::Ninguno)
+        return;
+    if (Ajustes::LeerInterruptor(Ajuste::PasoSINO))
+        emit Sonar(Ajustes::Leer(Ajuste::PasoSonido));
+    emit Notificacion(QStringLiteral("Tarimetro"),
+                      AvisoPresupuesto::Texto(aviso, m_CifrasPresupuesto));
+}
+
+bool Contador::ComprobarDia()
+{
+    if (Reloj::Actual().Hoy() == m_DiaPresupuesto)
+        return false;
+    ComprobarPresupuesto();
+    return true;
 }

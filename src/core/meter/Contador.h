@@ -3,6 +3,8 @@
 
 #include "calllog/Llamada.h"
 #include "meter/DiarioRenovacion.h"
+#include "period/AvisoPresupuesto.h"
+#include "period/Presupuesto.h"
 #include "tariffs/CalculoLlamada.h"
 #include "tariffs/Tarifas.h"
 
@@ -19,8 +21,9 @@
  * rollover of an ended billing period), the running call (start, tick, stop and
  * storing), the calls that could not be stored yet, the alerts and what must be
  * asked before leaving. It is the one writer of the module variables of Tarifas.
- * It shows nothing: notices go out through Avisar, sounds through Sonar, and the
- * figures and questions are handed back as texts. Time comes from Reloj::Actual().
+ * It shows nothing: notices go out through Avisar, sounds through Sonar, the short
+ * notices of the notification area through Notificacion, and the figures and
+ * questions are handed back as texts. Time comes from Reloj::Actual().
  */
 class Contador : public QObject
 {
@@ -120,11 +123,46 @@ public:
      */
     void InterrumpirAntesDe(std::optional<PasoRenovacion> paso);
 
+    /** Nothing was stored before this start-up: every default was written. */
+    bool PrimeraVez() const { return m_PrimeraVez; }
+    /** The notice of the very first start: where the program went and how to open it. */
+    static QString TextoPrimeraVez();
+    /** "Llamada de 00:03:12: 11,92 pts (0,07 €)": the figures of the last call. */
+    QString TextoLlamadaTerminada() const;
+
+    /**
+     * Whether public holidays are charged as Sundays: for the running call, as it
+     * read the switch at its start; otherwise as the store said at the last look.
+     */
+    bool FestivosVigentes() const { return m_EnCurso ? m_FestivosLlamada : m_Festivos; }
+    /** FestivosSINO afresh from the store (start-up, the options window closed). */
+    void RecargarFestivos();
+    /**
+     * The band of the chosen tariff in force at ahora, what follows it and, during
+     * a call, until when its initial charge covers it; empty for no known tariff.
+     */
+    QString TextoFranja(const QDateTime& ahora) const;
+
+    /**
+     * Reads the budget, the period and the log again, keeps their figures and
+     * tells what is due: a Notificacion, with the amount alert's sound when it is on.
+     */
+    void ComprobarPresupuesto();
+    /**
+     * ComprobarPresupuesto once the day has changed since it last ran (true then);
+     * cheap otherwise.
+     */
+    bool ComprobarDia();
+    /** The budget figures of the last check (inactive when the log could not be read). */
+    const Presupuesto::Cifras& CifrasPresupuesto() const { return m_CifrasPresupuesto; }
+
 signals:
     /** A notice for the user; it is shown before anything else happens. */
     void Avisar(Contador::TipoAviso tipo, const QString& texto);
     /** A wave file to play now (an empty name plays the last one again). */
     void Sonar(const QString& archivo);
+    /** A short notice for the desktop's notification area. */
+    void Notificacion(const QString& titulo, const QString& texto);
 
 private:
     /** The running call's figures at ahora: the one place that computes them. */
@@ -160,4 +198,11 @@ private:
     qint64 m_LargoArranque = 0; ///< FechaFinal − FechaInicio in days, as start-up read them
     bool m_Terminando = false;
     std::optional<PasoRenovacion> m_Interrupcion;
+
+    bool m_PrimeraVez = false;
+    bool m_Festivos = false;        ///< FestivosSINO at the last look
+    bool m_FestivosLlamada = false; ///< FestivosSINO as the running call read it at its start
+    AvisoPresupuesto m_AvisoPresupuesto;
+    Presupuesto::Cifras m_CifrasPresupuesto;
+    QDate m_DiaPresupuesto; ///< the day of the last budget check
 };

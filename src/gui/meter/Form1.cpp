@@ -16,6 +16,7 @@
 #include "period/Form10.h"
 #include "settings/Ajustes.h"
 #include "settings/Form3.h"
+#include "tariffs/Festivos.h"
 #include "tariffs/Form8.h"
 
 #include <QAction>
@@ -42,6 +43,8 @@ namespace {
 const QString Iniciar_ = QStringLiteral("Iniciar");
 const QString Parar_ = QStringLiteral("Parar");
 const QString EsperandoConexion = QStringLiteral("Esperando conexión");
+const QString ConsejoFondo = QStringLiteral("doble clic para ocultar");
+const QString ConsejoTranscurso = QStringLiteral("Progreso del periodo");
 
 constexpr int EscalaTranscurso = 1000;
 
@@ -71,6 +74,10 @@ Form1::Form1(QWidget* padre)
     connect(m_Contador, &Contador::Avisar, this, &Form1::Mostrar);
     connect(m_Contador, &Contador::Sonar, this,
             [this](const QString& archivo) { Sonido().PlayWave(archivo, 1); });
+    connect(m_Contador, &Contador::Notificacion, this,
+            [](const QString& titulo, const QString& texto) {
+                BandejaSistema::Actual().Notificar(titulo, texto);
+            });
 
     connect(qApp, &QCoreApplication::aboutToQuit, this, &Form1::TerminarSesion);
 #ifndef QT_NO_SESSIONMANAGER
@@ -135,7 +142,7 @@ void Form1::CrearControles()
 {
     Fondo = new QFrame(this);
     Fondo->setObjectName(QStringLiteral("Fondo"));
-    Fondo->setToolTip(QStringLiteral("doble clic para ocultar"));
+    Fondo->setToolTip(ConsejoFondo);
     Fondo->setAutoFillBackground(true);
     Fondo->setMinimumWidth(282);
     Fondo->installEventFilter(this);
@@ -175,7 +182,7 @@ void Form1::CrearControles()
 
     Transcurso = new QProgressBar(Fondo);
     Transcurso->setObjectName(QStringLiteral("Transcurso"));
-    Transcurso->setToolTip(QStringLiteral("Progreso del periodo"));
+    Transcurso->setToolTip(ConsejoTranscurso);
     Transcurso->setRange(0, EscalaTranscurso);
     Transcurso->setValue(0);
     Transcurso->setTextVisible(false);
@@ -263,8 +270,14 @@ bool Form1::Arrancar()
     connect(&BandejaSistema::Actual(), &BandejaSistema::DobleClic, this, &Form1::Restaurar,
             Qt::UniqueConnection);
     Icono::PonerIcono(Princi, Icono::IconoReposo(), EsperandoConexion);
+    // After the icon: a notice needs it to be shown beside.
+    if (m_Contador->PrimeraVez())
+        BandejaSistema::Actual().Notificar(QStringLiteral("Tarimetro"),
+                                           Contador::TextoPrimeraVez());
 
     PintarTranscurso(m_Contador->ProgresoArranque());
+    m_Contador->RecargarFestivos();
+    RevisarPresupuesto();
 
     Timer2Timer();
     Timer2->start();
@@ -355,8 +368,16 @@ void Form1::Parar(bool avisos)
     Timer1->stop();
     // The call Timer4 watched is over, however it ended.
     Timer4->stop();
+    const bool oculta = isHidden();
     m_Contador->Parar(avisos);
     MostrarCifras(m_Contador->CifrasActuales());
+    if (avisos) {
+        // Hidden in the notification area, the window would never show what the call cost.
+        if (oculta)
+            BandejaSistema::Actual().Notificar(QStringLiteral("Tarimetro"),
+                                               m_Contador->TextoLlamadaTerminada());
+        RevisarPresupuesto();
+    }
 
     Timer5->stop();
     if (avisos)
@@ -432,9 +453,9 @@ void Form1::Timer2Timer()
     Panel1->setText(Formatos::TextoHora(ahora.time()));
     Panel2->setText(Formatos::TextoFecha(ahora.date()));
     Panel3->setText(Tarifas::Tarifa);
-    const quint32 color =
-        Tarifas::ColorFranja(static_cast<quint8>(ahora.time().hour()),
-                             static_cast<quint8>(ahora.date().dayOfWeek()), Tarifas::Tarifa);
+    const int dia = Festivos::DiaDeTarifa(ahora.date(), m_Contador->FestivosVigentes());
+    const quint32 color = Tarifas::ColorFranja(static_cast<quint8>(ahora.time().hour()),
+                                               static_cast<quint8>(dia), Tarifas::Tarifa);
     QPalette paleta;
     if (color != 0) {
         paleta.setColor(QPalette::Window, Colores::DesdeBgr(color));
@@ -442,6 +463,32 @@ void Form1::Timer2Timer()
         paleta.setColor(QPalette::WindowText, Qt::black);
     }
     Fondo->setPalette(paleta);
+    PonerConsejosFranja(ahora);
+    if (m_Contador->ComprobarDia())
+        PonerConsejoTranscurso();
+}
+
+void Form1::PonerConsejosFranja(const QDateTime& ahora)
+{
+    const QString franja = m_Contador->TextoFranja(ahora);
+    Fondo->setToolTip(franja.isEmpty() ? ConsejoFondo : ConsejoFondo + QLatin1Char('\n') + franja);
+    for (QLabel* cifra : {Label1, Label2, Label6, Label7})
+        cifra->setToolTip(franja);
+    Panel3->setToolTip(franja);
+}
+
+void Form1::RevisarPresupuesto()
+{
+    m_Contador->ComprobarPresupuesto();
+    PonerConsejoTranscurso();
+}
+
+void Form1::PonerConsejoTranscurso()
+{
+    const QString presupuesto = Presupuesto::TextoBarra(m_Contador->CifrasPresupuesto());
+    Transcurso->setToolTip(presupuesto.isEmpty()
+                               ? ConsejoTranscurso
+                               : ConsejoTranscurso + QLatin1Char('\n') + presupuesto);
 }
 
 void Form1::Timer5Timer()
@@ -480,17 +527,22 @@ void Form1::PulsarBarra(int indice)
         connect(&opciones, &Form3::DeteccionCambiada, this, &Form1::PonerDeteccion);
         connect(&opciones, &Form3::CalculoCambiado, m_Contador, &Contador::PonerCalculo);
         opciones.exec();
+        m_Contador->RecargarFestivos();
+        RevisarPresupuesto();
+        Timer2Timer();
         break;
     }
     case 3: {
         Form6 llamadas(this, Tarifas::Tarifa);
         llamadas.exec();
+        RevisarPresupuesto();
         break;
     }
     case 5: {
         Form10 periodo(this);
         connect(&periodo, &Form10::PeriodoCambiado, this, &Form1::DibujarTranscurso);
         periodo.exec();
+        RevisarPresupuesto();
         break;
     }
     case 6: {

@@ -5,6 +5,7 @@
 #include "meter/CSSound.h"
 #include "meter/Contador.h"
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QString>
 
@@ -105,6 +106,12 @@ private:
     void AplicarModo(const QString& modo);
     void AplicarModoInicial(const QString& modo);
     void Ocultar();
+
+    /** The band in force on the figures and on Panel3, as Timer2 sees it each second. */
+    void PonerConsejosFranja(const QDateTime& ahora);
+    /** Checks the budget again (notices included) and puts its line on Transcurso's tooltip. */
+    void RevisarPresupuesto();
+    void PonerConsejoTranscurso();
 
     /** Fills Transcurso with a percentage of the period (empty when there is none). */
     void PintarTranscurso(std::optional<double> progreso);

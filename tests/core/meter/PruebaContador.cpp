@@ -37,6 +37,10 @@ struct Banco
                          });
         QObject::connect(&Medidor, &Contador::Sonar,
                          [this](const QString& archivo) { Sonidos.append(archivo); });
+        QObject::connect(&Medidor, &Contador::Notificacion,
+                         [this](const QString& titulo, const QString& texto) {
+                             Notificaciones.append(titulo + QLatin1Char('|') + texto);
+                         });
     }
 
     /** The defaults of a first run, then the given settings. */
@@ -86,6 +90,7 @@ struct Banco
     Contador Medidor;
     QList<AvisoDado> Avisos;
     QStringList Sonidos;
+    QStringList Notificaciones; ///< "title|text" of each notice for the notification area
 };
 
 using Tipo = Contador::TipoAviso;
@@ -278,6 +283,281 @@ private slots:
         banco.Medidor.Iniciar();
         banco.Segundos(1);
         QCOMPARE(banco.Sonidos, QStringList{"paso.wav"});
+    }
+
+    void avisoImporteNotificado_data()
+    {
+        QTest::addColumn<QString>("pasoSINO");
+        QTest::addColumn<QStringList>("esperadas");
+        QTest::newRow("alert on: one notice beside the sound")
+            << "1"
+            << QStringList{"Tarimetro|La llamada ha superado el importe de 102 pesetas: "
+                           "102,17 pts."};
+        QTest::newRow("alert off: no notice") << "0" << QStringList{};
+    }
+
+    void avisoImporteNotificado()
+    {
+        QFETCH(QString, pasoSINO);
+        QFETCH(QStringList, esperadas);
+        Banco banco(QDateTime(Sabado, QTime(22, 0)));
+        banco.Ajustar({{Ajuste::Negociacion, "0"},
+                       {Ajuste::Tarifa, "Interprovincial"},
+                       {Ajuste::PasoSINO, pasoSINO},
+                       {Ajuste::PasoSonido, "paso.wav"},
+                       {Ajuste::Importe, "102"}});
+        QVERIFY(banco.Medidor.Arrancar());
+        banco.Medidor.Iniciar();
+        banco.Reloj.Avanzar(499);
+        banco.Segundos(1);
+        QVERIFY(banco.Notificaciones.isEmpty());
+        banco.Segundos(10);
+        QCOMPARE(banco.Notificaciones, esperadas);
+    }
+
+    void textoLlamadaTerminada()
+    {
+        // Interprovincial on a Saturday night: 500 s make 102,00 pesetas, 0,61 euros.
+        Banco banco(QDateTime(Sabado, QTime(22, 0)));
+        banco.Ajustar({{Ajuste::Negociacion, "0"}, {Ajuste::Tarifa, "Interprovincial"}});
+        QVERIFY(banco.Medidor.Arrancar());
+        banco.Medidor.Iniciar();
+        banco.Reloj.Avanzar(499);
+        banco.Segundos(1);
+        banco.Medidor.Parar(true);
+        QCOMPARE(banco.Medidor.TextoLlamadaTerminada(),
+                 QStringLiteral("Llamada de 00:08:20: 102,00 pts (0,61 €)"));
+        // Stopped before its first tick: the figures of that call, not of the one before.
+        banco.Medidor.Iniciar();
+        banco.Reloj.Avanzar(3);
+        banco.Medidor.Parar(true);
+        QCOMPARE(banco.Medidor.TextoLlamadaTerminada(),
+                 QStringLiteral("Llamada de 00:00:03: 15,52 pts (0,09 €)"));
+    }
+
+    void llamadaEnFestivo_data()
+    {
+        QTest::addColumn<QString>("festivosSINO");
+        QTest::addColumn<bool>("festivos");
+        QTest::newRow("switch off: a Tuesday's peak") << "0" << false;
+        QTest::newRow("switch on: charged as a Sunday") << "1" << true;
+    }
+
+    void llamadaEnFestivo()
+    {
+        // 12 October 1999, a Tuesday and a national holiday: ten minutes from 10:00.
+        QFETCH(QString, festivosSINO);
+        QFETCH(bool, festivos);
+        const QDateTime inicio(QDate(1999, 10, 12), QTime(10, 0));
+        Banco banco(inicio);
+        banco.Ajustar({{Ajuste::Negociacion, "0"},
+                       {Ajuste::Tarifa, "Provincial"},
+                       {Ajuste::FestivosSINO, festivosSINO}});
+        QVERIFY(banco.Medidor.Arrancar());
+        banco.Medidor.Iniciar();
+        QCOMPARE(banco.Medidor.FestivosVigentes(), festivos);
+        banco.Segundos(300);
+        // The switch is read when the call starts: changing it now changes nothing of this call.
+        QVERIFY(Ajustes::Escribir(Ajuste::FestivosSINO, festivos ? "0" : "1"));
+        banco.Segundos(300);
+        const QDateTime fin = inicio.addSecs(600);
+        const Tarifas::EstadoLlamada esperado =
+            Tarifas::CalcularLlamada(inicio, fin, 0, QStringLiteral("Provincial"), 0, 16, festivos);
+        const Tarifas::EstadoLlamada otro = Tarifas::CalcularLlamada(
+            inicio, fin, 0, QStringLiteral("Provincial"), 0, 16, !festivos);
+        QVERIFY(esperado.Coste != otro.Coste);
+        QCOMPARE(banco.Cifras().Pesetas, esperado.Coste.TextoFijo());
+        // 15 pesetas of setting up, then 600 s at 15,45 (peak) or 6,71 (reduced) a minute.
+        QCOMPARE(banco.Cifras().Pesetas,
+                 festivos ? QStringLiteral("82,10") : QStringLiteral("169,50"));
+        banco.Medidor.Parar(true);
+        QCOMPARE(banco.Registro(), QByteArray("#1999-10-12#,#10:00:00#,#00:10:00#,600,") +
+                                       (festivos ? "82.1" : "169.5") + ",\"Provincial\"\r\n");
+        // The next call reads the switch as it stands now.
+        banco.Medidor.Iniciar();
+        QCOMPARE(banco.Medidor.FestivosVigentes(), !festivos);
+    }
+
+    void festivosFueraDeLlamada()
+    {
+        Banco banco(QDateTime(QDate(1999, 10, 12), QTime(10, 0)));
+        banco.Ajustar({{Ajuste::FestivosSINO, "1"}});
+        QVERIFY(banco.Medidor.Arrancar());
+        QVERIFY(!banco.Medidor.FestivosVigentes());
+        banco.Medidor.RecargarFestivos();
+        QVERIFY(banco.Medidor.FestivosVigentes());
+        // Metropolitana on the holiday: reduced all day, peak from 08:00 on Wednesday.
+        QCOMPARE(banco.Medidor.TextoFranja(banco.Reloj.Ahora()),
+                 QStringLiteral("Hora reducida, 1,64 pts/min, hasta mañana a las 08:00; después "
+                                "hora punta, 4,52 pts/min"));
+        QVERIFY(Ajustes::Escribir(Ajuste::FestivosSINO, "0"));
+        banco.Medidor.RecargarFestivos();
+        QCOMPARE(banco.Medidor.TextoFranja(banco.Reloj.Ahora()),
+                 QStringLiteral("Hora punta, 4,52 pts/min, hasta las 22:00; después hora "
+                                "reducida, 1,64 pts/min"));
+    }
+
+    void textoFranjaDuranteLaLlamada()
+    {
+        // Metropolitana: the 160 s of the initial charge, less 20 s of negotiation.
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar({{Ajuste::Negociacion, "20"}});
+        QVERIFY(banco.Medidor.Arrancar());
+        const QString franja = QStringLiteral(
+            "Hora punta, 4,52 pts/min, hasta las 22:00; después hora reducida, 1,64 pts/min");
+        QCOMPARE(banco.Medidor.TextoFranja(banco.Reloj.Ahora()), franja);
+        banco.Medidor.Iniciar();
+        banco.Segundos(1);
+        const QString cubierta =
+            franja + QStringLiteral("; el coste inicial cubre la llamada hasta las 10:02:20");
+        QCOMPARE(banco.Medidor.TextoFranja(banco.Reloj.Ahora()), cubierta);
+        banco.Segundos(139);
+        QCOMPARE(banco.Medidor.TextoFranja(banco.Reloj.Ahora()), cubierta);
+        banco.Segundos(1);
+        QCOMPARE(banco.Medidor.TextoFranja(banco.Reloj.Ahora()), franja);
+        banco.Medidor.Parar(true);
+        QCOMPARE(banco.Medidor.TextoFranja(banco.Reloj.Ahora()), franja);
+    }
+
+    void primeraVezDelPrograma()
+    {
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        QVERIFY(banco.Medidor.Arrancar());
+        QVERIFY(banco.Medidor.PrimeraVez());
+        Contador otro;
+        QVERIFY(otro.Arrancar());
+        QVERIFY(!otro.PrimeraVez());
+    }
+
+    void presupuestoAlArrancar_data()
+    {
+        QTest::addColumn<QString>("presupuesto");
+        QTest::addColumn<QByteArray>("registro");
+        QTest::addColumn<QStringList>("esperadas");
+        QTest::addColumn<QString>("barra");
+        const QByteArray llamada =
+            "#1999-05-01#,#10:00:00#,#00:05:00#,300,120.5,\"Provincial\"\r\n";
+        QTest::newRow("off: nothing") << "0" << llamada << QStringList{} << QString();
+        QTest::newRow("no calls yet: nothing to tell")
+            << "100" << QByteArray() << QStringList{}
+            << "Gastado 0,00 de 100 pts; quedan 4,00 pts al día hasta el 31/05/1999";
+        QTest::newRow("passed: told once, not the estimate the same day")
+            << "100" << llamada
+            << QStringList{"Tarimetro|Se ha superado el presupuesto del periodo: gastado 120,50 "
+                           "de 100 pts."}
+            << "Gastado 120,50 de 100 pts; presupuesto superado en 20,50 pts";
+        QTest::newRow("under it, the estimate above it")
+            << "200" << llamada
+            << QStringList{"Tarimetro|El importe estimado del periodo hasta el 31/05/1999, "
+                           "602,50 pts, supera el presupuesto de 200 pts."}
+            << "Gastado 120,50 de 200 pts; quedan 3,18 pts al día hasta el 31/05/1999";
+    }
+
+    void presupuestoAlArrancar()
+    {
+        // 7 May 1999, when every weekday of May's period has come once (the estimate needs it);
+        // the call on Saturday the 1st, the first of five Saturdays.
+        QFETCH(QString, presupuesto);
+        QFETCH(QByteArray, registro);
+        QFETCH(QStringList, esperadas);
+        QFETCH(QString, barra);
+        Banco banco(QDateTime(QDate(1999, 5, 7), QTime(9, 0)));
+        banco.Ajustar({{Ajuste::FechaInicio, "1/5/1999"},
+                       {Ajuste::FechaFinal, "31/5/1999"},
+                       {Ajuste::Presupuesto, presupuesto},
+                       {Ajuste::PasoSINO, "1"},
+                       {Ajuste::PasoSonido, "paso.wav"},
+                       {Ajuste::Importe, "9000"}});
+        Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), registro);
+        QVERIFY(banco.Medidor.Arrancar());
+        banco.Medidor.ComprobarPresupuesto();
+        QCOMPARE(banco.Notificaciones, esperadas);
+        QCOMPARE(banco.Sonidos.size(), esperadas.size());
+        QCOMPARE(Presupuesto::TextoBarra(banco.Medidor.CifrasPresupuesto()), barra);
+        // Checked again the same day: nothing new to tell.
+        banco.Medidor.ComprobarPresupuesto();
+        QVERIFY(!banco.Medidor.ComprobarDia());
+        QCOMPARE(banco.Notificaciones, esperadas);
+    }
+
+    void presupuestoHastaElFinDelPeriodo()
+    {
+        // A budget of 100 pesetas for May; Interprovincial on Saturday nights, 102 a call.
+        Banco banco(QDateTime(Sabado, QTime(22, 0)));
+        banco.Ajustar({{Ajuste::FechaInicio, "1/5/1999"},
+                       {Ajuste::FechaFinal, "31/5/1999"},
+                       {Ajuste::Presupuesto, "100"},
+                       {Ajuste::Negociacion, "0"},
+                       {Ajuste::Tarifa, "Interprovincial"},
+                       {Ajuste::PasoSINO, "1"},
+                       {Ajuste::PasoSonido, "paso.wav"},
+                       {Ajuste::Importe, "9000"}});
+        QVERIFY(banco.Medidor.Arrancar());
+        banco.Medidor.ComprobarPresupuesto();
+        QVERIFY(banco.Notificaciones.isEmpty());
+
+        banco.Medidor.Iniciar();
+        banco.Reloj.Avanzar(499);
+        banco.Segundos(1);
+        banco.Medidor.Parar(true);
+        QVERIFY(banco.Sonidos.isEmpty());
+        banco.Medidor.ComprobarPresupuesto();
+        QCOMPARE(banco.Notificaciones,
+                 QStringList{"Tarimetro|Se ha superado el presupuesto del periodo: gastado "
+                             "102,00 de 100 pts."});
+        QCOMPARE(banco.Sonidos, QStringList{"paso.wav"});
+
+        // The same night: nothing more. Each following day of the period: the estimate.
+        banco.Reloj.Avanzar(3600);
+        QVERIFY(!banco.Medidor.ComprobarDia());
+        QCOMPARE(banco.Notificaciones.size(), 1);
+        banco.Reloj.Poner(QDateTime(QDate(1999, 5, 23), QTime(0, 0)));
+        QVERIFY(banco.Medidor.ComprobarDia());
+        QCOMPARE(banco.Notificaciones.size(), 2);
+        QVERIFY2(banco.Notificaciones[1].startsWith(
+                     "Tarimetro|El importe estimado del periodo hasta el 31/05/1999, "),
+                 qPrintable(banco.Notificaciones[1]));
+        QCOMPARE(banco.Sonidos.size(), 2);
+        banco.Reloj.Poner(QDateTime(QDate(1999, 5, 31), QTime(23, 59, 59)));
+        QVERIFY(banco.Medidor.ComprobarDia());
+        QCOMPARE(banco.Notificaciones.size(), 3);
+        QCOMPARE(Presupuesto::TextoBarra(banco.Medidor.CifrasPresupuesto()),
+                 QStringLiteral("Gastado 102,00 de 100 pts; presupuesto superado en 2,00 pts"));
+
+        // Past its end the period estimates nothing more.
+        banco.Reloj.Avanzar(1);
+        QVERIFY(banco.Medidor.ComprobarDia());
+        QCOMPARE(banco.Notificaciones.size(), 3);
+        QCOMPARE(Presupuesto::TextoBarra(banco.Medidor.CifrasPresupuesto()),
+                 QStringLiteral("Gastado 102,00 de 100 pts; el periodo terminó el 31/05/1999"));
+
+        // The next start rolls the period over: a new period with nothing spent.
+        Contador siguiente;
+        QStringList notificaciones;
+        QObject::connect(
+            &siguiente, &Contador::Notificacion,
+            [&](const QString&, const QString& texto) { notificaciones.append(texto); });
+        QVERIFY(siguiente.Arrancar());
+        siguiente.ComprobarPresupuesto();
+        QVERIFY(notificaciones.isEmpty());
+        QCOMPARE(Presupuesto::TextoBarra(siguiente.CifrasPresupuesto()),
+                 QStringLiteral("Gastado 0,00 de 100 pts; quedan 3,33 pts al día hasta el "
+                                "30/06/1999"));
+    }
+
+    void presupuestoConRegistroIlegible()
+    {
+        // A log that cannot be read gives no figures, rather than a spend of nothing.
+        Banco banco(QDateTime(QDate(1999, 5, 3), QTime(9, 0)));
+        banco.Ajustar({{Ajuste::FechaInicio, "1/5/1999"},
+                       {Ajuste::FechaFinal, "31/5/1999"},
+                       {Ajuste::Presupuesto, "100"}});
+        Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), "esto no es un registro\r\n");
+        QVERIFY(banco.Medidor.Arrancar());
+        banco.Medidor.ComprobarPresupuesto();
+        QVERIFY(!banco.Medidor.CifrasPresupuesto().Activo);
+        QVERIFY(banco.Notificaciones.isEmpty());
+        QCOMPARE(Presupuesto::TextoBarra(banco.Medidor.CifrasPresupuesto()), QString());
     }
 
     void sonidosDeInicioYFinal_data()

@@ -408,6 +408,200 @@ private slots:
         QCOMPARE(banco.Texto("Panel1"), QStringLiteral("8:00:00"));
     }
 
+    void colorEnFestivo_data()
+    {
+        QTest::addColumn<QString>("festivosSINO");
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<QString>("franja");
+        QTest::newRow("switch off: a Tuesday's peak")
+            << "0" << QColor(0xFF, 0xC0, 0xC0)
+            << "Hora punta, 4,52 pts/min, hasta las 22:00; después hora reducida, 1,64 pts/min";
+        QTest::newRow("switch on: a Sunday's reduced band")
+            << "1" << QColor(0xC0, 0xFF, 0xC0)
+            << "Hora reducida, 1,64 pts/min, hasta mañana a las 08:00; después hora punta, "
+               "4,52 pts/min";
+    }
+
+    void colorEnFestivo()
+    {
+        // 12 October 1999, a Tuesday and a national holiday, at 10:00.
+        QFETCH(QString, festivosSINO);
+        QFETCH(QColor, color);
+        QFETCH(QString, franja);
+        Banco banco(QDateTime(QDate(1999, 10, 12), QTime(10, 0)));
+        banco.Ajustar({{Ajuste::FestivosSINO, festivosSINO}});
+        QVERIFY(banco.Arrancar());
+        QCOMPARE(banco.Control<QWidget>("Fondo")->palette().color(QPalette::Window), color);
+        QCOMPARE(banco.Control<QLabel>("Panel3")->toolTip(), franja);
+        // The next day is a working day whatever the switch says.
+        banco.Reloj.Avanzar(86400);
+        banco.Ventana->Timer2Timer();
+        QCOMPARE(banco.Control<QWidget>("Fondo")->palette().color(QPalette::Window),
+                 QColor(0xFF, 0xC0, 0xC0));
+    }
+
+    void consejosDeFranja()
+    {
+        // Metropolitana on a working day: reduced until 07:59:59, peak from 08:00 to 22:00.
+        Banco banco(QDateTime(Martes, QTime(7, 59, 59)));
+        banco.Ajustar({{Ajuste::Negociacion, "0"}, {Ajuste::AlConectar, "Normal"}});
+        QVERIFY(banco.Arrancar());
+        const auto comprobar = [&banco](const QString& franja) {
+            QCOMPARE(banco.Control<QWidget>("Fondo")->toolTip(),
+                     QStringLiteral("doble clic para ocultar\n") + franja);
+            QCOMPARE(banco.Control<QLabel>("Panel3")->toolTip(), franja);
+            for (const char* cifra : {"Label1", "Label2", "Label6", "Label7"})
+                QCOMPARE(banco.Control<QLabel>(cifra)->toolTip(), franja);
+        };
+        comprobar(QStringLiteral(
+            "Hora reducida, 1,64 pts/min, hasta las 08:00; después hora punta, 4,52 pts/min"));
+        if (QTest::currentTestFailed())
+            return;
+        const QString punta = QStringLiteral(
+            "Hora punta, 4,52 pts/min, hasta las 22:00; después hora reducida, 1,64 pts/min");
+        banco.Reloj.Avanzar(1);
+        banco.Ventana->Timer2Timer();
+        comprobar(punta);
+        if (QTest::currentTestFailed())
+            return;
+
+        // A call started at 08:00:00: the initial charge covers its first 160 seconds.
+        banco.Pulsar();
+        banco.Segundos(1);
+        banco.Ventana->Timer2Timer();
+        comprobar(punta + QStringLiteral("; el coste inicial cubre la llamada hasta las 08:02:40"));
+        if (QTest::currentTestFailed())
+            return;
+        banco.Segundos(160);
+        banco.Ventana->Timer2Timer();
+        comprobar(punta);
+        if (QTest::currentTestFailed())
+            return;
+        banco.Pulsar();
+        banco.Ventana->Timer2Timer();
+        comprobar(punta);
+    }
+
+    void presupuestoEnLaBarra()
+    {
+        // May's period, a budget of 100 pesetas; Interprovincial on a Saturday night.
+        Banco banco(QDateTime(Sabado, QTime(22, 0)));
+        banco.Ajustar({{Ajuste::FechaInicio, "1/5/1999"},
+                       {Ajuste::FechaFinal, "31/5/1999"},
+                       {Ajuste::Negociacion, "0"},
+                       {Ajuste::Tarifa, "Interprovincial"},
+                       {Ajuste::AlAbrir, "Normal"},
+                       {Ajuste::AlConectar, "Normal"},
+                       {Ajuste::PasoSINO, "1"},
+                       {Ajuste::PasoSonido, "paso.wav"},
+                       {Ajuste::Importe, "9000"}});
+        QVERIFY(banco.Arrancar());
+        QProgressBar* transcurso = banco.Control<QProgressBar>("Transcurso");
+        // Switched off, the tooltip is the one it always was.
+        QCOMPARE(transcurso->toolTip(), QStringLiteral("Progreso del periodo"));
+
+        banco.Ventana.reset();
+        QVERIFY(Ajustes::Escribir(Ajuste::Presupuesto, "100"));
+        QVERIFY(banco.Arrancar());
+        transcurso = banco.Control<QProgressBar>("Transcurso");
+        // 22 to 31 May: ten days.
+        QCOMPARE(transcurso->toolTip(),
+                 QStringLiteral("Progreso del periodo\nGastado 0,00 de 100 pts; quedan 10,00 pts "
+                                "al día hasta el 31/05/1999"));
+        QVERIFY(banco.Bandeja.Notificaciones.isEmpty());
+
+        banco.Pulsar();
+        banco.Reloj.Avanzar(499);
+        banco.Segundos(1);
+        banco.Pulsar();
+        QCOMPARE(banco.Bandeja.Notificaciones,
+                 QStringList{"Tarimetro|Se ha superado el presupuesto del periodo: gastado "
+                             "102,00 de 100 pts."});
+        QCOMPARE(banco.Reproductor.Reproducidos, QStringList{"paso.wav"});
+        QCOMPARE(transcurso->toolTip(),
+                 QStringLiteral("Progreso del periodo\nGastado 102,00 de 100 pts; presupuesto "
+                                "superado en 2,00 pts"));
+
+        // Timer2 looks once a day: the estimate of the period is above the budget.
+        banco.Reloj.Avanzar(60);
+        banco.Ventana->Timer2Timer();
+        QCOMPARE(banco.Bandeja.Notificaciones.size(), 1);
+        banco.Reloj.Poner(QDateTime(QDate(1999, 5, 23), QTime(0, 0)));
+        banco.Ventana->Timer2Timer();
+        QCOMPARE(banco.Bandeja.Notificaciones.size(), 2);
+        QVERIFY2(banco.Bandeja.Notificaciones[1].startsWith(
+                     "Tarimetro|El importe estimado del periodo hasta el 31/05/1999, "),
+                 qPrintable(banco.Bandeja.Notificaciones[1]));
+        banco.Ventana->Timer2Timer();
+        QCOMPARE(banco.Bandeja.Notificaciones.size(), 2);
+
+        // After the period's last day nothing more is told, and the tooltip says it ended.
+        banco.Reloj.Poner(QDateTime(QDate(1999, 6, 1), QTime(0, 0)));
+        banco.Ventana->Timer2Timer();
+        QCOMPARE(banco.Bandeja.Notificaciones.size(), 2);
+        QCOMPARE(transcurso->toolTip(),
+                 QStringLiteral("Progreso del periodo\nGastado 102,00 de 100 pts; el periodo "
+                                "terminó el 31/05/1999"));
+    }
+
+    void llamadaConVentanaOculta_data()
+    {
+        QTest::addColumn<QString>("alConectar");
+        QTest::addColumn<bool>("hayBandeja");
+        QTest::addColumn<QStringList>("esperadas");
+        const QStringList aviso{"Tarimetro|Llamada de 00:08:20: 102,00 pts (0,61 €)"};
+        QTest::newRow("hidden in the notification area: told") << "Mini Icono" << true << aviso;
+        QTest::newRow("window shown: nothing") << "Normal" << true << QStringList{};
+        QTest::newRow("minimized, not hidden: nothing") << "Minimizado" << true << QStringList{};
+        QTest::newRow("no notification area: minimized instead, nothing")
+            << "Mini Icono" << false << QStringList{};
+    }
+
+    void llamadaConVentanaOculta()
+    {
+        QFETCH(QString, alConectar);
+        QFETCH(bool, hayBandeja);
+        QFETCH(QStringList, esperadas);
+        Banco banco(QDateTime(Sabado, QTime(22, 0)));
+        banco.Ajustar({{Ajuste::Negociacion, "0"},
+                       {Ajuste::Tarifa, "Interprovincial"},
+                       {Ajuste::AlAbrir, "Normal"},
+                       {Ajuste::AlConectar, alConectar}});
+        banco.Bandeja.HayBandeja = hayBandeja;
+        QVERIFY(banco.Arrancar());
+        banco.Pulsar();
+        banco.Reloj.Avanzar(499);
+        banco.Segundos(1);
+        banco.Pulsar();
+        QCOMPARE(banco.Bandeja.Notificaciones, esperadas);
+        QVERIFY(banco.Ventana->isVisible());
+    }
+
+    void primeraVezNotificada_data()
+    {
+        QTest::addColumn<bool>("hayBandeja");
+        QTest::newRow("with a notification area") << true;
+        QTest::newRow("without one: nothing shown, nothing broken") << false;
+    }
+
+    void primeraVezNotificada()
+    {
+        QFETCH(bool, hayBandeja);
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Bandeja.HayBandeja = hayBandeja;
+        QVERIFY(banco.Arrancar());
+        const QStringList aviso{
+            "Tarimetro|Tarimetro sigue funcionando en el área de notificación. Haga doble clic "
+            "en su icono para abrir la ventana, o pulse en él con el botón derecho para ver sus "
+            "opciones."};
+        QCOMPARE(banco.Bandeja.Notificaciones, hayBandeja ? aviso : QStringList{});
+        // Once only: the next start finds the settings stored.
+        banco.Ventana.reset();
+        banco.Bandeja.Notificaciones.clear();
+        QVERIFY(banco.Arrancar());
+        QVERIFY(banco.Bandeja.Notificaciones.isEmpty());
+    }
+
     void transcurso_data()
     {
         QTest::addColumn<QString>("inicio");
