@@ -253,11 +253,13 @@ e2e_doble_clic_icono()
     local icono
     icono="$(e2e_iconos | head -n 1)"
     [ -n "$icono" ] || e2e_fallar "no hay icono de Tarimetro en la bandeja"
-    # trayer now and then embeds an icon off its place, out of sight in its socket: the
-    # click goes where the user sees the icon, so it is put back there first.
-    xdotool windowmove "$icono" 0 0 2>/dev/null || true
+    e2e_colocar_icono "$icono"
     xdotool mousemove --window "$icono" 8 8 click --repeat 2 --delay 60 1
 }
+
+# trayer now and then embeds an icon off its place, out of sight in its socket: a
+# click goes where the user sees the icon, so it is put back there first.
+e2e_colocar_icono() { xdotool windowmove "$1" 0 0 2>/dev/null || true; }
 
 # e2e_tecla VENTANA TECLA...: gives the window the keyboard focus and types the keys.
 e2e_tecla()

@@ -8,6 +8,7 @@ e2e_preparar "$@"
 e2e_arrancar
 e2e_esperar 60 "el icono aparece en la bandeja" e2e_hay_icono
 icono="$(e2e_iconos | head -n 1)"
+e2e_colocar_icono "$icono"
 xdotool mousemove --window "$icono" 8 8 click 3
 e2e_esperar 30 "el clic derecho en el icono abre el menú" eval '[ -n "$(e2e_ventanas)" ]'
 IFS=$'\t' read -r menu _ <<<"$(e2e_ventanas | head -n 1)"
