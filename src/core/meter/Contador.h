@@ -11,8 +11,12 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
+#include <memory>
 #include <optional>
+
+class RespaldoLlamada;
 
 /**
  * The meter without its window: start-up (the settings with their repair, the
@@ -59,6 +63,7 @@ public:
     };
 
     explicit Contador(QObject* padre = nullptr);
+    ~Contador() override;
 
     /**
      * Start-up: repairs and reads the settings into the module variables, tells
@@ -136,6 +141,11 @@ private:
     bool GuardarPendientes(bool avisos);
     /** Emits the notice; false when the program is to end meanwhile. */
     bool Notificar(TipoAviso tipo, const QString& texto);
+    /**
+     * Start-up, before the rollover: what a killed rewrite left beside the logs
+     * goes, and the calls left on disk are stored. False when the program is to end.
+     */
+    bool RecuperarLlamadas(bool& habiaRegistro);
     bool RenovarPeriodo(QDate hoy, QDate inicio, QDate final, bool habiaRegistro);
     /** The rollover from the step its journal records; false when the program is to end. */
     bool ContinuarRenovacion(DiarioRenovacion diario);
@@ -156,6 +166,12 @@ private:
     Tarifas::EstadoLlamada m_Estado;
     Cifras m_Cifras;
     Llamadas m_Pendientes;
+    /** The checkpoint file of each kept call (empty when it has none), removed once stored. */
+    QStringList m_ArchivosPendientes;
+    /** The running call on disk; it outlives a crash, and a call that cannot be stored. */
+    std::unique_ptr<RespaldoLlamada> m_Respaldo;
+    bool m_ConRespaldo = false;
+    QDateTime m_MomentoCifras; ///< the moment of the last figures
 
     qint64 m_LargoArranque = 0; ///< FechaFinal − FechaInicio in days, as start-up read them
     bool m_Terminando = false;
