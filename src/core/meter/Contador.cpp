@@ -79,21 +79,30 @@ bool Contador::Arrancar()
                        .arg(reparacion.Claves.join(QStringLiteral(", ")))))
         return false;
 
-    // Before the rollover: a call left on disk belongs to the period it started in.
+    // The single-instance lock is held by now: no other meter is rewriting them.
+    ArchivoLlamadas::QuitarTemporales(Rutas::ArchivoLlamadas());
+    ArchivoLlamadas::QuitarTemporales(Rutas::ArchivoAntiguas());
+
+    // Before the rollover: a call left on disk belongs to the period it started in. When an
+    // unfinished rollover has already copied the log, appending to it now would keep it from
+    // being emptied (it no longer matches the copy): the call joins the copy afterwards.
+    QString motivo;
+    const std::optional<DiarioRenovacion> diario = DiarioRenovacion::Leer(motivo);
+    const bool yaCopiadas =
+        diario && diario->Copiar && diario->Hecho == DiarioRenovacion::Paso::Copiada;
     bool conRegistro = habiaRegistro;
-    if (!RecuperarLlamadas(conRegistro))
+    if (!yaCopiadas && !RecuperarLlamadas(Rutas::ArchivoLlamadas(), conRegistro))
         return false;
-    return RenovarPeriodo(hoy, *inicio, *final, conRegistro);
+    if (!RenovarPeriodo(hoy, *inicio, *final, conRegistro))
+        return false;
+    return !yaCopiadas || RecuperarLlamadas(Rutas::ArchivoAntiguas(), conRegistro);
 }
 
-bool Contador::RecuperarLlamadas(bool& habiaRegistro)
+bool Contador::RecuperarLlamadas(const QString& registro, bool& habiaRegistro)
 {
-    const QString llamadas = Rutas::ArchivoLlamadas();
-    // The single-instance lock is held by now: no other meter is rewriting them.
-    ArchivoLlamadas::QuitarTemporales(llamadas);
-    ArchivoLlamadas::QuitarTemporales(Rutas::ArchivoAntiguas());
-    const QList<RespaldoLlamada::Recuperacion> recuperadas = RespaldoLlamada::Recuperar(
-        QFileInfo(llamadas).absolutePath(), llamadas, Ajustes::Leer(Ajuste::NoAceptar));
+    const QList<RespaldoLlamada::Recuperacion> recuperadas =
+        RespaldoLlamada::Recuperar(QFileInfo(Rutas::ArchivoLlamadas()).absolutePath(), registro,
+                                   Ajustes::Leer(Ajuste::NoAceptar));
     for (const RespaldoLlamada::Recuperacion& recuperada : recuperadas) {
         // The log now holds a call of the period, even if start-up had to create it.
         if (recuperada.Estado == RespaldoLlamada::Recuperacion::Resultado::Guardada)

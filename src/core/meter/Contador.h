@@ -142,10 +142,10 @@ private:
     /** Emits the notice; false when the program is to end meanwhile. */
     bool Notificar(TipoAviso tipo, const QString& texto);
     /**
-     * Start-up, before the rollover: what a killed rewrite left beside the logs
-     * goes, and the calls left on disk are stored. False when the program is to end.
+     * Start-up: the calls left on disk are stored in `registro`, each notice told.
+     * False when the program is to end.
      */
-    bool RecuperarLlamadas(bool& habiaRegistro);
+    bool RecuperarLlamadas(const QString& registro, bool& habiaRegistro);
     bool RenovarPeriodo(QDate hoy, QDate inicio, QDate final, bool habiaRegistro);
     /** The rollover from the step its journal records; false when the program is to end. */
     bool ContinuarRenovacion(DiarioRenovacion diario);

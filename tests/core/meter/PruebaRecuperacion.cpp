@@ -217,6 +217,37 @@ private slots:
         QVERIFY(Banco::Restos().isEmpty());
     }
 
+    void recuperadaTrasUnaRenovacionInterrumpida()
+    {
+        // The last start was cut short after copying the ended period's log, and a call of that
+        // period waits on disk: it joins the copy, and the log is still emptied.
+        const Ajustes::Valores ajustes = {{Ajuste::Negociacion, "0"},
+                                          {Ajuste::FechaInicio, "1/3/1999"},
+                                          {Ajuste::FechaFinal, "31/3/1999"}};
+        const QDateTime inicio(QDate(1999, 3, 31), QTime(22, 0));
+        const QByteArray recuperada = LineaDeUnaParada(inicio, 90, ajustes);
+        const QByteArray otra = "#1999-03-10#,#10:00:00#,#00:05:00#,300,55.1,\"Provincial\"\r\n";
+
+        Banco banco(QDateTime(QDate(1999, 4, 2), QTime(9, 0)));
+        banco.Ajustar(ajustes);
+        Banco::Poner(Rutas::ArchivoLlamadas(), otra);
+        banco.Medidor->InterrumpirAntesDe(Contador::PasoRenovacion::Vaciado);
+        QVERIFY(!banco.Medidor->Arrancar());
+        QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), otra);
+        QCOMPARE(banco.Registro(), otra);
+        Banco::Poner(Banco::Respaldo(QStringLiteral(".pendiente")),
+                     RespaldoLlamada::Codificar({inicio, 0, QStringLiteral("Metropolitana"),
+                                                 *Ajustes::LeerByte(Ajuste::IVA),
+                                                 *Ajustes::LeerByte(Ajuste::CuantoIVA),
+                                                 inicio.addSecs(90)}));
+
+        QVERIFY(banco.Rearrancar(QDateTime(QDate(1999, 4, 2), QTime(9, 5))));
+        QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), otra + recuperada);
+        QCOMPARE(banco.Registro(), QByteArray());
+        QVERIFY(Banco::Restos().isEmpty());
+        QCOMPARE(banco.AvisosDe(Tipo::Critico), 0);
+    }
+
     void respaldoDanado_data()
     {
         QTest::addColumn<QByteArray>("bytes");
