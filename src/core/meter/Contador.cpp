@@ -388,11 +388,11 @@ Tarifas::EstadoLlamada Contador::Calcular(const QDateTime& ahora)
 
 void Contador::CalcularCifras()
 {
-    m_MomentoCifras = AhoraEntero();
-    const Tarifas::EstadoLlamada estado = Calcular(m_MomentoCifras);
+    const QDateTime momento = AhoraEntero();
+    const Tarifas::EstadoLlamada estado = Calcular(momento);
     // The checkpoint holds the very moment of these figures: a stop there stores the same call.
     if (m_ConRespaldo)
-        m_Respaldo->Anotar(m_MomentoCifras);
+        m_Respaldo->Anotar(momento);
     Tarifas::SegundosLlamada = estado.SegundosLlamada;
     Tarifas::Facturados = estado.Facturados;
     m_Estado = estado;

@@ -67,7 +67,9 @@ public:
 
     /**
      * Start-up: repairs and reads the settings into the module variables, tells
-     * what was repaired and rolls an ended billing period over. False when the
+     * what was repaired, removes what a killed rewrite left beside the logs,
+     * stores the calls a crash left on disk (in the period they belong to) and
+     * rolls an ended billing period over. False when the
      * program cannot start (after a notice that says why) or was asked to end
      * while a notice waited.
      */
@@ -90,7 +92,8 @@ public:
     void PonerTarifa(const QString& tarifa);
 
     bool EnCurso() const { return m_EnCurso; }
-    /** Starts a call now; plays the start sound when chosen. */
+    /** Starts a call now and keeps it on disk until it is stored; plays the start sound when
+     * chosen. */
     void Iniciar();
     /** The figures at the current whole second; plays the alerts that are due. */
     const Cifras& Tick();
@@ -171,7 +174,6 @@ private:
     /** The running call on disk; it outlives a crash, and a call that cannot be stored. */
     std::unique_ptr<RespaldoLlamada> m_Respaldo;
     bool m_ConRespaldo = false;
-    QDateTime m_MomentoCifras; ///< the moment of the last figures
 
     qint64 m_LargoArranque = 0; ///< FechaFinal − FechaInicio in days, as start-up read them
     bool m_Terminando = false;
