@@ -4,12 +4,14 @@
 #include "calllog/CerrojoRegistro.h"
 #include "common/ErroresArchivo.h"
 #include "common/ErroresInyectados.h"
+#include "common/Reloj.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -733,6 +735,53 @@ QString MotivoDemasiadoGrande(qint64 tamano)
         .arg(MaximoLlamadas);
 }
 
+/** Where the last line begins: past the last line break, or the size when the file ends in one. */
+qsizetype InicioUltimaLinea(const QByteArray& bytes)
+{
+    qsizetype i = bytes.size();
+    while (i > 0 && bytes.at(i - 1) != '\n' && bytes.at(i - 1) != '\r')
+        --i;
+    return i;
+}
+
+/**
+ * Saves the torn last line of the log ruta, byte for byte, into a new file
+ * beside it ("<log>.linea-cortada-AAAAMMDD-HHMMSS", never over another one) and
+ * puts it on disk. Escritura::Archivo names the new file when it succeeds.
+ */
+Escritura ApartarLineaCortada(const QString& ruta, const QByteArray& linea)
+{
+    const QString base = ruta + QStringLiteral(".linea-cortada-") +
+                         Reloj::Actual().Ahora().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString nombre = base;
+    for (int n = 2;; ++n) {
+        QFile aparte(nombre);
+        if (aparte.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            int error = EscribirDescriptor(aparte, linea, nombre);
+            if (error == 0)
+                error = SincronizarDescriptor(aparte, nombre);
+            if (error != 0) {
+                aparte.close();
+                QFile::remove(nombre);
+                return Fallo(ruta, QStringLiteral("Su última línea está cortada y no se ha "
+                                                  "podido apartar en «%1»: %2 La llamada no se "
+                                                  "ha guardado y el archivo sigue como estaba.")
+                                       .arg(QDir::toNativeSeparators(nombre),
+                                            ErroresArchivo::Motivo(error)));
+            }
+            aparte.close();
+            SincronizarCarpeta(nombre);
+            return Escritura{true, nombre, QString()};
+        }
+        if (!QFileInfo::exists(nombre) || n > 1000)
+            return Fallo(ruta, QStringLiteral("Su última línea está cortada y no se ha podido "
+                                              "apartar en «%1»: %2. La llamada no se ha "
+                                              "guardado y el archivo sigue como estaba.")
+                                   .arg(QDir::toNativeSeparators(nombre), aparte.errorString()));
+        nombre = base + QLatin1Char('.') + QString::number(n);
+    }
+}
+
 } // namespace
 
 Lectura Leer(const QString& ruta)
@@ -819,7 +868,7 @@ Escritura Anadir(const QString& ruta, const Llamada& llamada)
         return Fallo(ruta, QStringLiteral("No se puede guardar la llamada en él: ") +
                                ErroresArchivo::MotivoNoRegular(ruta));
 #endif
-    const qint64 tamano = archivo.size();
+    qint64 tamano = archivo.size();
     if (tamano > MaximoBytesArchivo)
         return Fallo(ruta, MotivoDemasiadoGrande(tamano) +
                                QStringLiteral(" La llamada no se ha guardado."));
@@ -832,10 +881,29 @@ Escritura Anadir(const QString& ruta, const Llamada& llamada)
             return Fallo(ruta, QStringLiteral("Ya tiene %1 llamadas, el máximo; la llamada no se "
                                               "ha guardado.")
                                    .arg(MaximoLlamadas));
+        qsizetype corte = InicioUltimaLinea(actual);
+        const QByteArray ultima = actual.mid(corte);
+        if (!ultima.isEmpty() && ContarLineas(ultima) > 0 && !LeerBytes(ultima).Correcta) {
+            // Torn by a crash in the middle of an append: closing it would leave a line no
+            // reader accepts, and the whole log refused from then on. It goes into a file of
+            // its own, and the call follows the last whole one.
+            const Escritura aparte = ApartarLineaCortada(ruta, ultima);
+            if (!aparte.Correcta)
+                return aparte;
+            Recortar(archivo, corte);
+            tamano = corte;
+            if (archivo.size() != tamano)
+                return Fallo(ruta, QStringLiteral("No se ha podido quitar del archivo su última "
+                                                  "línea, que estaba cortada (se conserva "
+                                                  "en «%1»). La llamada no se ha guardado.")
+                                       .arg(QDir::toNativeSeparators(aparte.Archivo)));
+        } else {
+            corte = actual.size();
+        }
         // A crash or an editor may have left the last line without its line break.
-        if (actual.endsWith('\r'))
+        if (corte > 0 && actual.at(corte - 1) == '\r')
             datos = "\n";
-        else if (!actual.endsWith('\n'))
+        else if (corte > 0 && actual.at(corte - 1) != '\n')
             datos = "\r\n";
     }
     datos += *linea;
@@ -873,6 +941,34 @@ Escritura Vaciar(const QString& ruta)
         return Fallo(ruta,
                      QStringLiteral("%1 El archivo sigue como estaba.").arg(cerrojo.Motivo()));
     return EscribirBytes(ruta, QByteArray());
+}
+
+QStringList QuitarTemporales(const QString& ruta)
+{
+    const QFileInfo registro(ruta);
+    const QDir carpeta = registro.absoluteDir();
+    const QString nombre = registro.fileName();
+    const QStringList candidatos =
+        carpeta.entryList({nombre + QStringLiteral(".??????")},
+                          QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    QStringList quitados;
+    if (candidatos.isEmpty())
+        return quitados;
+    const CerrojoRegistro cerrojo(ruta);
+    if (!cerrojo.Tomado())
+        return quitados;
+    for (const QString& candidato : candidatos) {
+        const QStringView cola = QStringView(candidato).mid(nombre.size() + 1);
+        // QTemporaryFile fills its XXXXXX with ASCII letters only.
+        const bool esTemporal = std::all_of(cola.begin(), cola.end(), [](QChar c) {
+            return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                   (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+        });
+        const QFileInfo info(carpeta.filePath(candidato));
+        if (esTemporal && info.isFile() && !info.isSymLink() && QFile::remove(info.filePath()))
+            quitados.append(candidato);
+    }
+    return quitados;
 }
 
 Escritura Copiar(const QString& origen, const QString& destino)

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -62,7 +63,9 @@ std::optional<QByteArray> Codificar(const Llamadas& lista, QString* motivo = nul
 /**
  * Appends one line in one write, flushed to disk; creates the file when
  * missing. A last line left without its CR LF is closed first, so the new call
- * gets a line of its own. Refused when the file already holds MaximoLlamadas lines.
+ * gets a line of its own; one that does not read as a call (torn by a crash) is
+ * moved into "<log>.linea-cortada-AAAAMMDD-HHMMSS" beside the log, and the call
+ * follows the last whole line. Refused when the file already holds MaximoLlamadas lines.
  */
 Escritura Anadir(const QString& ruta, const Llamada& llamada);
 /**
@@ -75,6 +78,14 @@ Escritura Escribir(const QString& ruta, const Llamadas& lista);
 Escritura Vaciar(const QString& ruta);
 /** Copies origen over destino atomically; a failed copy leaves destino as it was. */
 Escritura Copiar(const QString& origen, const QString& destino);
+
+/**
+ * Removes what a rewrite killed half way leaves beside the log ruta: QSaveFile's
+ * temporary files, "<log>.XXXXXX" (six ASCII letters), regular files only.
+ * Holds the log's lock meanwhile, so that no rewrite under way loses its file.
+ * Returns the names removed.
+ */
+QStringList QuitarTemporales(const QString& ruta);
 
 /** Billed seconds as a record holds them: limited to −32 768 … 32 767. */
 qint16 SegundosRegistrables(qint64 segundos);

@@ -9,6 +9,7 @@
 #include "meter/DiarioRenovacion.h"
 #include "meter/RegistroLlamada.h"
 #include "meter/Renovacion.h"
+#include "meter/RespaldoLlamada.h"
 #include "settings/Ajustes.h"
 #include "tariffs/FranjaVigente.h"
 
@@ -31,6 +32,9 @@ QDateTime AhoraEntero()
 Contador::Contador(QObject* padre)
     : QObject(padre)
 {}
+
+// A running call's file stays behind: the next start stores it.
+Contador::~Contador() = default;
 
 // ---------------------------------------------------------------------------
 // Start-up
@@ -77,7 +81,42 @@ bool Contador::Arrancar()
                        .arg(reparacion.Claves.join(QStringLiteral(", ")))))
         return false;
 
-    return RenovarPeriodo(hoy, *inicio, *final, habiaRegistro);
+    // The single-instance lock is held by now: no other meter is rewriting them.
+    ArchivoLlamadas::QuitarTemporales(Rutas::ArchivoLlamadas());
+    ArchivoLlamadas::QuitarTemporales(Rutas::ArchivoAntiguas());
+
+    // Before the rollover: a call left on disk belongs to the period it started in. When an
+    // unfinished rollover has already copied the log, appending to it now would keep it from
+    // being emptied (it no longer matches the copy): the call joins the copy afterwards.
+    QString motivo;
+    const std::optional<DiarioRenovacion> diario = DiarioRenovacion::Leer(motivo);
+    const bool yaCopiadas =
+        diario && diario->Copiar && diario->Hecho == DiarioRenovacion::Paso::Copiada;
+    bool conRegistro = habiaRegistro;
+    if (!yaCopiadas && !RecuperarLlamadas(Rutas::ArchivoLlamadas(), conRegistro))
+        return false;
+    if (!RenovarPeriodo(hoy, *inicio, *final, conRegistro))
+        return false;
+    return !yaCopiadas || RecuperarLlamadas(Rutas::ArchivoAntiguas(), conRegistro);
+}
+
+bool Contador::RecuperarLlamadas(const QString& registro, bool& habiaRegistro)
+{
+    const QList<RespaldoLlamada::Recuperacion> recuperadas =
+        RespaldoLlamada::Recuperar(QFileInfo(Rutas::ArchivoLlamadas()).absolutePath(), registro,
+                                   Ajustes::Leer(Ajuste::NoAceptar));
+    for (const RespaldoLlamada::Recuperacion& recuperada : recuperadas) {
+        // The log now holds a call of the period, even if start-up had to create it.
+        if (recuperada.Estado == RespaldoLlamada::Recuperacion::Resultado::Guardada)
+            habiaRegistro = true;
+    }
+    for (const RespaldoLlamada::Recuperacion& recuperada : recuperadas) {
+        if (!recuperada.Mensaje.isEmpty() &&
+            !Notificar(recuperada.EsError() ? TipoAviso::Critico : TipoAviso::Informacion,
+                       recuperada.Mensaje))
+            return false;
+    }
+    return true;
 }
 
 bool Contador::RenovarPeriodo(QDate hoy, QDate inicio, QDate final, bool habiaRegistro)
@@ -317,6 +356,20 @@ void Contador::Iniciar()
         }
     }
 
+    // On disk from its first second, so that a crash does not take the call with it.
+    m_Respaldo =
+        std::make_unique<RespaldoLlamada>(QFileInfo(Rutas::ArchivoLlamadas()).absolutePath());
+    RespaldoLlamada::Datos datos;
+    datos.Inicio = ahora;
+    datos.Negociacion = Tarifas::Negociacion;
+    datos.Tarifa = Tarifas::Tarifa;
+    datos.IVA = Tarifas::IVA;
+    datos.CuantoIVA = Tarifas::CuantoIVA;
+    datos.UltimoTick = ahora;
+    m_ConRespaldo = m_Respaldo->Comenzar(datos);
+    if (!m_ConRespaldo)
+        qWarning("%s", qPrintable(m_Respaldo->Motivo()));
+
     if (Ajustes::LeerInterruptor(Ajuste::InicioSINO))
         emit Sonar(Ajustes::Leer(Ajuste::InicioSonido));
 }
@@ -339,7 +392,11 @@ Tarifas::EstadoLlamada Contador::Calcular(const QDateTime& ahora)
 
 void Contador::CalcularCifras()
 {
-    const Tarifas::EstadoLlamada estado = Calcular(AhoraEntero());
+    const QDateTime momento = AhoraEntero();
+    const Tarifas::EstadoLlamada estado = Calcular(momento);
+    // The checkpoint holds the very moment of these figures: a stop there stores the same call.
+    if (m_ConRespaldo)
+        m_Respaldo->Anotar(momento);
     Tarifas::SegundosLlamada = estado.SegundosLlamada;
     Tarifas::Facturados = estado.Facturados;
     m_Estado = estado;
@@ -404,9 +461,16 @@ void Contador::Parar(bool avisos)
     if (!m_HayCifras)
         CalcularCifras();
 
-    if (RegistroLlamada::SeGuarda(m_Estado.SegundosLlamada, noAceptar))
+    if (RegistroLlamada::SeGuarda(m_Estado.SegundosLlamada, noAceptar)) {
         m_Pendientes.append(
             RegistroLlamada::Construir(m_DiaLlamada, m_InicioLlamada, m_Estado, Tarifas::Tarifa));
+        // Its file waits beside the log until the call is stored, across any end of the program.
+        m_ArchivosPendientes.append(m_ConRespaldo ? m_Respaldo->Apartar() : QString());
+    } else if (m_ConRespaldo) {
+        m_Respaldo->Terminar();
+    }
+    m_Respaldo.reset();
+    m_ConRespaldo = false;
     GuardarPendientes(avisos);
 
     if (avisos && Ajustes::LeerInterruptor(Ajuste::FinalSINO))
@@ -433,6 +497,10 @@ bool Contador::GuardarPendientes(bool avisos)
             return false;
         }
         m_Pendientes.removeFirst();
+        // Only now: a crash before this leaves a file the next start finds already stored.
+        const QString archivo = m_ArchivosPendientes.takeFirst();
+        if (!archivo.isEmpty())
+            QFile::remove(archivo);
     }
     return true;
 }
@@ -464,6 +532,11 @@ QList<Contador::Pregunta> Contador::PreguntasDeSalida()
 
 void Contador::Salir()
 {
+    // The user chose to leave the running call unstored.
+    if (m_EnCurso && m_ConRespaldo)
+        m_Respaldo->Terminar();
+    m_Respaldo.reset();
+    m_ConRespaldo = false;
     m_EnCurso = false;
     m_Terminando = true;
 }

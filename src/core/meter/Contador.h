@@ -13,8 +13,12 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
+#include <memory>
 #include <optional>
+
+class RespaldoLlamada;
 
 /**
  * The meter without its window: start-up (the settings with their repair, the
@@ -62,10 +66,13 @@ public:
     };
 
     explicit Contador(QObject* padre = nullptr);
+    ~Contador() override;
 
     /**
      * Start-up: repairs and reads the settings into the module variables, tells
-     * what was repaired and rolls an ended billing period over. False when the
+     * what was repaired, removes what a killed rewrite left beside the logs,
+     * stores the calls a crash left on disk (in the period they belong to) and
+     * rolls an ended billing period over. False when the
      * program cannot start (after a notice that says why) or was asked to end
      * while a notice waited.
      */
@@ -88,7 +95,8 @@ public:
     void PonerTarifa(const QString& tarifa);
 
     bool EnCurso() const { return m_EnCurso; }
-    /** Starts a call now; plays the start sound when chosen. */
+    /** Starts a call now and keeps it on disk until it is stored; plays the start sound when
+     * chosen. */
     void Iniciar();
     /** The figures at the current whole second; plays the alerts that are due. */
     const Cifras& Tick();
@@ -174,6 +182,11 @@ private:
     bool GuardarPendientes(bool avisos);
     /** Emits the notice; false when the program is to end meanwhile. */
     bool Notificar(TipoAviso tipo, const QString& texto);
+    /**
+     * Start-up: the calls left on disk are stored in `registro`, each notice told.
+     * False when the program is to end.
+     */
+    bool RecuperarLlamadas(const QString& registro, bool& habiaRegistro);
     bool RenovarPeriodo(QDate hoy, QDate inicio, QDate final, bool habiaRegistro);
     /** The rollover from the step its journal records; false when the program is to end. */
     bool ContinuarRenovacion(DiarioRenovacion diario);
@@ -194,6 +207,11 @@ private:
     Tarifas::EstadoLlamada m_Estado;
     Cifras m_Cifras;
     Llamadas m_Pendientes;
+    /** The checkpoint file of each kept call (empty when it has none), removed once stored. */
+    QStringList m_ArchivosPendientes;
+    /** The running call on disk; it outlives a crash, and a call that cannot be stored. */
+    std::unique_ptr<RespaldoLlamada> m_Respaldo;
+    bool m_ConRespaldo = false;
 
     qint64 m_LargoArranque = 0; ///< FechaFinal − FechaInicio in days, as start-up read them
     bool m_Terminando = false;

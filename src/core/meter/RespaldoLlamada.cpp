@@ -266,6 +266,18 @@ void RespaldoLlamada::Conservar()
     }
 }
 
+QString RespaldoLlamada::Apartar()
+{
+    Conservar();
+    if (!QFileInfo::exists(m_Ruta))
+        return QString();
+    const QString aparte = NombreLibre(m_Ruta + QStringLiteral(".pendiente"));
+    if (!QFile::rename(m_Ruta, aparte))
+        return m_Ruta;
+    SincronizarCarpeta(QFileInfo(m_Ruta).absolutePath());
+    return aparte;
+}
+
 bool RespaldoLlamada::Escribir()
 {
     const QByteArray registro = CodificarMs(m_Datos, m_InicioMs, m_UltimoMs);

@@ -80,6 +80,13 @@ public:
     void Terminar();
     /** The call could not be stored: the file stays, so that the next start stores it. */
     void Conservar();
+    /**
+     * The call is about to be stored, or waits to be: the file is closed and set
+     * aside under a name Recuperar knows (a new call then starts a file of its own).
+     * Returns where the file is now, to be removed once the call is stored; empty
+     * when there is none.
+     */
+    QString Apartar();
 
     int Escrituras() const { return m_Escrituras; }
     int Sincronizaciones() const { return m_Sincronizaciones; }

@@ -33,7 +33,9 @@ AvisoTerminacion::AvisoTerminacion(QObject* padre)
     accion.sa_handler = AlRecibirSenal;
     sigemptyset(&accion.sa_mask);
     accion.sa_flags = SA_RESTART;
-    if (::sigaction(SIGTERM, &accion, nullptr) != 0) {
+    // SIGHUP: the terminal or the session that started the program has gone.
+    if (::sigaction(SIGTERM, &accion, nullptr) != 0 || ::sigaction(SIGHUP, &accion, nullptr) != 0) {
+        std::signal(SIGTERM, SIG_DFL);
         ::close(Tuberia[0]);
         ::close(Tuberia[1]);
         Tuberia[0] = Tuberia[1] = -1;
@@ -48,6 +50,7 @@ AvisoTerminacion::~AvisoTerminacion()
     if (!m_Notificador)
         return;
     std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGHUP, SIG_DFL);
     ::close(Tuberia[0]);
     ::close(Tuberia[1]);
     Tuberia[0] = Tuberia[1] = -1;

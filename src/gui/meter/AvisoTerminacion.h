@@ -6,7 +6,7 @@
 class QSocketNotifier;
 
 /**
- * Turns SIGTERM into a signal of the event loop (through a pipe written by the
+ * Turns SIGTERM and SIGHUP into a signal of the event loop (through a pipe written by the
  * signal handler), so that the program can store a running call before it
  * ends. Only one lives at a time; destroying it brings back the default action.
  */

@@ -658,12 +658,22 @@ void Form1::TerminarSesion()
     m_Contador->TerminarSesion();
     Terminar();
     close();
-    // Before the event loop runs, quit() ends nothing: the box start-up waits on is closed
-    // here, and start-up stops after it.
-    if (m_Arrancando) {
-        if (auto* caja = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            caja->reject();
+    // A window or box open (options, a question, the log) holds an event loop of its own
+    // that quit() may leave running: each is closed, the innermost first, so that main ends.
+    // Before the main loop runs this is also what stops start-up at the box it waits on.
+    for (int vueltas = 0; vueltas < 32; ++vueltas) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            break;
+        // close() lets a message box answer with its Esc button, never with Yes.
+        modal->close();
+        if (auto* dialogo = qobject_cast<QDialog*>(modal); dialogo && dialogo->isVisible())
+            dialogo->reject();
+        else if (modal->isVisible())
+            modal->hide();
     }
+    // Unlike quit(), a window that refuses to close cannot hold this back.
+    QCoreApplication::exit(0);
 }
 
 void Form1::Terminar()

@@ -3,10 +3,12 @@
 #include "SistemaArchivosPequeno.h"
 #include "calllog/ArchivoLlamadas.h"
 #include "common/ErroresInyectados.h"
+#include "support/core/RelojSimulado.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <cerrno>
@@ -407,8 +409,8 @@ private slots:
         QTest::newRow("última línea completa") << l << l + l;
         QTest::newRow("última línea sin CR LF") << sinSalto << l + l;
         QTest::newRow("última línea con CR sin LF") << sinSalto + "\r" << l + l;
-        QTest::newRow("línea cortada por un corte de luz")
-            << l + "#1999-05-2" << l + "#1999-05-2\r\n" + l;
+        // The torn line goes aside (see LineaCortadaSeAparta); the log stays readable.
+        QTest::newRow("línea cortada por un corte de luz") << l + "#1999-05-2" << l + l;
     }
 
     void AnadirCierraLaUltimaLinea()
@@ -423,6 +425,115 @@ private slots:
                                                        456000, QStringLiteral("Provincial")));
         QVERIFY2(escritura.Correcta, qPrintable(escritura.Motivo));
         QCOMPARE(Contenido(ruta), despues);
+    }
+
+    void LineaCortadaSeAparta_data()
+    {
+        QTest::addColumn<QByteArray>("antes");
+        QTest::addColumn<QByteArray>("cortada");
+
+        const QByteArray l = LineaEjemplo();
+        QTest::newRow("cortada en la fecha") << l + l << QByteArray("#1999-05-2");
+        QTest::newRow("cortada en la tarifa") << l << l.left(l.size() - 6);
+        QTest::newRow("cortada tras un CR") << l.left(l.size() - 1) << QByteArray("#19");
+        QTest::newRow("la única línea, cortada") << QByteArray() << QByteArray("#1999-05-23#,#1");
+        QTest::newRow("bytes sin sentido") << l << QByteArray("\x01\xff basura");
+    }
+
+    void LineaCortadaSeAparta()
+    {
+        QFETCH(QByteArray, antes);
+        QFETCH(QByteArray, cortada);
+        const RelojSimulado reloj(QDateTime(QDate(1999, 5, 24), QTime(9, 8, 7)));
+        QTemporaryDir carpeta;
+        const QString ruta = carpeta.filePath(QStringLiteral("llamadas.rdl"));
+        QVERIFY(Poner(ruta, antes + cortada));
+        QVERIFY(!Leer(ruta).Correcta);
+        // A file of the same name from an earlier crash is never overwritten.
+        const QString primera = ruta + QStringLiteral(".linea-cortada-19990524-090807");
+        QVERIFY(Poner(primera, "anterior"));
+
+        const Llamada llamada =
+            Hacer("1999-05-24", "09:00:00", "00:08:07", 487, 512300, QStringLiteral("Local"));
+        const Escritura escritura = Anadir(ruta, llamada);
+        QVERIFY2(escritura.Correcta, qPrintable(escritura.Motivo));
+
+        const Lectura lectura = Leer(ruta);
+        QVERIFY2(lectura.Correcta, qPrintable(lectura.Motivo));
+        QByteArray esperado = antes;
+        if (esperado.endsWith('\r'))
+            esperado += '\n';
+        QCOMPARE(Contenido(ruta), esperado + *CodificarLinea(llamada));
+        QCOMPARE(Contenido(primera), QByteArray("anterior"));
+        QCOMPARE(Contenido(primera + QStringLiteral(".2")), cortada);
+        QCOMPARE(QDir(carpeta.path()).entryList(QDir::Files).size(), 3);
+    }
+
+    void LineaCortadaQueNoSePuedeApartar()
+    {
+        const RelojSimulado reloj(QDateTime(QDate(1999, 5, 24), QTime(9, 8, 7)));
+        QTemporaryDir carpeta;
+        const QString ruta = carpeta.filePath(QStringLiteral("llamadas.rdl"));
+        const QByteArray antes = LineaEjemplo() + "#1999-05-2";
+        QVERIFY(Poner(ruta, antes));
+        const QString aparte = QStringLiteral(".linea-cortada-19990524-090807");
+        ErroresInyectados::Inyectar(ErroresInyectados::Operacion::Escritura, ENOSPC, aparte);
+        const Escritura escritura = Anadir(ruta, Hacer("1999-05-24", "09:00:00", "00:08:07", 487,
+                                                       512300, QStringLiteral("Local")));
+        ErroresInyectados::Quitar();
+
+        // Refused, and the log keeps its line: nothing is thrown away.
+        QVERIFY(!escritura.Correcta);
+        QVERIFY2(escritura.Motivo.contains(QStringLiteral("cortada")),
+                 qPrintable(escritura.Motivo));
+        QCOMPARE(Contenido(ruta), antes);
+        QCOMPARE(QDir(carpeta.path()).entryList(QDir::Files), QStringList{"llamadas.rdl"});
+    }
+
+    void QuitarTemporalesDeUnaReescrituraMatada()
+    {
+        QTemporaryDir carpeta;
+        const QDir dir(carpeta.path());
+        const QString ruta = dir.filePath(QStringLiteral("llamadas.rdl"));
+        QVERIFY(Poner(ruta, LineaEjemplo()));
+        // Two left behind, named as QSaveFile names them.
+        QStringList dejados;
+        for (int i = 0; i < 2; ++i) {
+            QTemporaryFile temporal(ruta + QStringLiteral(".XXXXXX"));
+            temporal.setAutoRemove(false);
+            QVERIFY(temporal.open());
+            temporal.write(LineaEjemplo().left(20));
+            dejados.append(QFileInfo(temporal.fileName()).fileName());
+        }
+        const QStringList ajenos = {
+            "llamadas.rdl.Copia1",
+            "llamadas.rdl.abc12X",
+            "llamadas.rdl.abcde",
+            "llamadas.rdl.abcdefg",
+            "antiguas.rdl.AbCdEf",
+            "llamadas.rdlXAbCdEf",
+            "xllamadas.rdl.AbCdEf",
+            "llamadas.rdl.linea-cortada-19990523-120000",
+            "llamadas-danado-19990523-120000.rdl",
+        };
+        for (const QString& ajeno : ajenos)
+            QVERIFY(Poner(dir.filePath(ajeno), "de otro"));
+        // Neither a folder nor a link of that name, nor what the link points to.
+        QVERIFY(dir.mkdir(QStringLiteral("llamadas.rdl.CARPET")));
+        QVERIFY(QFile::link(ruta, dir.filePath(QStringLiteral("llamadas.rdl.Enlace"))));
+
+        QStringList quitados = QuitarTemporales(ruta);
+        quitados.sort();
+        dejados.sort();
+        QCOMPARE(quitados, dejados);
+        for (const QString& dejado : std::as_const(dejados))
+            QVERIFY(!dir.exists(dejado));
+        for (const QString& ajeno : ajenos)
+            QVERIFY2(Contenido(dir.filePath(ajeno)) == "de otro", qPrintable(ajeno));
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("llamadas.rdl.CARPET"))).isDir());
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("llamadas.rdl.Enlace"))).isSymLink());
+        QCOMPARE(Contenido(ruta), LineaEjemplo());
+        QVERIFY(QuitarTemporales(ruta).isEmpty());
     }
 
     void AnadirAlFinalDeUnaListaLarga()

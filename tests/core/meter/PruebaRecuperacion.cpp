@@ -1,0 +1,430 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A running call that outlives the program: the meter keeps it on disk while it runs, and the
+// next start stores it. "Crash" is the meter destroyed mid-call without a stop, which leaves
+// the disk exactly as a kill -9 would (the checkpoint is written straight to its descriptor).
+#include "support/core/EntornoPrueba.h"
+#include "support/core/RelojSimulado.h"
+
+#include "common/Rutas.h"
+#include "meter/Contador.h"
+#include "meter/RespaldoLlamada.h"
+#include "settings/Ajustes.h"
+#include "settings/ClavesAjustes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+struct AvisoDado
+{
+    Contador::TipoAviso Tipo;
+    QString Texto;
+};
+
+/** A fresh home and clock; the meter can be killed and started again within it. */
+struct Banco
+{
+    explicit Banco(const QDateTime& ahora)
+        : Reloj(ahora)
+    {
+        Nuevo();
+    }
+
+    void Nuevo()
+    {
+        Medidor = std::make_unique<Contador>();
+        QObject::connect(Medidor.get(), &Contador::Avisar,
+                         [this](Contador::TipoAviso tipo, const QString& texto) {
+                             Avisos.append({tipo, texto});
+                         });
+    }
+
+    /** The program ends without storing anything: only the disk stays. */
+    void Matar() { Medidor.reset(); }
+
+    /** Killed, then started again at `cuando`. */
+    bool Rearrancar(const QDateTime& cuando)
+    {
+        Matar();
+        Reloj.Poner(cuando);
+        Avisos.clear();
+        Nuevo();
+        return Medidor->Arrancar();
+    }
+
+    void Ajustar(const Ajustes::Valores& ajustes = {})
+    {
+        QVERIFY(Ajustes::ValoresPorDefecto(Reloj.Hoy()));
+        QVERIFY(Ajustes::EscribirVarios(ajustes).empty());
+    }
+
+    void Llamada(int segundos)
+    {
+        Medidor->Iniciar();
+        for (int i = 0; i < segundos; ++i) {
+            Reloj.Avanzar(1);
+            Medidor->Tick();
+        }
+    }
+
+    static QByteArray Leer(const QString& ruta)
+    {
+        QFile archivo(ruta);
+        if (!archivo.open(QIODevice::ReadOnly))
+            return QByteArrayLiteral("<no existe>");
+        return archivo.readAll();
+    }
+    static void Poner(const QString& ruta, const QByteArray& bytes)
+    {
+        QFile archivo(ruta);
+        QVERIFY(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(archivo.write(bytes), bytes.size());
+    }
+    QByteArray Registro() const { return Leer(Rutas::ArchivoLlamadas()); }
+    static QString Respaldo(const QString& sufijo = QString())
+    {
+        return QDir(Rutas::CarpetaDatos()).filePath(RespaldoLlamada::NombreArchivo + sufijo);
+    }
+    /** The files the checkpoint left beside the log. */
+    static QStringList Restos()
+    {
+        return QDir(Rutas::CarpetaDatos())
+            .entryList({RespaldoLlamada::NombreArchivo + QLatin1Char('*')}, QDir::Files);
+    }
+    int AvisosDe(Contador::TipoAviso tipo) const
+    {
+        int n = 0;
+        for (const AvisoDado& aviso : Avisos)
+            n += aviso.Tipo == tipo ? 1 : 0;
+        return n;
+    }
+
+    EntornoPrueba Entorno;
+    RelojSimulado Reloj;
+    std::unique_ptr<Contador> Medidor;
+    QList<AvisoDado> Avisos;
+};
+
+using Tipo = Contador::TipoAviso;
+
+const QDate Sabado(1999, 5, 22);
+const QDate Martes(1999, 5, 25);
+
+/** What a meter that was not killed stores for the same call: the line a recovery must match. */
+QByteArray LineaDeUnaParada(const QDateTime& inicio, int segundos, const Ajustes::Valores& ajustes)
+{
+    Banco banco(inicio);
+    banco.Ajustar(ajustes);
+    if (!banco.Medidor->Arrancar())
+        return "<no arranca>";
+    banco.Llamada(segundos);
+    banco.Medidor->Parar(false);
+    return banco.Registro();
+}
+
+} // namespace
+
+class PruebaRecuperacion : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
+
+    void respaldoMientrasDuraLaLlamada()
+    {
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar({{Ajuste::Negociacion, "0"}});
+        QVERIFY(banco.Medidor->Arrancar());
+        banco.Llamada(30);
+        QCOMPARE(Banco::Restos(), QStringList{RespaldoLlamada::NombreArchivo});
+        const std::optional<RespaldoLlamada::Datos> datos =
+            RespaldoLlamada::Decodificar(Banco::Leer(Banco::Respaldo()));
+        QVERIFY(datos);
+        QCOMPARE(datos->Inicio, QDateTime(Martes, QTime(10, 0)));
+        QCOMPARE(datos->UltimoTick, QDateTime(Martes, QTime(10, 0, 30)));
+        banco.Medidor->Parar(false);
+        QVERIFY(Banco::Restos().isEmpty());
+        QCOMPARE(banco.Registro().count("\r\n"), 1);
+    }
+
+    void recuperadaTrasMedianoche()
+    {
+        // Interprovincial from Saturday 23:59:30 into Sunday, killed after 60 s.
+        const Ajustes::Valores ajustes = {{Ajuste::Negociacion, "0"},
+                                          {Ajuste::Tarifa, "Interprovincial"}};
+        const QDateTime inicio(Sabado, QTime(23, 59, 30));
+        const QByteArray esperada = LineaDeUnaParada(inicio, 60, ajustes);
+        QVERIFY2(esperada.startsWith("#1999-05-22#,#23:59:30#,#00:01:00#,60,"), esperada);
+
+        Banco banco(inicio);
+        banco.Ajustar(ajustes);
+        QVERIFY(banco.Medidor->Arrancar());
+        banco.Llamada(60);
+        QVERIFY(banco.Rearrancar(QDateTime(Sabado.addDays(1), QTime(9, 0))));
+        QCOMPARE(banco.Registro(), esperada);
+        QVERIFY(Banco::Restos().isEmpty());
+        QCOMPARE(banco.Avisos.size(), 1);
+        QCOMPARE(banco.Avisos[0].Tipo, Tipo::Informacion);
+        QVERIFY2(banco.Avisos[0].Texto.contains(QStringLiteral("00:01:00")),
+                 qPrintable(banco.Avisos[0].Texto));
+        QVERIFY2(banco.Avisos[0].Texto.contains(QStringLiteral("23:59:30")),
+                 qPrintable(banco.Avisos[0].Texto));
+        // Started once more: nothing left to recover, nothing stored twice.
+        QVERIFY(banco.Rearrancar(QDateTime(Sabado.addDays(1), QTime(9, 5))));
+        QCOMPARE(banco.Registro(), esperada);
+        QVERIFY(banco.Avisos.isEmpty());
+    }
+
+    void recuperadaAntesDeLaRenovacion_data()
+    {
+        QTest::addColumn<bool>("habiaLlamadas");
+        QTest::newRow("con otras llamadas en el registro") << true;
+        // Start-up creates the log it finds missing; the recovered call still goes with the period.
+        QTest::newRow("sin registro") << false;
+    }
+
+    void recuperadaAntesDeLaRenovacion()
+    {
+        QFETCH(bool, habiaLlamadas);
+        const Ajustes::Valores ajustes = {{Ajuste::Negociacion, "0"},
+                                          {Ajuste::FechaInicio, "1/3/1999"},
+                                          {Ajuste::FechaFinal, "31/3/1999"}};
+        const QDateTime inicio(QDate(1999, 3, 31), QTime(23, 58));
+        const QByteArray recuperada = LineaDeUnaParada(inicio, 90, ajustes);
+        QVERIFY(recuperada.startsWith("#1999-03-31#,#23:58:00#,#00:01:30#"));
+        const QByteArray otra = "#1999-03-10#,#10:00:00#,#00:05:00#,300,55.1,\"Provincial\"\r\n";
+
+        Banco banco(inicio);
+        banco.Ajustar(ajustes);
+        QVERIFY(banco.Medidor->Arrancar());
+        if (habiaLlamadas)
+            Banco::Poner(Rutas::ArchivoLlamadas(), otra);
+        else
+            QVERIFY(QFile::remove(Rutas::ArchivoLlamadas()));
+        banco.Llamada(90);
+        QVERIFY(banco.Rearrancar(QDateTime(QDate(1999, 4, 2), QTime(9, 0))));
+
+        QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), (habiaLlamadas ? otra : "") + recuperada);
+        QCOMPARE(banco.Registro(), QByteArray());
+        QCOMPARE(Ajustes::Leer(Ajuste::FechaInicio), QStringLiteral("01/04/1999"));
+        QCOMPARE(banco.AvisosDe(Tipo::Informacion), 2);
+        QCOMPARE(banco.AvisosDe(Tipo::Critico), 0);
+        QVERIFY(Banco::Restos().isEmpty());
+    }
+
+    void recuperadaTrasUnaRenovacionInterrumpida()
+    {
+        // The last start was cut short after copying the ended period's log, and a call of that
+        // period waits on disk: it joins the copy, and the log is still emptied.
+        const Ajustes::Valores ajustes = {{Ajuste::Negociacion, "0"},
+                                          {Ajuste::FechaInicio, "1/3/1999"},
+                                          {Ajuste::FechaFinal, "31/3/1999"}};
+        const QDateTime inicio(QDate(1999, 3, 31), QTime(22, 0));
+        const QByteArray recuperada = LineaDeUnaParada(inicio, 90, ajustes);
+        const QByteArray otra = "#1999-03-10#,#10:00:00#,#00:05:00#,300,55.1,\"Provincial\"\r\n";
+
+        Banco banco(QDateTime(QDate(1999, 4, 2), QTime(9, 0)));
+        banco.Ajustar(ajustes);
+        Banco::Poner(Rutas::ArchivoLlamadas(), otra);
+        banco.Medidor->InterrumpirAntesDe(Contador::PasoRenovacion::Vaciado);
+        QVERIFY(!banco.Medidor->Arrancar());
+        QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), otra);
+        QCOMPARE(banco.Registro(), otra);
+        Banco::Poner(Banco::Respaldo(QStringLiteral(".pendiente")),
+                     RespaldoLlamada::Codificar({inicio, 0, QStringLiteral("Metropolitana"),
+                                                 *Ajustes::LeerByte(Ajuste::IVA),
+                                                 *Ajustes::LeerByte(Ajuste::CuantoIVA),
+                                                 inicio.addSecs(90)}));
+
+        QVERIFY(banco.Rearrancar(QDateTime(QDate(1999, 4, 2), QTime(9, 5))));
+        QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), otra + recuperada);
+        QCOMPARE(banco.Registro(), QByteArray());
+        QVERIFY(Banco::Restos().isEmpty());
+        QCOMPARE(banco.AvisosDe(Tipo::Critico), 0);
+    }
+
+    void respaldoDanado_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("vacío") << QByteArray();
+        QTest::newRow("cortado") << QByteArray("TARIMETRO-LLAMADA-1;9250");
+        QByteArray cambiado =
+            RespaldoLlamada::Codificar({QDateTime(Martes, QTime(10, 0)), 0, "Metropolitana", 1, 16,
+                                        QDateTime(Martes, QTime(10, 5))});
+        cambiado[25] = cambiado[25] == '9' ? '8' : '9';
+        QTest::newRow("una cifra cambiada") << cambiado;
+    }
+
+    void respaldoDanado()
+    {
+        QFETCH(QByteArray, bytes);
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar();
+        const QByteArray antes = "#1999-05-10#,#10:00:00#,#00:05:00#,300,55.1,\"Provincial\"\r\n";
+        Banco::Poner(Rutas::ArchivoLlamadas(), antes);
+        Banco::Poner(Banco::Respaldo(), bytes);
+
+        // Start-up goes on; the user is told, and the file is kept aside as it was.
+        QVERIFY(banco.Medidor->Arrancar());
+        QCOMPARE(banco.Avisos.size(), 1);
+        QCOMPARE(banco.Avisos[0].Tipo, Tipo::Critico);
+        QVERIFY2(banco.Avisos[0].Texto.contains(QStringLiteral(".danada")),
+                 qPrintable(banco.Avisos[0].Texto));
+        QCOMPARE(Banco::Restos(), QStringList{RespaldoLlamada::NombreArchivo + ".danada"});
+        QCOMPARE(Banco::Leer(Banco::Respaldo(QStringLiteral(".danada"))), bytes);
+        QCOMPARE(banco.Registro(), antes);
+        // And the next call gets a checkpoint of its own.
+        banco.Llamada(20);
+        banco.Medidor->Parar(false);
+        QCOMPARE(banco.Registro().count("\r\n"), 2);
+        QCOMPARE(Banco::Leer(Banco::Respaldo(QStringLiteral(".danada"))), bytes);
+    }
+
+    void muertoTrasGuardar_data()
+    {
+        QTest::addColumn<QString>("archivo");
+        QTest::newRow("la llamada en curso") << QString();
+        QTest::newRow("una llamada que esperaba") << QStringLiteral(".pendiente");
+    }
+
+    void muertoTrasGuardar()
+    {
+        // Killed between the append and the removal of the file: stored once, never twice.
+        QFETCH(QString, archivo);
+        const Ajustes::Valores ajustes = {{Ajuste::Negociacion, "0"}};
+        const QDateTime inicio(Martes, QTime(10, 0));
+        Banco banco(inicio);
+        banco.Ajustar(ajustes);
+        QVERIFY(banco.Medidor->Arrancar());
+        banco.Llamada(75);
+        const QByteArray respaldo = Banco::Leer(Banco::Respaldo());
+        banco.Medidor->Parar(false);
+        const QByteArray guardada = banco.Registro();
+        QCOMPARE(guardada.count("\r\n"), 1);
+        Banco::Poner(Banco::Respaldo(archivo), respaldo);
+
+        QVERIFY(banco.Rearrancar(inicio.addSecs(3600)));
+        QCOMPARE(banco.Registro(), guardada);
+        QVERIFY(Banco::Restos().isEmpty());
+    }
+
+    void sinGuardarHastaElProximoArranque()
+    {
+        // A folder in the place of the log: it cannot be appended to, not even by root.
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar({{Ajuste::Negociacion, "0"}});
+        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(QFile::remove(Rutas::ArchivoLlamadas()));
+        QVERIFY(QDir().mkpath(Rutas::ArchivoLlamadas()));
+        banco.Llamada(30);
+        banco.Medidor->Parar(false);
+        QCOMPARE(banco.Medidor->Pendientes().size(), 1);
+        QCOMPARE(Banco::Restos(), QStringList{RespaldoLlamada::NombreArchivo + ".pendiente"});
+
+        // A second call that cannot be stored either, then SIGTERM: both files stay.
+        banco.Reloj.Avanzar(60);
+        banco.Llamada(40);
+        banco.Medidor->TerminarSesion();
+        QCOMPARE(Banco::Restos().size(), 2);
+
+        // Started while the log still refuses them: told, and the files still stay.
+        QVERIFY(banco.Rearrancar(QDateTime(Martes, QTime(11, 0))));
+        QCOMPARE(banco.AvisosDe(Tipo::Critico), 2);
+        QCOMPARE(Banco::Restos().size(), 2);
+
+        QVERIFY(QDir(Rutas::ArchivoLlamadas()).removeRecursively());
+        QVERIFY(banco.Rearrancar(QDateTime(Martes, QTime(12, 0))));
+        QCOMPARE(banco.AvisosDe(Tipo::Informacion), 2);
+        QCOMPARE(banco.AvisosDe(Tipo::Critico), 0);
+        QCOMPARE(banco.Registro(),
+                 QByteArray("#1999-05-25#,#10:00:00#,#00:00:30#,0,11.4,\"Metropolitana\"\r\n"
+                            "#1999-05-25#,#10:01:30#,#00:00:40#,0,11.4,\"Metropolitana\"\r\n"));
+        QVERIFY(Banco::Restos().isEmpty());
+    }
+
+    void sinGuardarHastaLaProximaLlamada()
+    {
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar({{Ajuste::Negociacion, "0"}});
+        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(QFile::remove(Rutas::ArchivoLlamadas()));
+        QVERIFY(QDir().mkpath(Rutas::ArchivoLlamadas()));
+        banco.Llamada(30);
+        banco.Medidor->Parar(false);
+        QCOMPARE(Banco::Restos().size(), 1);
+
+        QVERIFY(QDir(Rutas::ArchivoLlamadas()).removeRecursively());
+        banco.Reloj.Avanzar(60);
+        banco.Llamada(40);
+        // The new call has a file of its own beside the one that waits.
+        QCOMPARE(Banco::Restos().size(), 2);
+        banco.Medidor->Parar(false);
+        QVERIFY(banco.Medidor->Pendientes().isEmpty());
+        QVERIFY(Banco::Restos().isEmpty());
+        QCOMPARE(banco.Registro().count("\r\n"), 2);
+        // Nothing for the next start to store again.
+        QVERIFY(banco.Rearrancar(QDateTime(Martes, QTime(12, 0))));
+        QCOMPARE(banco.Registro().count("\r\n"), 2);
+        QVERIFY(banco.Avisos.isEmpty());
+    }
+
+    void demasiadoCorta_data()
+    {
+        QTest::addColumn<bool>("matado");
+        QTest::newRow("parada") << false;
+        QTest::newRow("matado durante la llamada") << true;
+    }
+
+    void demasiadoCorta()
+    {
+        // Not longer than NoAceptar: not stored, and its file goes, at the stop or the next start.
+        QFETCH(bool, matado);
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar({{Ajuste::Negociacion, "0"}, {Ajuste::NoAceptar, "15"}});
+        QVERIFY(banco.Medidor->Arrancar());
+        banco.Llamada(15);
+        QCOMPARE(Banco::Restos().size(), 1);
+        if (matado)
+            QVERIFY(banco.Rearrancar(QDateTime(Martes, QTime(11, 0))));
+        else
+            banco.Medidor->Parar(false);
+        QVERIFY(Banco::Restos().isEmpty());
+        QCOMPARE(banco.Registro(), QByteArray());
+        QVERIFY(banco.Avisos.isEmpty());
+    }
+
+    void salirSinGuardar()
+    {
+        // The user answered that the running call is to be dropped: it does not come back.
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar({{Ajuste::Negociacion, "0"}});
+        QVERIFY(banco.Medidor->Arrancar());
+        banco.Llamada(30);
+        banco.Medidor->Salir();
+        QVERIFY(Banco::Restos().isEmpty());
+        QVERIFY(banco.Rearrancar(QDateTime(Martes, QTime(11, 0))));
+        QCOMPARE(banco.Registro(), QByteArray());
+    }
+
+    void temporalesDeUnaReescrituraMatada()
+    {
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar();
+        const QDir datos(Rutas::CarpetaDatos());
+        Banco::Poner(Rutas::ArchivoLlamadas() + ".AbCdEf", "#1999-05-10#,#10:0");
+        Banco::Poner(Rutas::ArchivoAntiguas() + ".ghIJkl", "");
+        Banco::Poner(Rutas::ArchivoLlamadas() + ".copia", "mía");
+        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(!QFile::exists(Rutas::ArchivoLlamadas() + ".AbCdEf"));
+        QVERIFY(!QFile::exists(Rutas::ArchivoAntiguas() + ".ghIJkl"));
+        QCOMPARE(Banco::Leer(Rutas::ArchivoLlamadas() + ".copia"), QByteArray("mía"));
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaRecuperacion)
+#include "PruebaRecuperacion.moc"
