@@ -522,7 +522,7 @@ QList<Contador::Pregunta> Contador::PreguntasDeSalida()
     if (!m_Pendientes.isEmpty() && !GuardarPendientes(false)) {
         preguntas.append(
             {QStringLiteral("Hay llamadas que todavía no se han podido guardar en el archivo "
-                            "\"%1\"; si sale del programa se perderán.\r\n"
+                            "\"%1\"; si sale del programa podrían perderse.\r\n"
                             "¿Esta seguro de que desea salir?")
                  .arg(Rutas::ArchivoLlamadas()),
              false});
