@@ -2,6 +2,7 @@
 #include "calllog/ArchivoLlamadas.h"
 
 #include "calllog/CerrojoRegistro.h"
+#include "common/Disco.h"
 #include "common/ErroresArchivo.h"
 #include "common/ErroresInyectados.h"
 #include "common/Reloj.h"
@@ -575,20 +576,6 @@ bool CodificarEn(QByteArray& salida, const Llamada& llamada, QString* motivo)
     return true;
 }
 
-void SincronizarCarpeta(const QString& ruta)
-{
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(QFileInfo(ruta).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#else
-    Q_UNUSED(ruta);
-#endif
-}
-
 /**
  * Writes all of bytes straight to the descriptor, past any buffer, so that a
  * failure is known at once with its errno: 0, or the errno.
@@ -679,7 +666,7 @@ Escritura EscribirBytes(const QString& ruta, const QByteArray& bytes)
     }
     if (!archivo.commit())
         return Fallo(ruta, archivo.errorString() + QLatin1Char('.') + Intacto);
-    SincronizarCarpeta(ruta);
+    Disco::SincronizarCarpetaDe(ruta);
     return Escritura{true, QString(), QString()};
 }
 
@@ -770,7 +757,7 @@ Escritura ApartarLineaCortada(const QString& ruta, const QByteArray& linea)
                                             ErroresArchivo::Motivo(error)));
             }
             aparte.close();
-            SincronizarCarpeta(nombre);
+            Disco::SincronizarCarpetaDe(nombre);
             return Escritura{true, nombre, QString()};
         }
         if (!QFileInfo::exists(nombre) || n > 1000)

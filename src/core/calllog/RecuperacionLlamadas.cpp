@@ -2,6 +2,7 @@
 #include "calllog/RecuperacionLlamadas.h"
 
 #include "calllog/ArchivoLlamadas.h"
+#include "common/Disco.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,20 +48,6 @@ bool Sincronizar(QFile& archivo)
     return ::fsync(archivo.handle()) == 0;
 #else
     return true;
-#endif
-}
-
-void SincronizarCarpeta(const QString& ruta)
-{
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(QFileInfo(ruta).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#else
-    Q_UNUSED(ruta);
 #endif
 }
 
@@ -172,7 +159,7 @@ Copia GuardarCopia(const QString& ruta, const QByteArray& bytes, const QDateTime
             return resultado;
         }
         copia.close();
-        SincronizarCarpeta(nombre);
+        Disco::SincronizarCarpetaDe(nombre);
         resultado.Correcta = true;
         resultado.Ruta = nombre;
         return resultado;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "meter/DiarioRenovacion.h"
 
+#include "common/Disco.h"
 #include "common/Formatos.h"
 #include "common/Rutas.h"
 
@@ -23,22 +24,6 @@ QByteArray NombrePaso(DiarioRenovacion::Paso paso)
 {
     return paso == DiarioRenovacion::Paso::Copiada ? QByteArrayLiteral("Copiada")
                                                    : QByteArrayLiteral("Decidida");
-}
-
-bool SincronizarCarpeta(const QString& ruta)
-{
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(QFileInfo(ruta).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool correcto = ::fsync(fd) == 0;
-    ::close(fd);
-    return correcto;
-#else
-    Q_UNUSED(ruta);
-    return true;
-#endif
 }
 
 } // namespace
@@ -122,7 +107,7 @@ bool DiarioRenovacion::Escribir(QString& motivo) const
         return false;
     }
     // The rename that put it in place must reach the disk before the rollover goes on.
-    if (!SincronizarCarpeta(Ruta())) {
+    if (!Disco::SincronizarCarpetaDe(Ruta())) {
         motivo = QStringLiteral("no se ha podido asegurar en el disco.");
         return false;
     }
@@ -138,6 +123,6 @@ bool DiarioRenovacion::Borrar(QString& motivo)
         motivo = archivo.errorString();
         return false;
     }
-    SincronizarCarpeta(Ruta());
+    Disco::SincronizarCarpetaDe(Ruta());
     return true;
 }

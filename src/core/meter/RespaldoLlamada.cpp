@@ -3,6 +3,7 @@
 
 #include "calllog/ArchivoLlamadas.h"
 #include "calllog/CerrojoRegistro.h"
+#include "common/Disco.h"
 #include "common/Formatos.h"
 #include "common/General.h"
 #include "meter/RegistroLlamada.h"
@@ -33,16 +34,6 @@ QString TextoError(int error)
 QString Nombre(const QString& ruta)
 {
     return QDir::toNativeSeparators(ruta);
-}
-
-void SincronizarCarpeta(const QString& carpeta)
-{
-    const int fd =
-        ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 /** The first free name of the form base, base.2, base.3 … */
@@ -223,7 +214,7 @@ bool RespaldoLlamada::Comenzar(const Datos& datos)
         m_Motivo = motivo;
         return false;
     }
-    SincronizarCarpeta(QFileInfo(m_Ruta).absolutePath());
+    Disco::SincronizarCarpetaDe(m_Ruta);
     m_UltimaSincronizacionMs = m_UltimoMs;
     return true;
 }
@@ -274,7 +265,7 @@ QString RespaldoLlamada::Apartar()
     const QString aparte = NombreLibre(m_Ruta + QStringLiteral(".pendiente"));
     if (!QFile::rename(m_Ruta, aparte))
         return m_Ruta;
-    SincronizarCarpeta(QFileInfo(m_Ruta).absolutePath());
+    Disco::SincronizarCarpetaDe(m_Ruta);
     return aparte;
 }
 
