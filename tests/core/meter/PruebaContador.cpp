@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The meter's logic without its window: start-up, rollover, whole calls and the exit policy,
 // in simulated time. Notices and sounds are what Contador hands out.
+#include "support/core/AyudaLlamadas.h"
 #include "support/core/EntornoPrueba.h"
 #include "support/core/RelojSimulado.h"
 
@@ -61,20 +62,12 @@ struct Banco
 
     const Contador::Cifras& Cifras() const { return Medidor.CifrasActuales(); }
 
-    static QByteArray Leer(const QString& ruta)
-    {
-        QFile archivo(ruta);
-        if (!archivo.open(QIODevice::ReadOnly))
-            return QByteArrayLiteral("<no existe>");
-        return archivo.readAll();
-    }
+    static QByteArray Leer(const QString& ruta) { return AyudaLlamadas::ContenidoOAusente(ruta); }
     QByteArray Registro() const { return Leer(Rutas::ArchivoLlamadas()); }
 
     static void EscribirArchivo(const QString& ruta, const QByteArray& bytes)
     {
-        QFile archivo(ruta);
-        QVERIFY(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(archivo.write(bytes), bytes.size());
+        QVERIFY(AyudaLlamadas::EscribirBytes(ruta, bytes));
     }
 
     int AvisosDe(Contador::TipoAviso tipo) const

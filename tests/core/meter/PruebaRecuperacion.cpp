@@ -2,6 +2,7 @@
 // A running call that outlives the program: the meter keeps it on disk while it runs, and the
 // next start stores it. "Crash" is the meter destroyed mid-call without a stop, which leaves
 // the disk exactly as a kill -9 would (the checkpoint is written straight to its descriptor).
+#include "support/core/AyudaLlamadas.h"
 #include "support/core/EntornoPrueba.h"
 #include "support/core/RelojSimulado.h"
 
@@ -71,18 +72,10 @@ struct Banco
         }
     }
 
-    static QByteArray Leer(const QString& ruta)
-    {
-        QFile archivo(ruta);
-        if (!archivo.open(QIODevice::ReadOnly))
-            return QByteArrayLiteral("<no existe>");
-        return archivo.readAll();
-    }
+    static QByteArray Leer(const QString& ruta) { return AyudaLlamadas::ContenidoOAusente(ruta); }
     static void Poner(const QString& ruta, const QByteArray& bytes)
     {
-        QFile archivo(ruta);
-        QVERIFY(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(archivo.write(bytes), bytes.size());
+        QVERIFY(AyudaLlamadas::EscribirBytes(ruta, bytes));
     }
     QByteArray Registro() const { return Leer(Rutas::ArchivoLlamadas()); }
     static QString Respaldo(const QString& sufijo = QString())

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The XDG autostart entry, in a temporary config folder.
+#include "support/core/AyudaLlamadas.h"
 #include "support/core/EntornoPrueba.h"
 
 #include "settings/InicioSesion.h"
@@ -13,10 +14,7 @@ namespace {
 
 QByteArray Leer(const QString& ruta)
 {
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly))
-        return QByteArrayLiteral("<no existe>");
-    return archivo.readAll();
+    return AyudaLlamadas::ContenidoOAusente(ruta);
 }
 
 QString ValorDe(const QByteArray& contenido, const QByteArray& clave)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whole calls through the main window, in simulated time.
+#include "support/core/AyudaLlamadas.h"
 #include "support/core/EntornoPrueba.h"
 #include "support/core/RelojSimulado.h"
 #include "support/gui/BandejaDePrueba.h"
@@ -101,20 +102,12 @@ struct Banco
         }
     }
 
-    static QByteArray Leer(const QString& ruta)
-    {
-        QFile archivo(ruta);
-        if (!archivo.open(QIODevice::ReadOnly))
-            return QByteArrayLiteral("<no existe>");
-        return archivo.readAll();
-    }
+    static QByteArray Leer(const QString& ruta) { return AyudaLlamadas::ContenidoOAusente(ruta); }
     QByteArray Registro() const { return Leer(Rutas::ArchivoLlamadas()); }
 
     static void EscribirArchivo(const QString& ruta, const QByteArray& bytes)
     {
-        QFile archivo(ruta);
-        QVERIFY(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(archivo.write(bytes), bytes.size());
+        QVERIFY(AyudaLlamadas::EscribirBytes(ruta, bytes));
     }
 
     int MensajesCon(QMessageBox::Icon icono) const

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The session ends (SIGTERM, SIGHUP) while a modal window or box is open during a call: the
 // call is stored, every nested event loop ends and so does the program's own.
+#include "support/core/AyudaLlamadas.h"
 #include "support/core/EntornoPrueba.h"
 #include "support/core/RelojSimulado.h"
 #include "support/gui/BandejaDePrueba.h"
@@ -28,10 +29,7 @@ const QDate Martes(1999, 5, 25);
 
 QByteArray Leer(const QString& ruta)
 {
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly))
-        return QByteArrayLiteral("<no existe>");
-    return archivo.readAll();
+    return AyudaLlamadas::ContenidoOAusente(ruta);
 }
 
 } // namespace

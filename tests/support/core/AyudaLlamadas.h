@@ -43,6 +43,16 @@ inline QByteArray Bytes(const QString& ruta)
     return archivo.readAll();
 }
 
+/** The bytes of the file, or "<no existe>" when it cannot be read: a missing file is no empty one.
+ */
+inline QByteArray ContenidoOAusente(const QString& ruta)
+{
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("<no existe>");
+    return archivo.readAll();
+}
+
 inline bool EscribirBytes(const QString& ruta, const QByteArray& bytes)
 {
     QFile archivo(ruta);
