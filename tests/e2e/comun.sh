@@ -393,6 +393,19 @@ e2e_primera_ejecucion()
     e2e_esperar_fin 30
 }
 
+# A network namespace of the test's own with a ppp0 link (down) in it, for automatic
+# detection; `red ORDEN…` runs a command inside. Skips the test where it is refused.
+e2e_red_ppp0()
+{
+    [ "$(id -u)" -eq 0 ] || e2e_omitir "hace falta ser root para crear un espacio de red con un enlace ppp0"
+    e2e_requerir ip
+    E2E_NETNS="tarimetro-e2e-$$"
+    ip netns add "$E2E_NETNS" 2>/dev/null || { E2E_NETNS=""; e2e_omitir "no se puede crear un espacio de red (ip netns add)"; }
+    red ip link add ppp0 type veth peer name enlace0 ||
+        e2e_omitir "no se puede crear un par veth en el espacio de red"
+}
+red() { ip netns exec "$E2E_NETNS" "$@"; }
+
 # Shows the main window from the tray icon and prints its id.
 e2e_mostrar_principal()
 {

@@ -3,14 +3,8 @@
 # Automatic detection: the program runs in a network namespace of its own; a link
 # named ppp0 comes up (a call starts by itself) and goes down (the call is stored).
 source "$(dirname "${BASH_SOURCE[0]}")/comun.sh"
-[ "$(id -u)" -eq 0 ] || e2e_omitir "hace falta ser root para crear un espacio de red con un enlace ppp0"
-e2e_requerir ip
 e2e_preparar "$@"
-E2E_NETNS="tarimetro-e2e-$$"
-ip netns add "$E2E_NETNS" 2>/dev/null || { E2E_NETNS=""; e2e_omitir "no se puede crear un espacio de red (ip netns add)"; }
-red() { ip netns exec "$E2E_NETNS" "$@"; }
-red ip link add ppp0 type veth peer name enlace0 ||
-    e2e_omitir "no se puede crear un par veth en el espacio de red"
+e2e_red_ppp0
 
 e2e_primera_ejecucion
 e2e_fijar_ajuste Opciones AutoSINO 1
