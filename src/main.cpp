@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calllog/LineaOrdenes.h"
+#include "commandline/LineaOrdenes.h"
 #include "common/EncajePantalla.h"
 #include "meter/EstiloTarimetro.h"
 #include "meter/Form1.h"
-#include "meter/InstanciaUnica.h"
-#include "meter/MedicionArranque.h"
+#include "platform/InstanciaUnica.h"
+#include "platform/MedicionArranque.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

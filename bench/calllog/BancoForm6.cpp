@@ -3,8 +3,8 @@
 // reading the file alone, and the ratio of the two in this same run (goal: ≤ 3).
 #include "calllog/ArchivoLlamadas.h"
 #include "calllog/Form6.h"
-#include "common/Dialogos.h"
 #include "common/Rutas.h"
+#include "platform/Dialogos.h"
 
 #include "InformeTiempos.h"
 #include "LogCompleto.h"

@@ -2,7 +2,8 @@
 #include "calllog/RecuperacionLlamadas.h"
 
 #include "calllog/ArchivoLlamadas.h"
-#include "common/Disco.h"
+#include "calllog/LineasRegistro.h"
+#include "disk/Disco.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,19 +27,8 @@ QString Nombre(const QString& ruta)
     return QDir::toNativeSeparators(ruta);
 }
 
-bool EsEspacio(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-/** The first CR or LF from p on, or fin: where the reader ends a line. */
-const char* FinDeLinea(const char* p, const char* fin)
-{
-    const void* lf = std::memchr(p, '\n', static_cast<size_t>(fin - p));
-    const char* final = lf ? static_cast<const char*>(lf) : fin;
-    const void* cr = std::memchr(p, '\r', static_cast<size_t>(final - p));
-    return cr ? static_cast<const char*>(cr) : final;
-}
+using LineasRegistro::EsEspacio;
+using LineasRegistro::FinDeLinea;
 
 bool Sincronizar(QFile& archivo)
 {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "meter/DiarioRenovacion.h"
 
-#include "common/Disco.h"
 #include "common/Formatos.h"
 #include "common/Rutas.h"
+#include "disk/Disco.h"
 
 #include <QFile>
 #include <QFileInfo>

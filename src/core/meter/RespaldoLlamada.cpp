@@ -3,9 +3,9 @@
 
 #include "calllog/ArchivoLlamadas.h"
 #include "calllog/CerrojoRegistro.h"
-#include "common/Disco.h"
 #include "common/Formatos.h"
 #include "common/General.h"
+#include "disk/Disco.h"
 #include "meter/RegistroLlamada.h"
 #include "tariffs/Tarifas.h"
 

@@ -3,9 +3,9 @@
 
 #include "calllog/ArchivoLlamadas.h"
 #include "common/ErroresArchivo.h"
-#include "common/ErroresInyectados.h"
 #include "common/Formatos.h"
 #include "common/Rutas.h"
+#include "disk/ErroresInyectados.h"
 #include "settings/ClavesAjustes.h"
 
 #include <QFileInfo>

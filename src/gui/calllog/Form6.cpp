@@ -13,11 +13,11 @@
 #include "charts/DibujoGraficos.h"
 #include "charts/Graficos.h"
 #include "charts/Lienzo.h"
-#include "common/Dialogos.h"
 #include "common/ErroresArchivo.h"
 #include "common/Formatos.h"
 #include "common/Reloj.h"
 #include "common/Rutas.h"
+#include "platform/Dialogos.h"
 #include "settings/Ajustes.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "meter/AcercaDe.h"
 
-#include "common/Dialogos.h"
 #include "common/General.h"
+#include "platform/Dialogos.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

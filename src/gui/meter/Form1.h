@@ -2,8 +2,8 @@
 #pragma once
 
 #include "calllog/Llamada.h"
-#include "meter/CSSound.h"
 #include "meter/Contador.h"
+#include "platform/CSSound.h"
 
 #include <QDateTime>
 #include <QMainWindow>

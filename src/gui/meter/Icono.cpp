@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "meter/Icono.h"
 
-#include "meter/BandejaSistema.h"
+#include "platform/BandejaSistema.h"
 
 namespace Icono {
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "period/Form10.h"
 
-#include "common/Dialogos.h"
+#include "common/ArribaAbajo.h"
+#include "common/EtiquetaPulsable.h"
 #include "common/Reloj.h"
-#include "period/EtiquetaPulsable.h"
 #include "period/PeriodoFechas.h"
+#include "platform/Dialogos.h"
 #include "settings/Ajustes.h"
-#include "settings/ArribaAbajo.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/Form3.h"
 
-#include "common/Dialogos.h"
+#include "common/ArribaAbajo.h"
 #include "common/General.h"
-#include "meter/CSSound.h"
+#include "platform/CSSound.h"
+#include "platform/Dialogos.h"
 #include "settings/Ajustes.h"
-#include "settings/ArribaAbajo.h"
 #include "settings/InicioSesion.h"
 #include "settings/ValidacionOpciones.h"
 #include "tariffs/Tarifas.h"

@@ -2,8 +2,8 @@
 #include "tariffs/Form8.h"
 
 #include "common/Colores.h"
-#include "common/Dialogos.h"
-#include "period/EtiquetaPulsable.h"
+#include "common/EtiquetaPulsable.h"
+#include "platform/Dialogos.h"
 #include "settings/Ajustes.h"
 #include "tariffs/FilasTarifa.h"
 #include "tariffs/Tarifas.h"

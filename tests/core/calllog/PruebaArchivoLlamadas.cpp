@@ -2,7 +2,7 @@
 #include "GeneradorLlamadas.h"
 #include "SistemaArchivosPequeno.h"
 #include "calllog/ArchivoLlamadas.h"
-#include "common/ErroresInyectados.h"
+#include "disk/ErroresInyectados.h"
 #include "support/core/RelojSimulado.h"
 
 #include <QDir>

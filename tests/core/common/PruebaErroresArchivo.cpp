@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/ErroresArchivo.h"
-#include "common/ErroresInyectados.h"
+#include "disk/ErroresInyectados.h"
 
 #include <QDir>
 #include <QTemporaryDir>

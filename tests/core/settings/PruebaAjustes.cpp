@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "common/ErroresInyectados.h"
 #include "common/Rutas.h"
+#include "disk/ErroresInyectados.h"
 #include "settings/Ajustes.h"
 #include "settings/ClavesAjustes.h"
 #include "support/core/EntornoPrueba.h"

@@ -8,7 +8,7 @@
 #include "bench/support/LogCompleto.h"
 #include "calllog/ArchivoLlamadas.h"
 #include "calllog/Form6.h"
-#include "calllog/LineaOrdenes.h"
+#include "commandline/LineaOrdenes.h"
 #include "common/Rutas.h"
 
 #include <QAction>

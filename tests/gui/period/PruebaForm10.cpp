@@ -2,9 +2,9 @@
 // The "Periodo de fechas" window, driven offscreen.
 #include "support/gui/EntornoVentanas.h"
 
+#include "common/ArribaAbajo.h"
 #include "period/Form10.h"
 #include "settings/Ajustes.h"
-#include "settings/ArribaAbajo.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -2,10 +2,10 @@
 // The "Opciones" window, driven offscreen.
 #include "support/gui/EntornoVentanas.h"
 
+#include "common/ArribaAbajo.h"
 #include "common/Rutas.h"
 #include "meter/Contador.h"
 #include "settings/Ajustes.h"
-#include "settings/ArribaAbajo.h"
 #include "settings/ClavesAjustes.h"
 #include "settings/Form3.h"
 #include "settings/InicioSesion.h"

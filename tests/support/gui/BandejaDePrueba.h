@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "meter/BandejaSistema.h"
+#include "platform/BandejaSistema.h"
 
 #include <QIcon>
 #include <QList>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "meter/OnlineControl.h"
+#include "platform/OnlineControl.h"
 
 /** A dial-up link the test brings up and down. Installed while it lives. */
 class ConexionDePrueba : public OnlineControl

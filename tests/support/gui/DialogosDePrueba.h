@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "common/Dialogos.h"
+#include "platform/Dialogos.h"
 
 #include <QList>
 #include <QQueue>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "meter/ReproductorOndas.h"
+#include "platform/ReproductorOndas.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "common/Dialogos.h"
+#include "platform/Dialogos.h"
 
-#include "common/DialogoImpresion.h"
+#include "platform/DialogoImpresion.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "common/Disco.h"
+#include "disk/Disco.h"
 
 #include <QFile>
 #include <QFileInfo>

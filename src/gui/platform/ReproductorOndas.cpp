@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "meter/ReproductorOndas.h"
+#include "platform/ReproductorOndas.h"
 
-#include "common/Dialogos.h"
+#include "platform/Dialogos.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "meter/VigiaEnlaces.h"
+#include "platform/VigiaEnlaces.h"
 
 #include <QSocketNotifier>
 

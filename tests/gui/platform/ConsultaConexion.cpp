@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Prints what the real connection query answers: "1" when a dial-up link is up, "0" otherwise.
-#include "meter/OnlineControl.h"
+#include "platform/OnlineControl.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "meter/CSSound.h"
+#include "platform/CSSound.h"
 
-#include "meter/ReproductorOndas.h"
+#include "platform/ReproductorOndas.h"
 
 void CSSound::PlayWave(const QString& pFile, qint32 pFlag)
 {

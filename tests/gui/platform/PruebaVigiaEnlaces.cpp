@@ -9,8 +9,8 @@
 #include "support/gui/ReproductorDePrueba.h"
 
 #include "meter/Form1.h"
-#include "meter/OnlineControl.h"
-#include "meter/VigiaEnlaces.h"
+#include "platform/OnlineControl.h"
+#include "platform/VigiaEnlaces.h"
 #include "settings/Ajustes.h"
 #include "settings/ClavesAjustes.h"
 

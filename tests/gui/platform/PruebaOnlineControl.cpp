@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real connection query, with a link named ppp0 in a network namespace of its own.
-#include "meter/OnlineControl.h"
+#include "platform/OnlineControl.h"
 
 #include <QCoreApplication>
 #include <QProcess>

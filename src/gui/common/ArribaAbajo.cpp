@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settings/ArribaAbajo.h"
+#include "common/ArribaAbajo.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "meter/BandejaSistema.h"
+#include "platform/BandejaSistema.h"
 
 #include <QCoreApplication>
 #include <QMenu>

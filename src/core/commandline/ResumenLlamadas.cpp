@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calllog/ResumenLlamadas.h"
+#include "commandline/ResumenLlamadas.h"
 
 #include "calllog/Estadisticas.h"
 #include "charts/Graficos.h"

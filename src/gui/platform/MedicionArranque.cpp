@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "meter/MedicionArranque.h"
+#include "platform/MedicionArranque.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "common/DialogoImpresion.h"
-#include "common/Dialogos.h"
+#include "platform/DialogoImpresion.h"
+#include "platform/Dialogos.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>

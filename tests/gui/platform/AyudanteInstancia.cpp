@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A start of the meter reduced to its single-instance check: the first one says
 // "primero" and then "mostrar" at every request; a later one asks and ends.
-#include "meter/InstanciaUnica.h"
+#include "platform/InstanciaUnica.h"
 
 #include <QCoreApplication>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "meter/InstanciaUnica.h"
+#include "platform/InstanciaUnica.h"
 
 #include "common/Rutas.h"
 

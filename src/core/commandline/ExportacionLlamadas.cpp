@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calllog/ExportacionLlamadas.h"
+#include "commandline/ExportacionLlamadas.h"
 
 #include <QStringList>
 

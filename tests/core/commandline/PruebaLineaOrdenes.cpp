@@ -7,10 +7,10 @@
 #include "bench/support/LogCompleto.h"
 #include "calllog/ArchivoLlamadas.h"
 #include "calllog/Estadisticas.h"
-#include "calllog/ExportacionLlamadas.h"
-#include "calllog/LineaOrdenes.h"
-#include "calllog/ResumenLlamadas.h"
 #include "charts/Graficos.h"
+#include "commandline/ExportacionLlamadas.h"
+#include "commandline/LineaOrdenes.h"
+#include "commandline/ResumenLlamadas.h"
 #include "common/Rutas.h"
 #include "common/Version.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "period/EtiquetaPulsable.h"
+#include "common/EtiquetaPulsable.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "meter/AvisoTerminacion.h"
+#include "platform/AvisoTerminacion.h"
 
 #include <QSocketNotifier>
 

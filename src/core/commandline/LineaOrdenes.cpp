@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calllog/LineaOrdenes.h"
+#include "commandline/LineaOrdenes.h"
 
 #include "calllog/ArchivoLlamadas.h"
-#include "calllog/ExportacionLlamadas.h"
-#include "calllog/ResumenLlamadas.h"
+#include "commandline/ExportacionLlamadas.h"
+#include "commandline/ResumenLlamadas.h"
 #include "common/Reloj.h"
 #include "common/Version.h"
 #include "settings/Ajustes.h"

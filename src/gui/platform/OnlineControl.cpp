@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "meter/OnlineControl.h"
+#include "platform/OnlineControl.h"
 
 #include <QNetworkInterface>
 

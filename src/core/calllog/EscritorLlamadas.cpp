@@ -1,0 +1,549 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Writing a call log: the line of a call, the append with its rules (the line cap, the
+// torn last line, the lock) and the whole rewrite. The disk itself is Disco's.
+#include "calllog/ArchivoLlamadas.h"
+
+#include "calllog/CerrojoRegistro.h"
+#include "calllog/LineasRegistro.h"
+#include "common/ErroresArchivo.h"
+#include "common/Reloj.h"
+#include "disk/Disco.h"
+#include "disk/ErroresInyectados.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace ArchivoLlamadas {
+
+namespace {
+
+using LineasRegistro::EsEspacio;
+using LineasRegistro::MotivoDemasiadoGrande;
+using LineasRegistro::PrimerDia;
+using LineasRegistro::UltimoDia;
+using Operacion = ErroresInyectados::Operacion;
+
+/** The fixed-width part of a line, built in place: a QByteArray append per digit is slow. */
+class Texto
+{
+public:
+    void Caracter(char c) { m_Bytes[m_Largo++] = c; }
+    void Cadena(const char* c)
+    {
+        while (*c)
+            Caracter(*c++);
+    }
+    void Cifras(quint64 n, int minimo)
+    {
+        char cifras[20];
+        int k = 0;
+        do {
+            cifras[k++] = static_cast<char>('0' + n % 10);
+            n /= 10;
+        } while (n != 0);
+        for (int i = k; i < minimo; ++i)
+            Caracter('0');
+        while (k > 0)
+            Caracter(cifras[--k]);
+    }
+    void Entero(qint64 n)
+    {
+        if (n < 0)
+            Caracter('-');
+        Cifras(n < 0 ? 0 - static_cast<quint64>(n) : static_cast<quint64>(n), 1);
+    }
+    /** The file form of an amount, as Dinero::TextoArchivo writes it. */
+    void Importe(Dinero importe)
+    {
+        const qint64 d = importe.Diezmilesimas();
+        const quint64 magnitud = d < 0 ? 0 - static_cast<quint64>(d) : static_cast<quint64>(d);
+        if (d < 0)
+            Caracter('-');
+        Cifras(magnitud / 10000, 1);
+        quint64 fraccion = magnitud % 10000;
+        if (fraccion == 0)
+            return;
+        int cifras = 4;
+        while (fraccion % 10 == 0) {
+            fraccion /= 10;
+            --cifras;
+        }
+        Caracter('.');
+        Cifras(fraccion, cifras);
+    }
+    void Hora(int segundos)
+    {
+        Cifras(static_cast<quint64>(segundos / 3600), 2);
+        Caracter(':');
+        Cifras(static_cast<quint64>(segundos % 3600 / 60), 2);
+        Caracter(':');
+        Cifras(static_cast<quint64>(segundos % 60), 2);
+    }
+
+    const char* Datos() const { return m_Bytes; }
+    qsizetype Largo() const { return m_Largo; }
+
+private:
+    char m_Bytes[128]; // three literals of 21, a 16-bit number, an amount of 21 and separators
+    qsizetype m_Largo = 0;
+};
+
+/** A date literal; cero is the text of the value zero in this field. */
+bool EscribirLiteral(Texto& salida, ValorFecha valor, const char* cero, QString* motivo,
+                     const char* campo)
+{
+    const double dias = valor.Dias();
+    const auto fueraDeRango = [&] {
+        if (motivo)
+            *motivo = QStringLiteral("%1 de la llamada está fuera de las fechas que admite el "
+                                     "archivo (años 100 a 9999).")
+                          .arg(QString::fromUtf8(campo));
+        return false;
+    };
+    if (!std::isfinite(dias) || dias < PrimerDia - 1.0 || dias >= UltimoDia + 1.0)
+        return fueraDeRango();
+    const bool conFecha = valor.TieneFecha();
+    const int segundos = valor.SegundosDelDia();
+    if (!conFecha && segundos == 0) {
+        salida.Cadena(cero);
+        return true;
+    }
+    salida.Caracter('#');
+    if (conFecha) {
+        const QDate fecha = valor.Fecha();
+        if (fecha.year() < 100 || fecha.year() > 9999)
+            return fueraDeRango();
+        salida.Cifras(static_cast<quint64>(fecha.year()), 4);
+        salida.Caracter('-');
+        salida.Cifras(static_cast<quint64>(fecha.month()), 2);
+        salida.Caracter('-');
+        salida.Cifras(static_cast<quint64>(fecha.day()), 2);
+        if (segundos != 0)
+            salida.Caracter(' ');
+    }
+    if (segundos != 0 || !conFecha)
+        salida.Hora(segundos);
+    salida.Caracter('#');
+    return true;
+}
+
+bool CodificarEn(QByteArray& salida, const Llamada& llamada, QString* motivo)
+{
+    for (const QChar c : llamada.Tarifa) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n') ||
+            c.unicode() > 0xFF) {
+            if (motivo)
+                *motivo = QStringLiteral("La tarifa «%1» no se puede guardar: no puede contener "
+                                         "comillas, saltos de línea ni caracteres como «%2».")
+                              .arg(llamada.Tarifa, c == QLatin1Char('\r') || c == QLatin1Char('\n')
+                                                       ? QStringLiteral("↵")
+                                                       : QString(c));
+            return false;
+        }
+    }
+    if (llamada.Tarifa.size() > LargoMaximoTarifa) {
+        if (motivo)
+            *motivo = QStringLiteral("La tarifa tiene %1 caracteres y no se puede guardar: no "
+                                     "puede tener más de %2.")
+                          .arg(llamada.Tarifa.size())
+                          .arg(LargoMaximoTarifa);
+        return false;
+    }
+    // A length of a day or more does not fit a time of day; the grid shows the longest one.
+    ValorFecha duracion = llamada.Duracion;
+    if (duracion.TieneFecha() && duracion.Dias() > 0.0)
+        duracion = ValorFecha::DesdeSegundos(86399);
+    Texto linea;
+    if (!EscribirLiteral(linea, llamada.Fecha, "#1899-12-30#", motivo, "La fecha"))
+        return false;
+    linea.Caracter(',');
+    if (!EscribirLiteral(linea, llamada.Hora, "#00:00:00#", motivo, "La hora"))
+        return false;
+    linea.Caracter(',');
+    if (!EscribirLiteral(linea, duracion, "#00:00:00#", motivo, "La duración"))
+        return false;
+    linea.Caracter(',');
+    linea.Entero(llamada.Segundos);
+    linea.Caracter(',');
+    linea.Importe(llamada.Importe);
+    linea.Cadena(",\"");
+    salida.append(linea.Datos(), linea.Largo());
+    const qsizetype inicio = salida.size();
+    salida.resize(inicio + llamada.Tarifa.size());
+    char* tarifa = salida.data() + inicio;
+    for (const QChar c : llamada.Tarifa)
+        *tarifa++ = static_cast<char>(c.unicode());
+    salida.append("\"\r\n", 3);
+    return true;
+}
+
+/**
+ * Writes all of bytes straight to the descriptor, past any buffer, so that a
+ * failure is known at once with its errno: 0, or the errno.
+ */
+int EscribirDescriptor(QFileDevice& archivo, const QByteArray& bytes, const QString& ruta)
+{
+    qsizetype largo = bytes.size();
+    const int inyectado = ErroresInyectados::Error(Operacion::Escritura, ruta);
+    if (inyectado != 0)
+        largo /= 2; // a device that fails half way
+#ifdef Q_OS_UNIX
+    const char* p = bytes.constData();
+    while (largo > 0) {
+        const ssize_t n = ::write(archivo.handle(), p, static_cast<size_t>(largo));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        p += n;
+        largo -= n;
+    }
+#else
+    if (archivo.write(bytes.constData(), largo) != largo || !archivo.flush())
+        return EIO;
+#endif
+    return inyectado;
+}
+
+int SincronizarDescriptor(QFileDevice& archivo, const QString& ruta)
+{
+    if (const int inyectado = ErroresInyectados::Error(Operacion::Sincronizacion, ruta))
+        return inyectado;
+#ifdef Q_OS_UNIX
+    return ::fsync(archivo.handle()) == 0 ? 0 : errno;
+#else
+    return archivo.flush() ? 0 : EIO;
+#endif
+}
+
+/** Cuts the file back on its descriptor: QFileDevice::resize would first flush what failed. */
+void Recortar(QFileDevice& archivo, qint64 tamano)
+{
+#ifdef Q_OS_UNIX
+    while (::ftruncate(archivo.handle(), static_cast<off_t>(tamano)) != 0 && errno == EINTR) {
+    }
+    ::fsync(archivo.handle());
+#else
+    archivo.resize(tamano);
+#endif
+}
+
+Escritura Fallo(const QString& ruta, const QString& motivo)
+{
+    return Escritura{false, ruta, motivo};
+}
+
+/** Whether ruta, followed through its links, is a regular file or nothing at all. */
+bool SePuedeReemplazar(const QString& ruta)
+{
+    const QFileInfo info(ruta);
+    return !info.exists() || info.isFile();
+}
+
+const QString Intacto = QStringLiteral(" El archivo anterior sigue intacto.");
+
+Escritura EscribirBytes(const QString& ruta, const QByteArray& bytes)
+{
+    if (!SePuedeReemplazar(ruta))
+        return Fallo(ruta, QStringLiteral("No se puede reemplazar: ") +
+                               ErroresArchivo::MotivoNoRegular(ruta));
+    QSaveFile archivo(ruta);
+    if (!archivo.open(QIODevice::WriteOnly))
+        return Fallo(ruta, QStringLiteral("No se puede crear: %1.").arg(archivo.errorString()));
+    int error = EscribirDescriptor(archivo, bytes, ruta);
+    if (error == 0)
+        error = SincronizarDescriptor(archivo, ruta);
+    if (error == 0)
+        error = ErroresInyectados::Error(Operacion::Renombrado, ruta);
+    if (error != 0) {
+        archivo.cancelWriting();
+        return Fallo(ruta, ErroresArchivo::Motivo(error) + Intacto);
+    }
+    // Another link may have been put in its place meanwhile: QSaveFile would rename over it.
+    if (!SePuedeReemplazar(ruta)) {
+        archivo.cancelWriting();
+        return Fallo(ruta, QStringLiteral("No se puede reemplazar: ") +
+                               ErroresArchivo::MotivoNoRegular(ruta));
+    }
+    if (!archivo.commit())
+        return Fallo(ruta, archivo.errorString() + QLatin1Char('.') + Intacto);
+    Disco::SincronizarCarpetaDe(ruta);
+    return Escritura{true, QString(), QString()};
+}
+
+/** The lines that hold a call, as the reader counts them. */
+qsizetype ContarLineas(const QByteArray& bytes)
+{
+    qsizetype lineas = 0;
+    bool conTexto = false;
+    for (const char c : bytes) {
+        if (c == '\n' || c == '\r') {
+            lineas += conTexto ? 1 : 0;
+            conTexto = false;
+        } else if (!EsEspacio(c)) {
+            conTexto = true;
+        }
+    }
+    return lineas + (conTexto ? 1 : 0);
+}
+
+/** Where the last line begins: past the last line break, or the size when the file ends in one. */
+qsizetype InicioUltimaLinea(const QByteArray& bytes)
+{
+    qsizetype i = bytes.size();
+    while (i > 0 && bytes.at(i - 1) != '\n' && bytes.at(i - 1) != '\r')
+        --i;
+    return i;
+}
+
+/**
+ * Saves the torn last line of the log ruta, byte for byte, into a new file
+ * beside it ("<log>.linea-cortada-AAAAMMDD-HHMMSS", never over another one) and
+ * puts it on disk. Escritura::Archivo names the new file when it succeeds.
+ */
+Escritura ApartarLineaCortada(const QString& ruta, const QByteArray& linea)
+{
+    const QString base = ruta + QStringLiteral(".linea-cortada-") +
+                         Reloj::Actual().Ahora().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString nombre = base;
+    for (int n = 2;; ++n) {
+        QFile aparte(nombre);
+        if (aparte.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            int error = EscribirDescriptor(aparte, linea, nombre);
+            if (error == 0)
+                error = SincronizarDescriptor(aparte, nombre);
+            if (error != 0) {
+                aparte.close();
+                QFile::remove(nombre);
+                return Fallo(ruta, QStringLiteral("Su última línea está cortada y no se ha "
+                                                  "podido apartar en «%1»: %2 La llamada no se "
+                                                  "ha guardado y el archivo sigue como estaba.")
+                                       .arg(QDir::toNativeSeparators(nombre),
+                                            ErroresArchivo::Motivo(error)));
+            }
+            aparte.close();
+            Disco::SincronizarCarpetaDe(nombre);
+            return Escritura{true, nombre, QString()};
+        }
+        if (!QFileInfo::exists(nombre) || n > 1000)
+            return Fallo(ruta, QStringLiteral("Su última línea está cortada y no se ha podido "
+                                              "apartar en «%1»: %2. La llamada no se ha "
+                                              "guardado y el archivo sigue como estaba.")
+                                   .arg(QDir::toNativeSeparators(nombre), aparte.errorString()));
+        nombre = base + QLatin1Char('.') + QString::number(n);
+    }
+}
+
+} // namespace
+
+std::optional<QByteArray> CodificarLinea(const Llamada& llamada, QString* motivo)
+{
+    QByteArray linea;
+    linea.reserve(64);
+    if (!CodificarEn(linea, llamada, motivo))
+        return std::nullopt;
+    return linea;
+}
+
+std::optional<QByteArray> Codificar(const Llamadas& lista, QString* motivo)
+{
+    if (lista.size() > MaximoLlamadas) {
+        if (motivo)
+            *motivo =
+                QStringLiteral("Una lista no puede tener más de %1 llamadas.").arg(MaximoLlamadas);
+        return std::nullopt;
+    }
+    QByteArray bytes;
+    bytes.reserve(lista.size() * 56);
+    for (qsizetype i = 0; i < lista.size(); ++i) {
+        QString porQue;
+        if (!CodificarEn(bytes, lista.at(i), &porQue)) {
+            if (motivo)
+                *motivo = QStringLiteral("Llamada %1: %2").arg(i + 1).arg(porQue);
+            return std::nullopt;
+        }
+    }
+    return bytes;
+}
+
+Escritura Anadir(const QString& ruta, const Llamada& llamada)
+{
+    QString motivo;
+    const auto linea = CodificarLinea(llamada, &motivo);
+    if (!linea)
+        return Fallo(ruta, motivo);
+    if (!SePuedeReemplazar(ruta))
+        return Fallo(ruta, QStringLiteral("No se puede guardar la llamada en él: ") +
+                               ErroresArchivo::MotivoNoRegular(ruta));
+    const CerrojoRegistro cerrojo(ruta);
+    if (!cerrojo.Tomado())
+        return Fallo(ruta, cerrojo.Motivo());
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered))
+        return Fallo(ruta, QStringLiteral("No se puede abrir para guardar la llamada: %1.")
+                               .arg(archivo.errorString()));
+#ifdef Q_OS_UNIX
+    struct stat estado;
+    if (::fstat(archivo.handle(), &estado) != 0 || !S_ISREG(estado.st_mode))
+        return Fallo(ruta, QStringLiteral("No se puede guardar la llamada en él: ") +
+                               ErroresArchivo::MotivoNoRegular(ruta));
+#endif
+    qint64 tamano = archivo.size();
+    if (tamano > MaximoBytesArchivo)
+        return Fallo(ruta, MotivoDemasiadoGrande(tamano) +
+                               QStringLiteral(" La llamada no se ha guardado."));
+    QByteArray datos;
+    if (tamano > 0) {
+        if (!archivo.seek(0))
+            return Fallo(ruta, QStringLiteral("No se puede leer: %1.").arg(archivo.errorString()));
+        const QByteArray actual = archivo.readAll();
+        if (ContarLineas(actual) >= MaximoLlamadas)
+            return Fallo(ruta, QStringLiteral("Ya tiene %1 llamadas, el máximo; la llamada no se "
+                                              "ha guardado.")
+                                   .arg(MaximoLlamadas));
+        qsizetype corte = InicioUltimaLinea(actual);
+        const QByteArray ultima = actual.mid(corte);
+        if (!ultima.isEmpty() && ContarLineas(ultima) > 0 && !LeerBytes(ultima).Correcta) {
+            // Torn by a crash in the middle of an append: closing it would leave a line no
+            // reader accepts, and the whole log refused from then on. It goes into a file of
+            // its own, and the call follows the last whole one.
+            const Escritura aparte = ApartarLineaCortada(ruta, ultima);
+            if (!aparte.Correcta)
+                return aparte;
+            Recortar(archivo, corte);
+            tamano = corte;
+            if (archivo.size() != tamano)
+                return Fallo(ruta, QStringLiteral("No se ha podido quitar del archivo su última "
+                                                  "línea, que estaba cortada (se conserva "
+                                                  "en «%1»). La llamada no se ha guardado.")
+                                       .arg(QDir::toNativeSeparators(aparte.Archivo)));
+        } else {
+            corte = actual.size();
+        }
+        // A crash or an editor may have left the last line without its line break.
+        if (corte > 0 && actual.at(corte - 1) == '\r')
+            datos = "\n";
+        else if (corte > 0 && actual.at(corte - 1) != '\n')
+            datos = "\r\n";
+    }
+    datos += *linea;
+    int error = EscribirDescriptor(archivo, datos, ruta);
+    if (error == 0)
+        error = SincronizarDescriptor(archivo, ruta);
+    if (error != 0) {
+        // Take back a part of a line, so that the file stays readable.
+        Recortar(archivo, tamano);
+        return Fallo(ruta, ErroresArchivo::Motivo(error) +
+                               QStringLiteral(" La llamada no se ha guardado y el archivo sigue "
+                                              "como estaba."));
+    }
+    archivo.close();
+    return Escritura{true, QString(), QString()};
+}
+
+Escritura Escribir(const QString& ruta, const Llamadas& lista)
+{
+    QString motivo;
+    const auto bytes = Codificar(lista, &motivo);
+    if (!bytes)
+        return Fallo(ruta, motivo);
+    const CerrojoRegistro cerrojo(ruta);
+    if (!cerrojo.Tomado())
+        return Fallo(ruta,
+                     QStringLiteral("%1 El archivo sigue como estaba.").arg(cerrojo.Motivo()));
+    return EscribirBytes(ruta, *bytes);
+}
+
+Escritura Vaciar(const QString& ruta)
+{
+    const CerrojoRegistro cerrojo(ruta);
+    if (!cerrojo.Tomado())
+        return Fallo(ruta,
+                     QStringLiteral("%1 El archivo sigue como estaba.").arg(cerrojo.Motivo()));
+    return EscribirBytes(ruta, QByteArray());
+}
+
+QStringList QuitarTemporales(const QString& ruta)
+{
+    const QFileInfo registro(ruta);
+    const QDir carpeta = registro.absoluteDir();
+    const QString nombre = registro.fileName();
+    const QStringList candidatos =
+        carpeta.entryList({nombre + QStringLiteral(".??????")},
+                          QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    QStringList quitados;
+    if (candidatos.isEmpty())
+        return quitados;
+    const CerrojoRegistro cerrojo(ruta);
+    if (!cerrojo.Tomado())
+        return quitados;
+    for (const QString& candidato : candidatos) {
+        const QStringView cola = QStringView(candidato).mid(nombre.size() + 1);
+        // QTemporaryFile fills its XXXXXX with ASCII letters only.
+        const bool esTemporal = std::all_of(cola.begin(), cola.end(), [](QChar c) {
+            return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                   (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+        });
+        const QFileInfo info(carpeta.filePath(candidato));
+        if (esTemporal && info.isFile() && !info.isSymLink() && QFile::remove(info.filePath()))
+            quitados.append(candidato);
+    }
+    return quitados;
+}
+
+Escritura Copiar(const QString& origen, const QString& destino)
+{
+    const auto FalloLectura = [](const QString& ruta, const QString& motivo) {
+        return Lectura{false, {}, 0, ruta, motivo};
+    };
+    // The reason names the source: the caller's message names the destination.
+    const Lectura lectura = [&] {
+        const QFileInfo info(origen);
+        if (!info.exists())
+            return FalloLectura(origen, QStringLiteral("No existe el archivo de origen %1.")
+                                            .arg(ErroresArchivo::Nombre(origen)));
+        if (!info.isFile())
+            return FalloLectura(
+                origen, QStringLiteral("El origen %1 ").arg(ErroresArchivo::Nombre(origen)) +
+                            ErroresArchivo::MotivoNoRegular(origen));
+        return Lectura{true, {}, 0, origen, QString()};
+    }();
+    if (!lectura.Correcta)
+        return Fallo(destino, lectura.Motivo);
+    // Always in the same order, so that two copies the other way round cannot
+    // each hold one log and wait for the other.
+    const bool origenPrimero =
+        QFileInfo(origen).absoluteFilePath() <= QFileInfo(destino).absoluteFilePath();
+    const CerrojoRegistro primero(origenPrimero ? origen : destino);
+    if (!primero.Tomado())
+        return Fallo(destino,
+                     QStringLiteral("%1 El archivo sigue como estaba.").arg(primero.Motivo()));
+    const CerrojoRegistro segundo(origenPrimero ? destino : origen);
+    if (!segundo.Tomado())
+        return Fallo(destino,
+                     QStringLiteral("%1 El archivo sigue como estaba.").arg(segundo.Motivo()));
+    QFile archivo(origen);
+    if (!archivo.open(QIODevice::ReadOnly))
+        return Fallo(destino, QStringLiteral("No se puede abrir el archivo de origen %1: %2.")
+                                  .arg(ErroresArchivo::Nombre(origen), archivo.errorString()));
+    const QByteArray bytes = archivo.readAll();
+    if (archivo.error() != QFileDevice::NoError)
+        return Fallo(destino, QStringLiteral("No se puede leer el archivo de origen %1: %2.")
+                                  .arg(ErroresArchivo::Nombre(origen), archivo.errorString()));
+    archivo.close();
+    return EscribirBytes(destino, bytes);
+}
+
+} // namespace ArchivoLlamadas
