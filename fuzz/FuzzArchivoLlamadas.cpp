@@ -37,17 +37,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     if (lectura.Lista.size() > MaximoLlamadas)
         Fallo("more calls than a list holds");
 
-    QString motivo;
-    const auto escritos = ArchivoLlamadas::Codificar(lectura.Lista, &motivo);
-    if (!escritos) {
+    const ResultadoDe<QByteArray> escritos = ArchivoLlamadas::Codificar(lectura.Lista);
+    if (!escritos.Correcta) {
         // Only an unquoted tariff can bring a double quote the writer refuses.
         for (const Llamada& llamada : lectura.Lista) {
             if (llamada.Tarifa.contains(QLatin1Char('"')))
                 return 0;
         }
-        Fallo(qPrintable(QStringLiteral("the writer refused calls it had read: ") + motivo));
+        Fallo(
+            qPrintable(QStringLiteral("the writer refused calls it had read: ") + escritos.Motivo));
     }
-    const ArchivoLlamadas::Lectura segunda = ArchivoLlamadas::LeerBytes(*escritos);
+    const ArchivoLlamadas::Lectura segunda = ArchivoLlamadas::LeerBytes(escritos.Valor);
     if (!segunda.Correcta)
         Fallo(qPrintable(QStringLiteral("the reader refused what the writer wrote: ") +
                          segunda.Motivo));
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
         if (segunda.Lista.at(i) != ComoSeEscribe(lectura.Lista.at(i)))
             Fallo("a call changed on the way through the file");
     }
-    if (ArchivoLlamadas::Codificar(segunda.Lista) != escritos)
+    if (ArchivoLlamadas::Codificar(segunda.Lista).Valor != escritos.Valor)
         Fallo("writing the same calls twice gave other bytes");
     return 0;
 }

@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     if (!RecuperacionLlamadas::CopiaCubre(bytes, bytes))
         Fallo("a copy does not cover the same bytes");
 
-    const auto escritos = ArchivoLlamadas::Codificar(recuperacion.Lista);
-    if (!escritos) {
+    const ResultadoDe<QByteArray> escritos = ArchivoLlamadas::Codificar(recuperacion.Lista);
+    if (!escritos.Correcta) {
         // Only an unquoted tariff can bring a double quote the writer refuses.
         for (const Llamada& llamada : recuperacion.Lista) {
             if (llamada.Tarifa.contains(QLatin1Char('"')))
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
         }
         Fallo("the writer refused the good calls");
     }
-    const ArchivoLlamadas::Lectura reescrita = ArchivoLlamadas::LeerBytes(*escritos);
+    const ArchivoLlamadas::Lectura reescrita = ArchivoLlamadas::LeerBytes(escritos.Valor);
     if (!reescrita.Correcta || reescrita.Lista.size() != recuperacion.Lista.size())
         Fallo("the good calls rewritten do not read whole");
     return 0;

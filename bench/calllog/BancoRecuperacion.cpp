@@ -15,8 +15,7 @@ namespace {
 
 QByteArray Entero()
 {
-    static const QByteArray bytes =
-        ArchivoLlamadas::Codificar(LogCompleto()).value_or(QByteArray());
+    static const QByteArray bytes = ArchivoLlamadas::Codificar(LogCompleto()).Valor;
     return bytes;
 }
 

@@ -2,12 +2,11 @@
 #pragma once
 
 #include "calllog/Llamada.h"
+#include "common/Resultado.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 /**
  * Reading and writing call log files. A log is Latin-1 text, one call a line,
@@ -55,10 +54,9 @@ struct Escritura
 Lectura Leer(const QString& ruta);
 Lectura LeerBytes(const QByteArray& bytes);
 
-/** The bytes of one line (CR LF included), or empty with a reason when the call cannot be written.
- */
-std::optional<QByteArray> CodificarLinea(const Llamada& llamada, QString* motivo = nullptr);
-std::optional<QByteArray> Codificar(const Llamadas& lista, QString* motivo = nullptr);
+/** The bytes of one line (CR LF included); fails with a reason when the call cannot be written. */
+ResultadoDe<QByteArray> CodificarLinea(const Llamada& llamada);
+ResultadoDe<QByteArray> Codificar(const Llamadas& lista);
 
 /**
  * Appends one line in one write, flushed to disk; creates the file when

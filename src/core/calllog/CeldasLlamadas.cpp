@@ -178,57 +178,62 @@ std::optional<ValorFecha> LeerHora(const QString& texto, const QLocale& local)
     return ValorFecha::DesdeHora(*hora);
 }
 
-QString ModificarCampo(Llamada& llamada, int columna, const QString& texto, const QLocale& local)
+Resultado ModificarCampo(Llamada& llamada, int columna, const QString& texto, const QLocale& local)
 {
     switch (columna) {
     case 1: {
         const auto valor = LeerFecha(texto, local);
         if (!valor)
-            return QStringLiteral("El valor introducido no es una fecha válida");
+            return Resultado::Fallo(QStringLiteral("El valor introducido no es una fecha válida"));
         llamada.Fecha = *valor;
-        return QString();
+        return Resultado::Bien();
     }
     case 2:
     case 3: {
         const auto valor = LeerHora(texto, local);
         if (!valor)
-            return columna == 2 ? QStringLiteral("El valor introducido no es una hora válida")
-                                : QStringLiteral("El valor introducido no es una duración "
-                                                 "válida (horas:minutos:segundos)");
+            return Resultado::Fallo(
+                columna == 2 ? QStringLiteral("El valor introducido no es una hora válida")
+                             : QStringLiteral("El valor introducido no es una duración "
+                                              "válida (horas:minutos:segundos)"));
         (columna == 2 ? llamada.Hora : llamada.Duracion) = *valor;
-        return QString();
+        return Resultado::Bien();
     }
     case 4: {
         const auto numero = LeerNumero(texto, local);
         if (!numero)
-            return QStringLiteral("El valor introducido no es un número de segundos");
+            return Resultado::Fallo(
+                QStringLiteral("El valor introducido no es un número de segundos"));
         const qint64 segundos = RedondearPar(*numero);
         if (segundos < -32768 || segundos > 32767)
-            return QStringLiteral("Los segundos facturados deben estar entre -32768 y 32767");
+            return Resultado::Fallo(
+                QStringLiteral("Los segundos facturados deben estar entre -32768 y 32767"));
         llamada.Segundos = static_cast<qint16>(segundos);
-        return QString();
+        return Resultado::Bien();
     }
     case 5: {
         const auto importe = LeerNumero(texto, local);
         if (!importe)
-            return QStringLiteral("El valor introducido no es un importe válido");
+            return Resultado::Fallo(QStringLiteral("El valor introducido no es un importe válido"));
         llamada.Importe = *importe;
-        return QString();
+        return Resultado::Bien();
     }
     case 6:
         // The log line has no escape for a double quote, and it is Latin-1 text.
         for (const QChar c : texto) {
             if (c == QLatin1Char('"'))
-                return QStringLiteral("El nombre de la tarifa no puede contener comillas dobles");
+                return Resultado::Fallo(
+                    QStringLiteral("El nombre de la tarifa no puede contener comillas dobles"));
             if (c.unicode() > 0xFF || c.unicode() < 0x20 ||
                 (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
-                return QStringLiteral("El nombre de la tarifa contiene caracteres que no se pueden "
-                                      "guardar en el archivo de llamadas");
+                return Resultado::Fallo(
+                    QStringLiteral("El nombre de la tarifa contiene caracteres que no se pueden "
+                                   "guardar en el archivo de llamadas"));
         }
         llamada.Tarifa = texto;
-        return QString();
+        return Resultado::Bien();
     default:
-        return QStringLiteral("Esta columna no se puede modificar");
+        return Resultado::Fallo(QStringLiteral("Esta columna no se puede modificar"));
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "calllog/Llamada.h"
+#include "common/Resultado.h"
 
 #include <QLocale>
 #include <QString>
@@ -31,11 +32,10 @@ std::optional<ValorFecha> LeerFecha(const QString& texto, const QLocale& local =
 std::optional<ValorFecha> LeerHora(const QString& texto, const QLocale& local = QLocale());
 
 /**
- * Puts the typed text into the field that column 1 … 6 holds. On success
- * returns an empty text; otherwise the reason, for the user, and the call is
- * left as it was.
+ * Puts the typed text into the field that column 1 … 6 holds. On failure the
+ * reason is for the user, and the call is left as it was.
  */
-QString ModificarCampo(Llamada& llamada, int columna, const QString& texto,
-                       const QLocale& local = QLocale());
+Resultado ModificarCampo(Llamada& llamada, int columna, const QString& texto,
+                         const QLocale& local = QLocale());
 
 } // namespace CeldasLlamadas

@@ -8,21 +8,17 @@
 #include "common/ErroresArchivo.h"
 #include "common/Reloj.h"
 #include "disk/Disco.h"
-#include "disk/ErroresInyectados.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 
 #ifdef Q_OS_UNIX
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 namespace ArchivoLlamadas {
@@ -33,7 +29,6 @@ using LineasRegistro::EsEspacio;
 using LineasRegistro::MotivoDemasiadoGrande;
 using LineasRegistro::PrimerDia;
 using LineasRegistro::UltimoDia;
-using Operacion = ErroresInyectados::Operacion;
 
 /** The fixed-width part of a line, built in place: a QByteArray append per digit is slow. */
 class Texto
@@ -189,97 +184,16 @@ bool CodificarEn(QByteArray& salida, const Llamada& llamada, QString* motivo)
     return true;
 }
 
-/**
- * Writes all of bytes straight to the descriptor, past any buffer, so that a
- * failure is known at once with its errno: 0, or the errno.
- */
-int EscribirDescriptor(QFileDevice& archivo, const QByteArray& bytes, const QString& ruta)
-{
-    qsizetype largo = bytes.size();
-    const int inyectado = ErroresInyectados::Error(Operacion::Escritura, ruta);
-    if (inyectado != 0)
-        largo /= 2; // a device that fails half way
-#ifdef Q_OS_UNIX
-    const char* p = bytes.constData();
-    while (largo > 0) {
-        const ssize_t n = ::write(archivo.handle(), p, static_cast<size_t>(largo));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : EIO;
-        p += n;
-        largo -= n;
-    }
-#else
-    if (archivo.write(bytes.constData(), largo) != largo || !archivo.flush())
-        return EIO;
-#endif
-    return inyectado;
-}
-
-int SincronizarDescriptor(QFileDevice& archivo, const QString& ruta)
-{
-    if (const int inyectado = ErroresInyectados::Error(Operacion::Sincronizacion, ruta))
-        return inyectado;
-#ifdef Q_OS_UNIX
-    return ::fsync(archivo.handle()) == 0 ? 0 : errno;
-#else
-    return archivo.flush() ? 0 : EIO;
-#endif
-}
-
-/** Cuts the file back on its descriptor: QFileDevice::resize would first flush what failed. */
-void Recortar(QFileDevice& archivo, qint64 tamano)
-{
-#ifdef Q_OS_UNIX
-    while (::ftruncate(archivo.handle(), static_cast<off_t>(tamano)) != 0 && errno == EINTR) {
-    }
-    ::fsync(archivo.handle());
-#else
-    archivo.resize(tamano);
-#endif
-}
-
 Escritura Fallo(const QString& ruta, const QString& motivo)
 {
     return Escritura{false, ruta, motivo};
 }
 
-/** Whether ruta, followed through its links, is a regular file or nothing at all. */
-bool SePuedeReemplazar(const QString& ruta)
-{
-    const QFileInfo info(ruta);
-    return !info.exists() || info.isFile();
-}
-
-const QString Intacto = QStringLiteral(" El archivo anterior sigue intacto.");
-
 Escritura EscribirBytes(const QString& ruta, const QByteArray& bytes)
 {
-    if (!SePuedeReemplazar(ruta))
-        return Fallo(ruta, QStringLiteral("No se puede reemplazar: ") +
-                               ErroresArchivo::MotivoNoRegular(ruta));
-    QSaveFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly))
-        return Fallo(ruta, QStringLiteral("No se puede crear: %1.").arg(archivo.errorString()));
-    int error = EscribirDescriptor(archivo, bytes, ruta);
-    if (error == 0)
-        error = SincronizarDescriptor(archivo, ruta);
-    if (error == 0)
-        error = ErroresInyectados::Error(Operacion::Renombrado, ruta);
-    if (error != 0) {
-        archivo.cancelWriting();
-        return Fallo(ruta, ErroresArchivo::Motivo(error) + Intacto);
-    }
-    // Another link may have been put in its place meanwhile: QSaveFile would rename over it.
-    if (!SePuedeReemplazar(ruta)) {
-        archivo.cancelWriting();
-        return Fallo(ruta, QStringLiteral("No se puede reemplazar: ") +
-                               ErroresArchivo::MotivoNoRegular(ruta));
-    }
-    if (!archivo.commit())
-        return Fallo(ruta, archivo.errorString() + QLatin1Char('.') + Intacto);
-    Disco::SincronizarCarpetaDe(ruta);
+    const Disco::Resultado escrito = Disco::Reemplazar(ruta, bytes);
+    if (!escrito.Correcta)
+        return Fallo(ruta, escrito.Motivo);
     return Escritura{true, QString(), QString()};
 }
 
@@ -317,74 +231,57 @@ Escritura ApartarLineaCortada(const QString& ruta, const QByteArray& linea)
 {
     const QString base = ruta + QStringLiteral(".linea-cortada-") +
                          Reloj::Actual().Ahora().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString nombre = base;
-    for (int n = 2;; ++n) {
-        QFile aparte(nombre);
-        if (aparte.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-            int error = EscribirDescriptor(aparte, linea, nombre);
-            if (error == 0)
-                error = SincronizarDescriptor(aparte, nombre);
-            if (error != 0) {
-                aparte.close();
-                QFile::remove(nombre);
-                return Fallo(ruta, QStringLiteral("Su última línea está cortada y no se ha "
-                                                  "podido apartar en «%1»: %2 La llamada no se "
-                                                  "ha guardado y el archivo sigue como estaba.")
-                                       .arg(QDir::toNativeSeparators(nombre),
-                                            ErroresArchivo::Motivo(error)));
-            }
-            aparte.close();
-            Disco::SincronizarCarpetaDe(nombre);
+    for (int n = 1; n <= 1000; ++n) {
+        const QString nombre = n == 1 ? base : base + QLatin1Char('.') + QString::number(n);
+        const Disco::Resultado aparte = Disco::CrearNuevo(nombre, linea);
+        if (aparte.Correcta)
             return Escritura{true, nombre, QString()};
-        }
-        if (!QFileInfo::exists(nombre) || n > 1000)
+        if (aparte.Error != EEXIST)
             return Fallo(ruta, QStringLiteral("Su última línea está cortada y no se ha podido "
-                                              "apartar en «%1»: %2. La llamada no se ha "
-                                              "guardado y el archivo sigue como estaba.")
-                                   .arg(QDir::toNativeSeparators(nombre), aparte.errorString()));
-        nombre = base + QLatin1Char('.') + QString::number(n);
+                                              "apartar en «%1»: %2 La llamada no se ha guardado y "
+                                              "el archivo sigue como estaba.")
+                                   .arg(QDir::toNativeSeparators(nombre), aparte.Motivo));
     }
+    return Fallo(ruta, QStringLiteral("Su última línea está cortada y ya hay demasiados archivos "
+                                      "«%1…» para apartarla. La llamada no se ha guardado y el "
+                                      "archivo sigue como estaba.")
+                           .arg(QDir::toNativeSeparators(base)));
 }
 
 } // namespace
 
-std::optional<QByteArray> CodificarLinea(const Llamada& llamada, QString* motivo)
+ResultadoDe<QByteArray> CodificarLinea(const Llamada& llamada)
 {
     QByteArray linea;
     linea.reserve(64);
-    if (!CodificarEn(linea, llamada, motivo))
-        return std::nullopt;
-    return linea;
+    QString motivo;
+    if (!CodificarEn(linea, llamada, &motivo))
+        return ResultadoDe<QByteArray>::Fallo(motivo);
+    return ResultadoDe<QByteArray>::Bien(linea);
 }
 
-std::optional<QByteArray> Codificar(const Llamadas& lista, QString* motivo)
+ResultadoDe<QByteArray> Codificar(const Llamadas& lista)
 {
-    if (lista.size() > MaximoLlamadas) {
-        if (motivo)
-            *motivo =
-                QStringLiteral("Una lista no puede tener más de %1 llamadas.").arg(MaximoLlamadas);
-        return std::nullopt;
-    }
+    if (lista.size() > MaximoLlamadas)
+        return ResultadoDe<QByteArray>::Fallo(
+            QStringLiteral("Una lista no puede tener más de %1 llamadas.").arg(MaximoLlamadas));
     QByteArray bytes;
     bytes.reserve(lista.size() * 56);
     for (qsizetype i = 0; i < lista.size(); ++i) {
         QString porQue;
-        if (!CodificarEn(bytes, lista.at(i), &porQue)) {
-            if (motivo)
-                *motivo = QStringLiteral("Llamada %1: %2").arg(i + 1).arg(porQue);
-            return std::nullopt;
-        }
+        if (!CodificarEn(bytes, lista.at(i), &porQue))
+            return ResultadoDe<QByteArray>::Fallo(
+                QStringLiteral("Llamada %1: %2").arg(i + 1).arg(porQue));
     }
-    return bytes;
+    return ResultadoDe<QByteArray>::Bien(bytes);
 }
 
 Escritura Anadir(const QString& ruta, const Llamada& llamada)
 {
-    QString motivo;
-    const auto linea = CodificarLinea(llamada, &motivo);
-    if (!linea)
-        return Fallo(ruta, motivo);
-    if (!SePuedeReemplazar(ruta))
+    const ResultadoDe<QByteArray> linea = CodificarLinea(llamada);
+    if (!linea.Correcta)
+        return Fallo(ruta, linea.Motivo);
+    if (!Disco::SePuedeReemplazar(ruta))
         return Fallo(ruta, QStringLiteral("No se puede guardar la llamada en él: ") +
                                ErroresArchivo::MotivoNoRegular(ruta));
     const CerrojoRegistro cerrojo(ruta);
@@ -422,9 +319,9 @@ Escritura Anadir(const QString& ruta, const Llamada& llamada)
             const Escritura aparte = ApartarLineaCortada(ruta, ultima);
             if (!aparte.Correcta)
                 return aparte;
-            Recortar(archivo, corte);
+            const Disco::Resultado recorte = Disco::Recortar(archivo, corte);
             tamano = corte;
-            if (archivo.size() != tamano)
+            if (!recorte.Correcta || archivo.size() != tamano)
                 return Fallo(ruta, QStringLiteral("No se ha podido quitar del archivo su última "
                                                   "línea, que estaba cortada (se conserva "
                                                   "en «%1»). La llamada no se ha guardado.")
@@ -438,32 +335,25 @@ Escritura Anadir(const QString& ruta, const Llamada& llamada)
         else if (corte > 0 && actual.at(corte - 1) != '\n')
             datos = "\r\n";
     }
-    datos += *linea;
-    int error = EscribirDescriptor(archivo, datos, ruta);
-    if (error == 0)
-        error = SincronizarDescriptor(archivo, ruta);
-    if (error != 0) {
-        // Take back a part of a line, so that the file stays readable.
-        Recortar(archivo, tamano);
-        return Fallo(ruta, ErroresArchivo::Motivo(error) +
-                               QStringLiteral(" La llamada no se ha guardado y el archivo sigue "
-                                              "como estaba."));
-    }
+    datos += linea.Valor;
+    const Disco::Resultado anadido = Disco::Anadir(archivo, datos, tamano);
+    if (!anadido.Correcta)
+        return Fallo(ruta, anadido.Motivo + QStringLiteral(" La llamada no se ha guardado y el "
+                                                           "archivo sigue como estaba."));
     archivo.close();
     return Escritura{true, QString(), QString()};
 }
 
 Escritura Escribir(const QString& ruta, const Llamadas& lista)
 {
-    QString motivo;
-    const auto bytes = Codificar(lista, &motivo);
-    if (!bytes)
-        return Fallo(ruta, motivo);
+    const ResultadoDe<QByteArray> bytes = Codificar(lista);
+    if (!bytes.Correcta)
+        return Fallo(ruta, bytes.Motivo);
     const CerrojoRegistro cerrojo(ruta);
     if (!cerrojo.Tomado())
         return Fallo(ruta,
                      QStringLiteral("%1 El archivo sigue como estaba.").arg(cerrojo.Motivo()));
-    return EscribirBytes(ruta, *bytes);
+    return EscribirBytes(ruta, bytes.Valor);
 }
 
 Escritura Vaciar(const QString& ruta)
@@ -497,7 +387,8 @@ QStringList QuitarTemporales(const QString& ruta)
                    (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
         });
         const QFileInfo info(carpeta.filePath(candidato));
-        if (esTemporal && info.isFile() && !info.isSymLink() && QFile::remove(info.filePath()))
+        if (esTemporal && info.isFile() && !info.isSymLink() &&
+            Disco::Borrar(info.filePath()).Correcta)
             quitados.append(candidato);
     }
     return quitados;
@@ -535,14 +426,20 @@ Escritura Copiar(const QString& origen, const QString& destino)
         return Fallo(destino,
                      QStringLiteral("%1 El archivo sigue como estaba.").arg(segundo.Motivo()));
     QFile archivo(origen);
+    if (archivo.size() > MaximoBytesArchivo)
+        return Fallo(destino, QStringLiteral("El origen %1: ").arg(ErroresArchivo::Nombre(origen)) +
+                                  MotivoDemasiadoGrande(archivo.size()));
     if (!archivo.open(QIODevice::ReadOnly))
         return Fallo(destino, QStringLiteral("No se puede abrir el archivo de origen %1: %2.")
                                   .arg(ErroresArchivo::Nombre(origen), archivo.errorString()));
-    const QByteArray bytes = archivo.readAll();
+    const QByteArray bytes = archivo.read(MaximoBytesArchivo + 1);
     if (archivo.error() != QFileDevice::NoError)
         return Fallo(destino, QStringLiteral("No se puede leer el archivo de origen %1: %2.")
                                   .arg(ErroresArchivo::Nombre(origen), archivo.errorString()));
     archivo.close();
+    if (bytes.size() > MaximoBytesArchivo)
+        return Fallo(destino, QStringLiteral("El origen %1: ").arg(ErroresArchivo::Nombre(origen)) +
+                                  MotivoDemasiadoGrande(bytes.size()));
     return EscribirBytes(destino, bytes);
 }
 

@@ -5,6 +5,8 @@
 #include "calllog/LineasRegistro.h"
 #include "disk/Disco.h"
 
+#include <cerrno>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,11 +14,6 @@
 
 #include <algorithm>
 #include <cstring>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace RecuperacionLlamadas {
 
@@ -29,17 +26,6 @@ QString Nombre(const QString& ruta)
 
 using LineasRegistro::EsEspacio;
 using LineasRegistro::FinDeLinea;
-
-bool Sincronizar(QFile& archivo)
-{
-    if (!archivo.flush())
-        return false;
-#ifdef Q_OS_UNIX
-    return ::fsync(archivo.handle()) == 0;
-#else
-    return true;
-#endif
-}
 
 bool Ocupado(const QString& ruta)
 {
@@ -132,24 +118,16 @@ Copia GuardarCopia(const QString& ruta, const QByteArray& bytes, const QDateTime
         const QString nombre = NombreCopia(ruta, momento, numero);
         if (Ocupado(nombre))
             continue;
-        QFile copia(nombre);
-        // NewOnly: a file that appeared since the look above is not replaced either.
-        if (!copia.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (Ocupado(nombre))
-                continue;
-            resultado.Motivo = QStringLiteral("No se puede crear la copia «%1»: %2")
-                                   .arg(Nombre(nombre), copia.errorString());
-            return resultado;
-        }
-        if (copia.write(bytes) != bytes.size() || !Sincronizar(copia)) {
+        // Never over a file that appeared since the look above either.
+        const Disco::Resultado copia = Disco::CrearNuevo(nombre, bytes);
+        if (copia.Error == EEXIST)
+            continue;
+        if (!copia.Correcta) {
             resultado.Motivo = QStringLiteral("No se ha podido escribir la copia «%1»: %2")
-                                   .arg(Nombre(nombre), copia.errorString());
-            copia.close();
-            copia.remove();
+                                   .arg(Nombre(nombre), copia.Motivo);
+            // Written whole but not made durable: it stays, as a copy that may help.
             return resultado;
         }
-        copia.close();
-        Disco::SincronizarCarpetaDe(nombre);
         resultado.Correcta = true;
         resultado.Ruta = nombre;
         return resultado;

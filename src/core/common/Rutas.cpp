@@ -2,9 +2,25 @@
 #include "common/Rutas.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace Rutas {
+
+namespace {
+
+/** A folder, not a link, of this user's own that nobody else can enter. */
+bool EsPrivada(const QString& carpeta)
+{
+    struct stat datos = {};
+    return ::lstat(QFile::encodeName(carpeta).constData(), &datos) == 0 && S_ISDIR(datos.st_mode) &&
+           datos.st_uid == ::geteuid() && (datos.st_mode & 077) == 0;
+}
+
+} // namespace
 
 QString CarpetaDatos()
 {
@@ -28,6 +44,27 @@ QString ArchivoAjustes()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/Tarimetro/Tarimetro.conf");
+}
+
+} // namespace Rutas
+
+namespace Rutas {
+
+QString CarpetaHistorial()
+{
+    const QString carpeta = CarpetaDatos() + QStringLiteral("/historial");
+    QDir().mkpath(carpeta);
+    return carpeta;
+}
+
+QString CarpetaReserva()
+{
+    const QString sesion = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (sesion.isEmpty() || !EsPrivada(sesion))
+        return QString();
+    const QString carpeta = sesion + QStringLiteral("/tarimetro");
+    ::mkdir(QFile::encodeName(carpeta).constData(), 0700);
+    return EsPrivada(carpeta) ? carpeta : QString();
 }
 
 } // namespace Rutas

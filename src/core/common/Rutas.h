@@ -17,4 +17,14 @@ QString ArchivoAntiguas();
 /** The settings file (INI). */
 QString ArchivoAjustes();
 
+/** The folder that keeps every ended period, one log each, inside the data folder. */
+QString CarpetaHistorial();
+
+/**
+ * A folder of the user's own in the session's runtime folder (in memory, mode
+ * 0700), for a running call the data folder cannot take; empty when the runtime
+ * folder is missing or not private to this user.
+ */
+QString CarpetaReserva();
+
 } // namespace Rutas

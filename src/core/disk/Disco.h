@@ -1,16 +1,69 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/Resultado.h"
+
+#include <QByteArray>
 #include <QString>
 
-/** What makes a change of the files survive a power cut. */
-namespace Disco {
+#include <functional>
+
+class QFileDevice;
 
 /**
- * Flushes to disk the entries of the folder that holds ruta, so that a file
- * created, renamed or removed there stays so after a power cut. False when the
- * folder could not be opened or flushed.
+ * The one room of the program that changes files so that the change survives a
+ * crash or a power cut: every writer hands it bytes and gets an answer. The
+ * failing-device seam (ErroresInyectados) is consulted here and in RegistroFijo,
+ * nowhere else. A reason is a sentence in Spanish for the user, without the
+ * file's name: the caller's message names the file.
  */
-bool SincronizarCarpetaDe(const QString& ruta);
+namespace Disco {
+
+using Resultado = ::Resultado;
+
+/**
+ * Replaces ruta with bytes atomically: a new file beside it, flushed, renamed
+ * over it, and the folder flushed. Should anything fail before the rename the
+ * old file stays whole and no temporary file is left. Through a symbolic link
+ * the link's target is replaced; a target that is not a regular file (a folder,
+ * a device, a FIFO) is refused and left alone.
+ */
+Resultado Reemplazar(const QString& ruta, const QByteArray& bytes);
+
+/**
+ * Creates ruta with bytes, flushed with its folder entry. Never replaces what
+ * is there (Error is EEXIST then); a file that could not be written whole is
+ * removed again.
+ */
+Resultado CrearNuevo(const QString& ruta, const QByteArray& bytes);
+
+/**
+ * Appends bytes to archivo, open unbuffered for appending, in one write, and
+ * flushes it. On failure the file is cut back to tamanoPrevio, so that no part
+ * of a line stays behind.
+ */
+Resultado Anadir(QFileDevice& archivo, const QByteArray& bytes, qint64 tamanoPrevio);
+
+/** Cuts archivo, open for writing, to tamano bytes and flushes it. */
+Resultado Recortar(QFileDevice& archivo, qint64 tamano);
+
+/** Removes ruta (nothing there is fine) and flushes its folder. */
+Resultado Borrar(const QString& ruta);
+
+/** Renames origen to destino, never over a file already there, and flushes the folder. */
+Resultado Renombrar(const QString& origen, const QString& destino);
+
+/**
+ * For a file another library writes (the settings store): escribir writes
+ * ruta and tells whether it did; then the file and its folder are flushed.
+ */
+Resultado GuardarCon(const QString& ruta, const std::function<bool()>& escribir);
+
+/** Flushes the entries of the folder that holds ruta: a file created, renamed or removed there
+ * stays so after a power cut. */
+Resultado SincronizarCarpetaDe(const QString& ruta);
+
+/** Whether ruta, followed through its links, is a regular file or nothing at all. */
+bool SePuedeReemplazar(const QString& ruta);
 
 } // namespace Disco

@@ -13,6 +13,7 @@
 #include "settings/Ajustes.h"
 #include "tariffs/FranjaVigente.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -45,8 +46,8 @@ bool Contador::Arrancar()
     // The repair creates a missing log; a rollover must still know it was missing.
     const bool habiaRegistro = QFileInfo::exists(Rutas::ArchivoLlamadas());
     // A settings "file" that is a FIFO or a device could hang or be destroyed by a write.
-    if (const std::optional<QString> motivo = Ajustes::ComprobarArchivoAjustes()) {
-        Notificar(TipoAviso::Critico, *motivo);
+    if (const Resultado archivo = Ajustes::ComprobarArchivoAjustes(); !archivo.Correcta) {
+        Notificar(TipoAviso::Critico, archivo.Motivo);
         return false;
     }
     const Ajustes::Reparacion reparacion = Ajustes::RepararAjustes(hoy);
@@ -88,26 +89,34 @@ bool Contador::Arrancar()
     // Before the rollover: a call left on disk belongs to the period it started in. When an
     // unfinished rollover has already copied the log, appending to it now would keep it from
     // being emptied (it no longer matches the copy): the call joins the copy afterwards.
-    QString motivo;
-    const std::optional<DiarioRenovacion> diario = DiarioRenovacion::Leer(motivo);
-    const bool yaCopiadas =
-        diario && diario->Copiar && diario->Hecho == DiarioRenovacion::Paso::Copiada;
+    const ResultadoDe<std::optional<DiarioRenovacion>> diario = DiarioRenovacion::Leer();
+    const bool yaCopiadas = diario.Valor && diario.Valor->Copiar &&
+                            diario.Valor->Hecho == DiarioRenovacion::Paso::Copiada;
     bool conRegistro = habiaRegistro;
     if (!yaCopiadas && !RecuperarLlamadas(Rutas::ArchivoLlamadas(), conRegistro))
         return false;
     if (!RenovarPeriodo(hoy, *inicio, *final, conRegistro))
         return false;
-    return !yaCopiadas || RecuperarLlamadas(Rutas::ArchivoAntiguas(), conRegistro);
+    if (yaCopiadas && !RecuperarLlamadas(Rutas::ArchivoAntiguas(), conRegistro))
+        return false;
+    if (m_EstadoContador == Estado::Terminado)
+        return false;
+    m_EstadoContador = Estado::Reposo;
+    return true;
 }
 
 bool Contador::RecuperarLlamadas(const QString& registro, bool& habiaRegistro)
 {
-    const QList<RespaldoLlamada::Recuperacion> recuperadas =
-        RespaldoLlamada::Recuperar(QFileInfo(Rutas::ArchivoLlamadas()).absolutePath(), registro,
-                                   Ajustes::Leer(Ajuste::NoAceptar));
+    const QString noAceptar = Ajustes::Leer(Ajuste::NoAceptar);
+    QList<RespaldoLlamada::Recuperacion> recuperadas = RespaldoLlamada::Recuperar(
+        QFileInfo(Rutas::ArchivoLlamadas()).absolutePath(), registro, noAceptar);
+    // A call the data folder could not take waited in the session's folder.
+    const QString reserva = Rutas::CarpetaReserva();
+    if (!reserva.isEmpty())
+        recuperadas += RespaldoLlamada::Recuperar(reserva, registro, noAceptar);
     for (const RespaldoLlamada::Recuperacion& recuperada : recuperadas) {
         // The log now holds a call of the period, even if start-up had to create it.
-        if (recuperada.Estado == RespaldoLlamada::Recuperacion::Resultado::Guardada)
+        if (recuperada.Estado == RespaldoLlamada::Recuperacion::Desenlace::Guardada)
             habiaRegistro = true;
     }
     for (const RespaldoLlamada::Recuperacion& recuperada : recuperadas) {
@@ -121,21 +130,26 @@ bool Contador::RecuperarLlamadas(const QString& registro, bool& habiaRegistro)
 
 bool Contador::RenovarPeriodo(QDate hoy, QDate inicio, QDate final, bool habiaRegistro)
 {
-    QString motivo;
-    std::optional<DiarioRenovacion> diario = DiarioRenovacion::Leer(motivo);
-    if (!diario && !motivo.isEmpty()) {
+    const ResultadoDe<std::optional<DiarioRenovacion>> diario = DiarioRenovacion::Leer();
+    if (!diario.Correcta) {
         if (!Notificar(TipoAviso::Critico,
                        QStringLiteral("No se ha podido leer el archivo \"%1\", que guarda un "
                                       "cambio de periodo sin terminar: %2\n"
                                       "Se descarta, y el periodo se comprueba de nuevo.")
-                           .arg(DiarioRenovacion::Ruta(), motivo)))
+                           .arg(DiarioRenovacion::Ruta(), diario.Motivo)))
             return false;
-        DiarioRenovacion::Borrar(motivo);
+        // Left, it would be refused at every start: it goes, or nothing is changed.
+        if (const Resultado borrado = DiarioRenovacion::Borrar(); !borrado.Correcta)
+            return Notificar(TipoAviso::Critico,
+                             QStringLiteral("No se ha podido borrar el archivo \"%1\": %2\n"
+                                            "El periodo y el registro de llamadas se conservan "
+                                            "tal como estaban.")
+                                 .arg(DiarioRenovacion::Ruta(), borrado.Motivo));
     }
-    if (diario) {
+    if (diario.Valor) {
         // A rollover the program could not finish: it goes on where it was left.
-        m_LargoArranque = diario->Largo;
-        return ContinuarRenovacion(*diario);
+        m_LargoArranque = diario.Valor->Largo;
+        return ContinuarRenovacion(*diario.Valor);
     }
 
     const std::optional<Renovacion::Periodo> nuevo =
@@ -148,23 +162,35 @@ bool Contador::RenovarPeriodo(QDate hoy, QDate inicio, QDate final, bool habiaRe
     decidida.Largo = inicio.daysTo(final);
     // With no log to copy, "antiguas.rdl" keeps the period it holds.
     decidida.Copiar = habiaRegistro;
-    if (!decidida.Escribir(motivo)) {
+    decidida.Historial = NombreHistorial(decidida);
+    if (const Resultado escrito = decidida.Escribir(); !escrito.Correcta) {
+        // Half written, it would be refused at the next start: it goes (a failure is told).
+        DiarioRenovacion::Borrar();
         return Notificar(
             TipoAviso::Critico,
             QStringLiteral("Su periodo de llamadas ha concluido, pero no se ha podido preparar el "
                            "cambio de periodo en el archivo \"%1\": %2\n\n"
                            "El periodo y el registro de llamadas se conservan tal como estaban; "
                            "se intentará de nuevo al iniciar Tarimetro otra vez.")
-                .arg(DiarioRenovacion::Ruta(), motivo));
+                .arg(DiarioRenovacion::Ruta(), escrito.Motivo));
     }
     return ContinuarRenovacion(decidida);
+}
+
+bool Contador::AbandonarRenovacion(const QString& texto)
+{
+    const Resultado borrado = DiarioRenovacion::Borrar();
+    QString aviso = texto;
+    if (!borrado.Correcta)
+        aviso += QStringLiteral("\n\nTampoco se ha podido borrar el archivo \"%1\": %2")
+                     .arg(DiarioRenovacion::Ruta(), borrado.Motivo);
+    return Notificar(TipoAviso::Critico, aviso);
 }
 
 bool Contador::ContinuarRenovacion(DiarioRenovacion diario)
 {
     const QString llamadas = Rutas::ArchivoLlamadas();
     const QString antiguas = Rutas::ArchivoAntiguas();
-    QString motivo;
     if (diario.Hecho == DiarioRenovacion::Paso::Decidida) {
         if (Interrumpida(PasoRenovacion::Aviso))
             return false;
@@ -184,43 +210,28 @@ bool Contador::ContinuarRenovacion(DiarioRenovacion diario)
                 return false;
             guardado = Ajustes::EscribirFecha(Ajuste::FechaInicio, diario.Inicio);
         }
-        if (!guardado) {
-            DiarioRenovacion::Borrar(motivo);
-            return Notificar(
-                TipoAviso::Critico,
+        if (!guardado)
+            return AbandonarRenovacion(
                 QStringLiteral("Su periodo de llamadas ha concluido, pero no se ha podido guardar "
                                "el nuevo periodo en el archivo \"%1\".\n"
                                "El registro de llamadas se conserva tal como estaba.")
                     .arg(Rutas::ArchivoAjustes()));
-        }
 
-        if (Interrumpida(PasoRenovacion::Copia))
-            return false;
-        const ArchivoLlamadas::Escritura copia = diario.Copiar
-                                                     ? ArchivoLlamadas::Copiar(llamadas, antiguas)
-                                                     : ArchivoLlamadas::Escritura{};
-        if (diario.Copiar && !copia.Correcta && QFileInfo(llamadas).size() > 0) {
-            // Emptying the log now would lose the calls of the period that has ended.
-            DiarioRenovacion::Borrar(motivo);
-            return Notificar(
-                TipoAviso::Critico,
-                QStringLiteral("No se han podido copiar las llamadas del periodo concluido en "
-                               "\"%1\":\n%2\n\nLas llamadas se conservan en \"%3\".")
-                    .arg(antiguas, copia.Motivo, llamadas));
-        }
+        bool seguir = true;
+        if (!CopiarConcluido(diario, seguir))
+            return seguir;
 
         if (Interrumpida(PasoRenovacion::Marca))
             return false;
         diario.Hecho = DiarioRenovacion::Paso::Copiada;
-        if (!diario.Escribir(motivo)) {
+        if (const Resultado marcado = diario.Escribir(); !marcado.Correcta) {
             // Without the mark an interruption after emptying would copy the empty log over
             // the one just set aside: the log is left as it is.
-            DiarioRenovacion::Borrar(motivo);
-            return Notificar(TipoAviso::Critico,
-                             QStringLiteral("No se ha podido terminar el cambio de periodo en el "
-                                            "archivo \"%1\": %2\n\n"
-                                            "Las llamadas del periodo concluido siguen en \"%3\".")
-                                 .arg(DiarioRenovacion::Ruta(), motivo, llamadas));
+            return AbandonarRenovacion(
+                QStringLiteral("No se ha podido terminar el cambio de periodo en el "
+                               "archivo \"%1\": %2\n\n"
+                               "Las llamadas del periodo concluido siguen en \"%3\".")
+                    .arg(DiarioRenovacion::Ruta(), marcado.Motivo, llamadas));
         }
     } else if (!diario.Copiar || !MismoContenido(llamadas, antiguas)) {
         // Set aside, and the log holds something else by now (emptied, or new calls after a
@@ -232,26 +243,79 @@ bool Contador::ContinuarRenovacion(DiarioRenovacion diario)
         return false;
     const ArchivoLlamadas::Escritura vaciado = ArchivoLlamadas::Vaciar(llamadas);
     if (!vaciado.Correcta) {
-        DiarioRenovacion::Borrar(motivo);
+        // The journal stays marked: the next start empties the log if it still holds just the
+        // calls set aside.
         return Notificar(TipoAviso::Critico,
-                         QStringLiteral("No se ha podido vaciar el archivo \"%1\":\n%2")
-                             .arg(llamadas, vaciado.Motivo));
+                         QStringLiteral("No se ha podido vaciar el archivo \"%1\":\n%2\n\n"
+                                        "Las llamadas del periodo concluido están a salvo en "
+                                        "\"%3\"; se volverá a intentar en el próximo arranque.")
+                             .arg(llamadas, vaciado.Motivo, antiguas));
     }
     return CerrarRenovacion();
+}
+
+bool Contador::CopiarConcluido(const DiarioRenovacion& diario, bool& seguir)
+{
+    if (!diario.Copiar)
+        return true;
+    const QString llamadas = Rutas::ArchivoLlamadas();
+    const QString antiguas = Rutas::ArchivoAntiguas();
+    if (Interrumpida(PasoRenovacion::Copia)) {
+        seguir = false;
+        return false;
+    }
+    const ArchivoLlamadas::Escritura copia = ArchivoLlamadas::Copiar(llamadas, antiguas);
+    if (!copia.Correcta) {
+        // Emptying the log now would lose the calls of the period that has ended.
+        seguir = AbandonarRenovacion(
+            QStringLiteral("No se han podido copiar las llamadas del periodo concluido en "
+                           "\"%1\":\n%2\n\nLas llamadas se conservan en \"%3\".")
+                .arg(antiguas, copia.Motivo, llamadas));
+        return false;
+    }
+    if (Interrumpida(PasoRenovacion::Historial)) {
+        seguir = false;
+        return false;
+    }
+    const QString nombre = diario.Historial.isEmpty() ? NombreHistorial(diario) : diario.Historial;
+    const QString historial = QDir(Rutas::CarpetaHistorial()).filePath(nombre);
+    const ArchivoLlamadas::Escritura guardado = ArchivoLlamadas::Copiar(llamadas, historial);
+    if (!guardado.Correcta) {
+        seguir = AbandonarRenovacion(
+            QStringLiteral("No se han podido guardar las llamadas del periodo concluido en el "
+                           "historial, \"%1\":\n%2\n\nLas llamadas se conservan en \"%3\".")
+                .arg(historial, guardado.Motivo, llamadas));
+        return false;
+    }
+    return true;
 }
 
 bool Contador::CerrarRenovacion()
 {
     if (Interrumpida(PasoRenovacion::Cierre))
         return false;
-    QString motivo;
-    if (!DiarioRenovacion::Borrar(motivo)) {
+    if (const Resultado borrado = DiarioRenovacion::Borrar(); !borrado.Correcta) {
         return Notificar(TipoAviso::Critico,
                          QStringLiteral("El cambio de periodo ha terminado, pero no se ha podido "
                                         "borrar el archivo \"%1\": %2")
-                             .arg(DiarioRenovacion::Ruta(), motivo));
+                             .arg(DiarioRenovacion::Ruta(), borrado.Motivo));
     }
     return true;
+}
+
+QString Contador::NombreHistorial(const DiarioRenovacion& diario)
+{
+    const QString base = diario.InicioConcluido().toString(QStringLiteral("yyyy-MM-dd")) +
+                         QLatin1Char('_') +
+                         diario.FinalConcluido().toString(QStringLiteral("yyyy-MM-dd"));
+    const QDir carpeta(Rutas::CarpetaHistorial());
+    // A period already kept under this name (its dates chosen again) is not replaced.
+    QString nombre = base + QStringLiteral(".rdl");
+    for (int n = 2; QFileInfo::exists(carpeta.filePath(nombre)) ||
+                    QFileInfo(carpeta.filePath(nombre)).isSymLink();
+         ++n)
+        nombre = base + QLatin1Char('-') + QString::number(n) + QStringLiteral(".rdl");
+    return nombre;
 }
 
 bool Contador::MismoContenido(const QString& una, const QString& otra)
@@ -274,7 +338,7 @@ bool Contador::Interrumpida(PasoRenovacion paso)
     if (m_Interrupcion != paso)
         return false;
     // As if the program had ended right here: nothing more is done, nothing is tidied.
-    m_Terminando = true;
+    m_EstadoContador = Estado::Terminado;
     return true;
 }
 
@@ -303,7 +367,7 @@ std::optional<double> Contador::ProgresoPeriodo()
 bool Contador::Notificar(TipoAviso tipo, const QString& texto)
 {
     emit Avisar(tipo, texto);
-    return !m_Terminando;
+    return m_EstadoContador != Estado::Terminado;
 }
 
 // ---------------------------------------------------------------------------
@@ -338,45 +402,68 @@ void Contador::Iniciar()
 {
     const QDateTime ahora = AhoraEntero();
     Tarifas::MomentoInicio = ahora;
-    m_DiaLlamada = ahora.date();
-    m_InicioLlamada = General::SegundosDelDia(ahora.time()) - Tarifas::Negociacion;
-    m_EnCurso = true;
+    m_EstadoContador = Estado::EnCurso;
+    m_Llamada = LlamadaActual();
+    m_Llamada.Dia = ahora.date();
+    m_Llamada.Inicio = General::SegundosDelDia(ahora.time()) - Tarifas::Negociacion;
     RecargarFestivos();
-    m_FestivosLlamada = m_Festivos;
-
-    m_AvisoImporte = true;
-    m_HayCifras = false;
-    m_IntervaloAlerta = 0;
+    m_Llamada.Festivos = m_Festivos;
+    m_Llamada.AvisoImporte = true;
     if (Ajustes::LeerInterruptor(Ajuste::AlertaSINO)) {
         const std::optional<qint16> minutos = Ajustes::LeerEntero16(Ajuste::Periodo2);
         if (minutos && *minutos > 0) {
-            m_IntervaloAlerta = qint64(*minutos) * 60;
-            m_SiguienteAlerta = m_IntervaloAlerta;
-            m_SonidoAlerta = Ajustes::Leer(Ajuste::AlertaSonido);
+            m_Llamada.IntervaloAlerta = qint64(*minutos) * 60;
+            m_Llamada.SiguienteAlerta = m_Llamada.IntervaloAlerta;
+            m_Llamada.SonidoAlerta = Ajustes::Leer(Ajuste::AlertaSonido);
         }
     }
 
     // On disk from its first second, so that a crash does not take the call with it.
-    m_Respaldo =
-        std::make_unique<RespaldoLlamada>(QFileInfo(Rutas::ArchivoLlamadas()).absolutePath());
-    RespaldoLlamada::Datos datos;
-    datos.Inicio = ahora;
-    datos.Negociacion = Tarifas::Negociacion;
-    datos.Tarifa = Tarifas::Tarifa;
-    datos.IVA = Tarifas::IVA;
-    datos.CuantoIVA = Tarifas::CuantoIVA;
-    datos.UltimoTick = ahora;
-    m_ConRespaldo = m_Respaldo->Comenzar(datos);
-    if (!m_ConRespaldo)
-        qWarning("%s", qPrintable(m_Respaldo->Motivo()));
+    m_Respaldo = std::make_unique<RespaldoLlamada>(
+        QFileInfo(Rutas::ArchivoLlamadas()).absolutePath(), Rutas::CarpetaReserva());
+    m_Protegida = true;
+    AnotarRespaldo(ahora);
 
     if (Ajustes::LeerInterruptor(Ajuste::InicioSINO))
         emit Sonar(Ajustes::Leer(Ajuste::InicioSonido));
 }
 
+void Contador::AnotarRespaldo(const QDateTime& momento)
+{
+    Resultado anotado;
+    if (m_Respaldo->Activo()) {
+        anotado = m_Respaldo->Anotar(momento.toMSecsSinceEpoch());
+    } else {
+        // Not created yet (a full disk): tried again at each tick, from where the call stands.
+        RespaldoLlamada::Datos datos;
+        datos.Inicio = Tarifas::MomentoInicio;
+        datos.Negociacion = Tarifas::Negociacion;
+        datos.Tarifa = Tarifas::Tarifa;
+        datos.IVA = Tarifas::IVA;
+        datos.CuantoIVA = Tarifas::CuantoIVA;
+        datos.UltimoTick = momento;
+        anotado = m_Respaldo->Comenzar(datos);
+    }
+    CambiarProteccion(anotado.Correcta, anotado.Motivo);
+}
+
+void Contador::CambiarProteccion(bool protegida, const QString& motivo)
+{
+    if (protegida == m_Protegida)
+        return;
+    m_Protegida = protegida;
+    emit Proteccion(protegida, motivo);
+    if (!protegida)
+        emit Notificacion(QStringLiteral("Tarimetro"),
+                          QStringLiteral("La llamada en curso no se puede guardar en el disco: si "
+                                         "Tarimetro termina de repente, se perderá. Se sigue "
+                                         "intentando cada segundo.\n%1")
+                              .arg(motivo));
+}
+
 const Contador::Cifras& Contador::Tick()
 {
-    if (!m_EnCurso)
+    if (!EnCurso())
         return m_Cifras;
     CalcularCifras();
     ComprobarImporte();
@@ -387,7 +474,7 @@ const Contador::Cifras& Contador::Tick()
 Tarifas::EstadoLlamada Contador::Calcular(const QDateTime& ahora)
 {
     return m_Calculo.Calcular(Tarifas::MomentoInicio, ahora, Tarifas::Negociacion, Tarifas::Tarifa,
-                              Tarifas::IVA, Tarifas::CuantoIVA, m_FestivosLlamada);
+                              Tarifas::IVA, Tarifas::CuantoIVA, m_Llamada.Festivos);
 }
 
 void Contador::CalcularCifras()
@@ -395,12 +482,12 @@ void Contador::CalcularCifras()
     const QDateTime momento = AhoraEntero();
     const Tarifas::EstadoLlamada estado = Calcular(momento);
     // The checkpoint holds the very moment of these figures: a stop there stores the same call.
-    if (m_ConRespaldo)
-        m_Respaldo->Anotar(momento);
+    AnotarRespaldo(momento);
+    m_Llamada.UltimoTick = momento;
     Tarifas::SegundosLlamada = estado.SegundosLlamada;
     Tarifas::Facturados = estado.Facturados;
     m_Estado = estado;
-    m_HayCifras = true;
+    m_Llamada.ConCifras = true;
 
     const qint64 segundos = qBound(qint64(0), estado.SegundosLlamada.RedondeadoAEntero(),
                                    qint64(std::numeric_limits<qint32>::max()));
@@ -416,7 +503,7 @@ void Contador::CalcularCifras()
 void Contador::ComprobarImporte()
 {
     // Once fired the alert stays quiet until the next call: no need to read the store.
-    if (!m_AvisoImporte)
+    if (!m_Llamada.AvisoImporte)
         return;
     const bool sonar = Ajustes::LeerInterruptor(Ajuste::PasoSINO);
     const QString sonido = Ajustes::Leer(Ajuste::PasoSonido);
@@ -426,7 +513,7 @@ void Contador::ComprobarImporte()
     if (!importe || !mostrado)
         return;
     if (*mostrado > Dinero::DesdeEntero(*importe)) {
-        m_AvisoImporte = false;
+        m_Llamada.AvisoImporte = false;
         if (sonar) {
             emit Sonar(sonido);
             emit Notificacion(
@@ -439,42 +526,68 @@ void Contador::ComprobarImporte()
 
 void Contador::ComprobarAlertaPeriodica()
 {
-    if (m_IntervaloAlerta <= 0)
+    if (m_Llamada.IntervaloAlerta <= 0)
         return;
     const qint64 transcurridos = Tarifas::MomentoInicio.secsTo(AhoraEntero());
-    if (transcurridos < m_SiguienteAlerta)
+    if (transcurridos < m_Llamada.SiguienteAlerta)
         return;
     // One alert however many intervals went by since the last tick.
-    m_SiguienteAlerta = (transcurridos / m_IntervaloAlerta + 1) * m_IntervaloAlerta;
-    if (!m_SonidoAlerta.isEmpty())
-        emit Sonar(m_SonidoAlerta);
+    m_Llamada.SiguienteAlerta =
+        (transcurridos / m_Llamada.IntervaloAlerta + 1) * m_Llamada.IntervaloAlerta;
+    if (!m_Llamada.SonidoAlerta.isEmpty())
+        emit Sonar(m_Llamada.SonidoAlerta);
 }
 
 void Contador::Parar(bool avisos)
 {
-    if (!m_EnCurso)
+    if (!EnCurso())
         return;
     const QString noAceptar = Ajustes::Leer(Ajuste::NoAceptar);
-    m_EnCurso = false;
 
     // Stopped before its first tick: its own figures, not those left by the call before.
-    if (!m_HayCifras)
+    if (!m_Llamada.ConCifras)
         CalcularCifras();
+    m_EstadoContador = Estado::Reposo;
 
     if (RegistroLlamada::SeGuarda(m_Estado.SegundosLlamada, noAceptar)) {
+        // A checkpoint that could never be written gets a last try, with the call's last tick.
+        if (!m_Respaldo->Activo())
+            AnotarRespaldo(m_Llamada.UltimoTick);
         m_Pendientes.append(
-            RegistroLlamada::Construir(m_DiaLlamada, m_InicioLlamada, m_Estado, Tarifas::Tarifa));
-        // Its file waits beside the log until the call is stored, across any end of the program.
-        m_ArchivosPendientes.append(m_ConRespaldo ? m_Respaldo->Apartar() : QString());
-    } else if (m_ConRespaldo) {
+            RegistroLlamada::Construir(m_Llamada.Dia, m_Llamada.Inicio, m_Estado, Tarifas::Tarifa));
+        // Its file waits beside the log until the call is stored, across any end of the
+        // program; where it stayed when it could not be set aside, it is found all the same.
+        m_ArchivosPendientes.append(m_Respaldo->Apartar().Valor);
+    } else if (m_Respaldo->Activo()) {
         m_Respaldo->Terminar();
     }
     m_Respaldo.reset();
-    m_ConRespaldo = false;
+    CambiarProteccion(true, QString());
     GuardarPendientes(avisos);
 
     if (avisos && Ajustes::LeerInterruptor(Ajuste::FinalSINO))
         emit Sonar(Ajustes::Leer(Ajuste::FinalSonido));
+}
+
+QString Contador::TextoPendientes() const
+{
+    QStringList llamadas;
+    for (const Llamada& llamada : m_Pendientes)
+        llamadas << QStringLiteral("%1 a las %2, duración %3, %4 pesetas")
+                        .arg(Formatos::TextoFecha(llamada.Fecha.Fecha()),
+                             Formatos::TextoHora(llamada.Hora.Hora()),
+                             General::FormatoHora(General::SegundosDelDia(llamada.Duracion)),
+                             llamada.Importe.TextoFijo());
+    return llamadas.join(QStringLiteral("; "));
+}
+
+bool Contador::PendientesSinArchivo() const
+{
+    for (const QString& archivo : m_ArchivosPendientes) {
+        if (archivo.isEmpty() || !QFileInfo::exists(archivo))
+            return true;
+    }
+    return false;
 }
 
 bool Contador::GuardarPendientes(bool avisos)
@@ -488,19 +601,27 @@ bool Contador::GuardarPendientes(bool avisos)
                 const QString cuales = m_Pendientes.size() == 1
                                            ? QStringLiteral("la llamada")
                                            : QStringLiteral("%1 llamadas").arg(m_Pendientes.size());
+                // Only what a file keeps outlives the program: nothing else is promised.
+                const QString conserva =
+                    PendientesSinArchivo()
+                        ? QStringLiteral(
+                              "Tarimetro la conserva mientras siga funcionando y volverá "
+                              "a intentarlo al terminar la próxima llamada; si sale del "
+                              "programa antes, se perderá.")
+                        : QStringLiteral("Tarimetro la conserva y volverá a intentarlo al terminar "
+                                         "la próxima llamada.");
                 Notificar(TipoAviso::Critico,
                           QStringLiteral("No se ha podido guardar %1 en el archivo \"%2\":\n%3\n\n"
-                                         "Tarimetro la conserva y volverá a intentarlo al terminar "
-                                         "la próxima llamada.")
-                              .arg(cuales, ruta, escritura.Motivo));
+                                         "%4")
+                              .arg(cuales, ruta, escritura.Motivo, conserva));
             }
             return false;
         }
         m_Pendientes.removeFirst();
         // Only now: a crash before this leaves a file the next start finds already stored.
-        const QString archivo = m_ArchivosPendientes.takeFirst();
-        if (!archivo.isEmpty())
-            QFile::remove(archivo);
+        const Resultado quitado = RespaldoLlamada::Quitar(m_ArchivosPendientes.takeFirst());
+        if (!quitado.Correcta)
+            qWarning("%s", qPrintable(quitado.Motivo));
     }
     return true;
 }
@@ -511,7 +632,7 @@ bool Contador::GuardarPendientes(bool avisos)
 QList<Contador::Pregunta> Contador::PreguntasDeSalida()
 {
     QList<Pregunta> preguntas;
-    if (m_EnCurso) {
+    if (EnCurso()) {
         preguntas.append(
             {QStringLiteral("En estos momentos tiene lugar una llamada, si sale del programa,\r\n"
                             "dicha llamada no quedará almacenada en la base de datos.\r\n"
@@ -521,10 +642,15 @@ QList<Contador::Pregunta> Contador::PreguntasDeSalida()
     }
     if (!m_Pendientes.isEmpty() && !GuardarPendientes(false)) {
         preguntas.append(
-            {QStringLiteral("Hay llamadas que todavía no se han podido guardar en el archivo "
-                            "\"%1\"; si sale del programa podrían perderse.\r\n"
-                            "¿Esta seguro de que desea salir?")
-                 .arg(Rutas::ArchivoLlamadas()),
+            {PendientesSinArchivo()
+                 ? QStringLiteral("Hay llamadas que todavía no se han podido guardar en el archivo "
+                                  "\"%1\"; si sale del programa se perderán.\r\n"
+                                  "¿Esta seguro de que desea salir?")
+                       .arg(Rutas::ArchivoLlamadas())
+                 : QStringLiteral("Hay llamadas que todavía no se han podido guardar en el archivo "
+                                  "\"%1\"; si sale del programa podrían perderse.\r\n"
+                                  "¿Esta seguro de que desea salir?")
+                       .arg(Rutas::ArchivoLlamadas()),
              false});
     }
     return preguntas;
@@ -533,21 +659,37 @@ QList<Contador::Pregunta> Contador::PreguntasDeSalida()
 void Contador::Salir()
 {
     // The user chose to leave the running call unstored.
-    if (m_EnCurso && m_ConRespaldo)
+    if (EnCurso() && m_Respaldo)
         m_Respaldo->Terminar();
     m_Respaldo.reset();
-    m_ConRespaldo = false;
-    m_EnCurso = false;
-    m_Terminando = true;
+    m_EstadoContador = Estado::Terminado;
 }
 
-void Contador::TerminarSesion()
+Resultado Contador::TerminarSesion()
 {
-    if (m_EnCurso)
+    if (EnCurso())
         Parar(false);
     else
         GuardarPendientes(false);
-    m_Terminando = true;
+    m_EstadoContador = Estado::Terminado;
+    if (m_Pendientes.isEmpty())
+        return Resultado::Bien();
+    // What a checkpoint file keeps, the next start stores; the rest would go with the program.
+    Llamadas sinArchivo;
+    for (qsizetype i = 0; i < m_Pendientes.size(); ++i) {
+        const QString archivo = m_ArchivosPendientes.value(i);
+        if (archivo.isEmpty() || !QFileInfo::exists(archivo))
+            sinArchivo.append(m_Pendientes.at(i));
+    }
+    if (sinArchivo.isEmpty())
+        return Resultado::Bien();
+    const Llamadas todas = m_Pendientes;
+    m_Pendientes = sinArchivo;
+    const QString texto = TextoPendientes();
+    m_Pendientes = todas;
+    return Resultado::Fallo(QStringLiteral("Tarimetro termina sin haber podido guardar en \"%1\" "
+                                           "ni conservar en el disco: %2.")
+                                .arg(Rutas::ArchivoLlamadas(), texto));
 }
 
 // ---------------------------------------------------------------------------
@@ -574,7 +716,7 @@ void Contador::RecargarFestivos()
 QString Contador::TextoFranja(const QDateTime& ahora) const
 {
     const FranjaVigente::Estado estado =
-        m_EnCurso ? FranjaVigente::Calcular(Tarifas::Tarifa, ahora, m_FestivosLlamada,
+        EnCurso() ? FranjaVigente::Calcular(Tarifas::Tarifa, ahora, m_Llamada.Festivos,
                                             Tarifas::MomentoInicio, Tarifas::Negociacion)
                   : FranjaVigente::Calcular(Tarifas::Tarifa, ahora, m_Festivos);
     return FranjaVigente::Texto(estado, ahora);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "calllog/Llamada.h"
+#include "common/Resultado.h"
 #include "meter/DiarioRenovacion.h"
 #include "period/AvisoPresupuesto.h"
 #include "period/Presupuesto.h"
@@ -60,9 +61,18 @@ public:
         FechaFinal,  ///< the new end stored
         FechaInicio, ///< the new start stored
         Copia,       ///< "llamadas.rdl" copied over "antiguas.rdl"
+        Historial,   ///< "llamadas.rdl" copied into the history
         Marca,       ///< the journal marked: the calls are set aside
         Vaciado,     ///< "llamadas.rdl" emptied
         Cierre,      ///< the journal removed
+    };
+
+    /** Where the meter stands; the program ends from Terminado on. */
+    enum class Estado {
+        Arrancando, ///< start-up under way
+        Reposo,     ///< no call
+        EnCurso,    ///< a call is metered
+        Terminado,  ///< leaving: the user left, the session ended, or start-up was cut short
     };
 
     explicit Contador(QObject* padre = nullptr);
@@ -94,7 +104,8 @@ public:
     /** The tariff chosen in the tariff window, for the meter at once. */
     void PonerTarifa(const QString& tarifa);
 
-    bool EnCurso() const { return m_EnCurso; }
+    Estado EstadoActual() const { return m_EstadoContador; }
+    bool EnCurso() const { return m_EstadoContador == Estado::EnCurso; }
     /** Starts a call now and keeps it on disk until it is stored; plays the start sound when
      * chosen. */
     void Iniciar();
@@ -120,10 +131,13 @@ public:
     /**
      * The session ends or SIGTERM arrived: nobody can answer, so a running call
      * is stored as if stopped, the kept calls are tried once more, and a start-up
-     * under way stops at its next step.
+     * under way stops at its next step. A failure names the calls that nothing
+     * keeps, neither the log nor a file the next start would store.
      */
-    void TerminarSesion();
-    bool Terminando() const { return m_Terminando; }
+    Resultado TerminarSesion();
+    bool Terminando() const { return m_EstadoContador == Estado::Terminado; }
+    /** The running call is kept on disk (false while its checkpoint cannot be written). */
+    bool Protegida() const { return m_Protegida; }
 
     /**
      * For the tests of an interrupted rollover: start-up stops right before that
@@ -142,7 +156,7 @@ public:
      * Whether public holidays are charged as Sundays: for the running call, as it
      * read the switch at its start; otherwise as the store said at the last look.
      */
-    bool FestivosVigentes() const { return m_EnCurso ? m_FestivosLlamada : m_Festivos; }
+    bool FestivosVigentes() const { return EnCurso() ? m_Llamada.Festivos : m_Festivos; }
     /** FestivosSINO afresh from the store (start-up, the options window closed). */
     void RecargarFestivos();
     /**
@@ -171,6 +185,11 @@ signals:
     void Sonar(const QString& archivo);
     /** A short notice for the desktop's notification area. */
     void Notificacion(const QString& titulo, const QString& texto);
+    /**
+     * The running call's checkpoint could (protegida) or could not be written: the
+     * call would then be lost with the program. motivo says why.
+     */
+    void Proteccion(bool protegida, const QString& motivo);
 
 private:
     /** The running call's figures at ahora: the one place that computes them. */
@@ -190,19 +209,40 @@ private:
     bool RenovarPeriodo(QDate hoy, QDate inicio, QDate final, bool habiaRegistro);
     /** The rollover from the step its journal records; false when the program is to end. */
     bool ContinuarRenovacion(DiarioRenovacion diario);
+    /** Copies the ended period into "antiguas.rdl" and the history; false after its notice. */
+    bool CopiarConcluido(const DiarioRenovacion& diario, bool& seguir);
     bool CerrarRenovacion();
+    /** The rollover stops here: its journal goes, and the notice says why. */
+    bool AbandonarRenovacion(const QString& texto);
+    /** The running call's checkpoint: created when missing, then the tick's moment. */
+    void AnotarRespaldo(const QDateTime& momento);
+    void CambiarProteccion(bool protegida, const QString& motivo);
+    /** The history's file for the period a rollover ends: its dates, never one already there. */
+    static QString NombreHistorial(const DiarioRenovacion& diario);
+    /** "23/05/1999 a las 14:05:03, duración 00:05:23, 45,60 pesetas; …" of the kept calls. */
+    QString TextoPendientes() const;
+    /** Some kept call has no file that the next start would store it from. */
+    bool PendientesSinArchivo() const;
     /** Whether both files can be read and hold the same bytes, not none. */
     static bool MismoContenido(const QString& una, const QString& otra);
     bool Interrumpida(PasoRenovacion paso);
 
-    bool m_EnCurso = false;
-    QDate m_DiaLlamada;
-    qint32 m_InicioLlamada = 0;
-    bool m_AvisoImporte = false;
-    bool m_HayCifras = false;     ///< the running call has been ticked at least once
-    qint64 m_IntervaloAlerta = 0; ///< seconds between interval alerts; 0 when off
-    qint64 m_SiguienteAlerta = 0;
-    QString m_SonidoAlerta;
+    Estado m_EstadoContador = Estado::Arrancando;
+
+    /** What belongs to the call being metered; set afresh at each start. */
+    struct LlamadaActual
+    {
+        QDate Dia;
+        qint32 Inicio = 0;
+        bool AvisoImporte = false;
+        bool ConCifras = false;     ///< ticked at least once
+        qint64 IntervaloAlerta = 0; ///< seconds between interval alerts; 0 when off
+        qint64 SiguienteAlerta = 0;
+        QString SonidoAlerta;
+        bool Festivos = false; ///< FestivosSINO as read at the call's start
+        QDateTime UltimoTick;  ///< the moment of the last figures
+    };
+    LlamadaActual m_Llamada;
     Tarifas::CalculoLlamada m_Calculo; ///< what the ticks of the running call share
     Tarifas::EstadoLlamada m_Estado;
     Cifras m_Cifras;
@@ -211,15 +251,13 @@ private:
     QStringList m_ArchivosPendientes;
     /** The running call on disk; it outlives a crash, and a call that cannot be stored. */
     std::unique_ptr<RespaldoLlamada> m_Respaldo;
-    bool m_ConRespaldo = false;
+    bool m_Protegida = true;
 
     qint64 m_LargoArranque = 0; ///< FechaFinal − FechaInicio in days, as start-up read them
-    bool m_Terminando = false;
     std::optional<PasoRenovacion> m_Interrupcion;
 
     bool m_PrimeraVez = false;
-    bool m_Festivos = false;        ///< FestivosSINO at the last look
-    bool m_FestivosLlamada = false; ///< FestivosSINO as the running call read it at its start
+    bool m_Festivos = false; ///< FestivosSINO at the last look
     AvisoPresupuesto m_AvisoPresupuesto;
     Presupuesto::Cifras m_CifrasPresupuesto;
     QDate m_DiaPresupuesto; ///< the day of the last budget check

@@ -8,12 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -26,6 +20,16 @@ QByteArray NombrePaso(DiarioRenovacion::Paso paso)
                                                    : QByteArrayLiteral("Decidida");
 }
 
+using Lectura = ResultadoDe<std::optional<DiarioRenovacion>>;
+
+/** A history file's name, alone: never a path that could lead out of its folder. */
+bool NombreDeArchivoSimple(const QString& nombre)
+{
+    return !nombre.isEmpty() && !nombre.contains(QLatin1Char('/')) &&
+           !nombre.contains(QLatin1Char('\\')) && nombre != QLatin1String(".") &&
+           nombre != QLatin1String("..");
+}
+
 } // namespace
 
 QString DiarioRenovacion::Ruta()
@@ -33,25 +37,33 @@ QString DiarioRenovacion::Ruta()
     return Rutas::CarpetaDatos() + QStringLiteral("/renovacion.diario");
 }
 
-std::optional<DiarioRenovacion> DiarioRenovacion::Leer(QString& motivo)
+QByteArray DiarioRenovacion::Texto() const
 {
-    motivo.clear();
-    QFile archivo(Ruta());
-    if (!archivo.exists())
-        return std::nullopt;
-    if (!QFileInfo(archivo).isFile() || archivo.size() > TamanoMaximo) {
-        motivo = QStringLiteral("no es un archivo de cambio de periodo.");
-        return std::nullopt;
-    }
-    if (!archivo.open(QIODevice::ReadOnly)) {
-        motivo = archivo.errorString();
-        return std::nullopt;
-    }
-    const QList<QByteArray> lineas = archivo.readAll().split('\n');
-    if (lineas.value(0).trimmed() != Cabecera) {
-        motivo = QStringLiteral("no es un archivo de cambio de periodo.");
-        return std::nullopt;
-    }
+    QByteArray texto = Cabecera + '\n' + "Inicio=" + Formatos::EscribirFechaDMA(Inicio).toLatin1() +
+                       '\n' + "Final=" + Formatos::EscribirFechaDMA(Final).toLatin1() + '\n' +
+                       "Largo=" + QByteArray::number(Largo) + '\n' +
+                       "Copiar=" + (Copiar ? "1" : "0") + '\n';
+    if (!Historial.isEmpty())
+        texto += "Historial=" + Historial.toUtf8() + '\n';
+    texto += "Paso=" + NombrePaso(Hecho) + '\n';
+    return texto;
+}
+
+Lectura DiarioRenovacion::Leer()
+{
+    const QString ruta = Ruta();
+    const QFileInfo info(ruta);
+    if (!info.exists() && !info.isSymLink())
+        return Lectura::Bien(std::nullopt);
+    const QString ajeno = QStringLiteral("no es un archivo de cambio de periodo.");
+    if (!info.isFile() || info.size() > TamanoMaximo)
+        return Lectura::Fallo(ajeno);
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly))
+        return Lectura::Fallo(archivo.errorString());
+    const QList<QByteArray> lineas = archivo.read(TamanoMaximo).split('\n');
+    if (lineas.value(0).trimmed() != Cabecera)
+        return Lectura::Fallo(ajeno);
     QHash<QByteArray, QByteArray> valores;
     for (qsizetype i = 1; i < lineas.size(); ++i) {
         const QByteArray linea = lineas[i].trimmed();
@@ -69,60 +81,25 @@ std::optional<DiarioRenovacion> DiarioRenovacion::Leer(QString& motivo)
     diario.Largo = valores.value("Largo").toLongLong(&largoCorrecto);
     const QByteArray copiar = valores.value("Copiar");
     const QByteArray paso = valores.value("Paso");
-    if (!inicio || !final || !largoCorrecto || (copiar != "0" && copiar != "1") ||
-        (paso != NombrePaso(Paso::Decidida) && paso != NombrePaso(Paso::Copiada))) {
-        motivo = QStringLiteral("le faltan datos o están dañados.");
-        return std::nullopt;
-    }
+    diario.Historial = QString::fromUtf8(valores.value("Historial"));
+    if (!inicio || !final || !largoCorrecto || diario.Largo < 0 ||
+        (copiar != "0" && copiar != "1") ||
+        (paso != NombrePaso(Paso::Decidida) && paso != NombrePaso(Paso::Copiada)) ||
+        (valores.contains("Historial") && !NombreDeArchivoSimple(diario.Historial)))
+        return Lectura::Fallo(QStringLiteral("le faltan datos o están dañados."));
     diario.Inicio = *inicio;
     diario.Final = *final;
     diario.Copiar = copiar == "1";
     diario.Hecho = paso == NombrePaso(Paso::Copiada) ? Paso::Copiada : Paso::Decidida;
-    return diario;
+    return Lectura::Bien(diario);
 }
 
-bool DiarioRenovacion::Escribir(QString& motivo) const
+Resultado DiarioRenovacion::Escribir() const
 {
-    const QByteArray bytes =
-        Cabecera + '\n' + "Inicio=" + Formatos::EscribirFechaDMA(Inicio).toLatin1() + '\n' +
-        "Final=" + Formatos::EscribirFechaDMA(Final).toLatin1() + '\n' +
-        "Largo=" + QByteArray::number(Largo) + '\n' + "Copiar=" + (Copiar ? "1" : "0") + '\n' +
-        "Paso=" + NombrePaso(Hecho) + '\n';
-    QSaveFile archivo(Ruta());
-    if (!archivo.open(QIODevice::WriteOnly)) {
-        motivo = archivo.errorString();
-        return false;
-    }
-    bool correcto = archivo.write(bytes) == bytes.size() && archivo.flush();
-#ifdef Q_OS_UNIX
-    correcto = correcto && ::fsync(archivo.handle()) == 0;
-#endif
-    if (!correcto) {
-        motivo = archivo.errorString();
-        archivo.cancelWriting();
-        return false;
-    }
-    if (!archivo.commit()) {
-        motivo = archivo.errorString();
-        return false;
-    }
-    // The rename that put it in place must reach the disk before the rollover goes on.
-    if (!Disco::SincronizarCarpetaDe(Ruta())) {
-        motivo = QStringLiteral("no se ha podido asegurar en el disco.");
-        return false;
-    }
-    return true;
+    return Disco::Reemplazar(Ruta(), Texto());
 }
 
-bool DiarioRenovacion::Borrar(QString& motivo)
+Resultado DiarioRenovacion::Borrar()
 {
-    QFile archivo(Ruta());
-    if (!archivo.exists())
-        return true;
-    if (!archivo.remove()) {
-        motivo = archivo.errorString();
-        return false;
-    }
-    Disco::SincronizarCarpetaDe(Ruta());
-    return true;
+    return Disco::Borrar(Ruta());
 }

@@ -3,6 +3,7 @@
 
 #include "calllog/ArchivoLlamadas.h"
 #include "calllog/CerrojoRegistro.h"
+#include "common/ErroresArchivo.h"
 #include "common/Formatos.h"
 #include "common/General.h"
 #include "disk/Disco.h"
@@ -12,24 +13,26 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 const QString RespaldoLlamada::NombreArchivo = QStringLiteral("llamada-en-curso");
 
 namespace {
 
-constexpr char Marca[] = "TARIMETRO-LLAMADA-1";
+// The record: a line of text with what does not change during the call and its
+// checksum, then the moment of the last tick as 8 bytes (little-endian ms since
+// the epoch), the one field a tick changes, in one store.
+constexpr char Marca[] = "TARIMETRO-LLAMADA-2";
+constexpr char MarcaAnterior[] = "TARIMETRO-LLAMADA-1"; // the whole record as text
+constexpr int FinTexto = RespaldoLlamada::TamanoRegistro - 9;
+constexpr int PosicionTick = RespaldoLlamada::TamanoRegistro - 8;
 constexpr int LargoMaximoTarifa = 48;
-
-QString TextoError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 QString Nombre(const QString& ruta)
 {
@@ -40,20 +43,54 @@ QString Nombre(const QString& ruta)
 QString NombreLibre(const QString& base)
 {
     QString nombre = base;
-    for (int n = 2; QFileInfo::exists(nombre); ++n)
+    for (int n = 2; QFileInfo::exists(nombre) || QFileInfo(nombre).isSymLink(); ++n)
         nombre = base + QLatin1Char('.') + QString::number(n);
     return nombre;
 }
 
-QByteArray LeerTodo(const QString& ruta, bool* correcto)
+/**
+ * At most `maximo` bytes of a regular file, never following a link and never
+ * waiting on a FIFO; a failure says why the file cannot be a checkpoint.
+ */
+ResultadoDe<QByteArray> LeerRegular(const QString& ruta, qint64 maximo)
 {
-    QFile archivo(ruta);
-    *correcto = archivo.open(QIODevice::ReadOnly);
-    if (!*correcto)
-        return QByteArray();
-    const QByteArray bytes = archivo.readAll();
-    *correcto = archivo.error() == QFileDevice::NoError;
-    return bytes;
+    const int fd =
+        ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return ResultadoDe<QByteArray>::Fallo(errno == ELOOP
+                                                  ? QStringLiteral("es un enlace, no un archivo")
+                                                  : QStringLiteral("no se puede leer"),
+                                              errno);
+    struct stat datos = {};
+    if (::fstat(fd, &datos) != 0 || !S_ISREG(datos.st_mode)) {
+        ::close(fd);
+        return ResultadoDe<QByteArray>::Fallo(QStringLiteral("no es un archivo normal"));
+    }
+    if (datos.st_size > maximo) {
+        ::close(fd);
+        return ResultadoDe<QByteArray>::Fallo(
+            QStringLiteral("tiene %1 bytes, más de los %2 de un respaldo")
+                .arg(qint64(datos.st_size))
+                .arg(RespaldoLlamada::TamanoRegistro));
+    }
+    QByteArray bytes(static_cast<qsizetype>(maximo), Qt::Uninitialized);
+    qsizetype leidos = 0;
+    while (leidos < bytes.size()) {
+        const ssize_t n =
+            ::read(fd, bytes.data() + leidos, static_cast<size_t>(bytes.size() - leidos));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return ResultadoDe<QByteArray>::Fallo(QStringLiteral("no se puede leer"), errno);
+        }
+        if (n == 0)
+            break;
+        leidos += n;
+    }
+    ::close(fd);
+    bytes.truncate(leidos);
+    return ResultadoDe<QByteArray>::Bien(bytes);
 }
 
 /** Whether the log holds this very line, as the meter appends it. */
@@ -65,6 +102,48 @@ bool YaEnRegistro(const QByteArray& registro, const QByteArray& linea)
     return registro.contains(conSalto);
 }
 
+QByteArray Suma(const QByteArray& cuerpo)
+{
+    return QByteArray::number(qChecksum(cuerpo), 16).rightJustified(4, '0');
+}
+
+ResultadoDe<RespaldoLlamada::Datos> Fallo(const QString& motivo)
+{
+    return ResultadoDe<RespaldoLlamada::Datos>::Fallo(motivo);
+}
+
+/** The fields from the start on, the checksum already checked and left out. */
+ResultadoDe<RespaldoLlamada::Datos> DatosDe(const QList<QByteArray>& campos, bool conUltimo,
+                                            qint64 ultimoBinario)
+{
+    // Marca;inicio[;ultimo];negociacion;iva;cuantoIva;tarifa;
+    const int n = conUltimo ? 1 : 0;
+    bool bien[5] = {true, true, true, true, true};
+    const qint64 inicio = campos.at(1).toLongLong(&bien[0]);
+    const qint64 ultimo = conUltimo ? campos.at(2).toLongLong(&bien[1]) : ultimoBinario;
+    const uint negociacion = campos.at(2 + n).toUInt(&bien[2]);
+    const uint iva = campos.at(3 + n).toUInt(&bien[3]);
+    const uint cuantoIva = campos.at(4 + n).toUInt(&bien[4]);
+    for (const bool b : bien) {
+        if (!b)
+            return Fallo(QStringLiteral("tiene un número que no se entiende"));
+    }
+    if (negociacion > 255 || iva > 255 || cuantoIva > 255)
+        return Fallo(QStringLiteral("tiene un número fuera de su intervalo"));
+    if (ultimo < inicio)
+        return Fallo(QStringLiteral("su último instante es anterior al comienzo de la llamada"));
+    RespaldoLlamada::Datos datos;
+    datos.Inicio = QDateTime::fromMSecsSinceEpoch(inicio);
+    datos.UltimoTick = QDateTime::fromMSecsSinceEpoch(ultimo);
+    datos.Negociacion = static_cast<quint8>(negociacion);
+    datos.IVA = static_cast<quint8>(iva);
+    datos.CuantoIVA = static_cast<quint8>(cuantoIva);
+    datos.Tarifa = QString::fromLatin1(campos.at(5 + n));
+    if (!datos.Inicio.isValid() || !datos.UltimoTick.isValid())
+        return Fallo(QStringLiteral("tiene una fecha que no es válida"));
+    return ResultadoDe<RespaldoLlamada::Datos>::Bien(datos);
+}
+
 } // namespace
 
 bool RespaldoLlamada::Datos::operator==(const Datos& otro) const
@@ -73,8 +152,9 @@ bool RespaldoLlamada::Datos::operator==(const Datos& otro) const
            IVA == otro.IVA && CuantoIVA == otro.CuantoIVA && UltimoTick == otro.UltimoTick;
 }
 
-RespaldoLlamada::RespaldoLlamada(const QString& carpeta)
+RespaldoLlamada::RespaldoLlamada(const QString& carpeta, const QString& reserva)
     : m_Ruta(QDir(carpeta).filePath(NombreArchivo))
+    , m_Reserva(reserva.isEmpty() ? QString() : QDir(reserva).filePath(NombreArchivo))
 {}
 
 RespaldoLlamada::~RespaldoLlamada()
@@ -82,218 +162,194 @@ RespaldoLlamada::~RespaldoLlamada()
     Conservar();
 }
 
+bool RespaldoLlamada::EnReserva() const
+{
+    return m_Registro.Abierto() && !m_Reserva.isEmpty() && m_Registro.Ruta() == m_Reserva;
+}
+
 // ---------------------------------------------------------------- the record
 
 QByteArray RespaldoLlamada::Codificar(const Datos& datos)
 {
-    return CodificarMs(datos, datos.Inicio.toMSecsSinceEpoch(),
-                       datos.UltimoTick.toMSecsSinceEpoch());
-}
-
-QByteArray RespaldoLlamada::CodificarMs(const Datos& datos, qint64 inicio, qint64 ultimo)
-{
-    QByteArray cuerpo;
-    cuerpo.reserve(TamanoRegistro);
-    cuerpo += Marca;
-    cuerpo += ';';
-    cuerpo += QByteArray::number(inicio);
-    cuerpo += ';';
-    cuerpo += QByteArray::number(ultimo);
-    cuerpo += ';';
-    cuerpo += QByteArray::number(datos.Negociacion);
-    cuerpo += ';';
-    cuerpo += QByteArray::number(datos.IVA);
-    cuerpo += ';';
-    cuerpo += QByteArray::number(datos.CuantoIVA);
-    cuerpo += ';';
-    cuerpo += datos.Tarifa.toLatin1();
-    cuerpo += ';';
-    cuerpo += QByteArray::number(qChecksum(cuerpo), 16).rightJustified(4, '0');
-    if (cuerpo.size() >= TamanoRegistro)
+    QByteArray texto;
+    texto.reserve(TamanoRegistro);
+    texto += Marca;
+    texto += ';';
+    texto += QByteArray::number(datos.Inicio.toMSecsSinceEpoch());
+    texto += ';';
+    texto += QByteArray::number(datos.Negociacion);
+    texto += ';';
+    texto += QByteArray::number(datos.IVA);
+    texto += ';';
+    texto += QByteArray::number(datos.CuantoIVA);
+    texto += ';';
+    texto += datos.Tarifa.toLatin1();
+    texto += ';';
+    texto += Suma(texto);
+    if (texto.size() > FinTexto)
         return QByteArray();
-    cuerpo.append(TamanoRegistro - 1 - cuerpo.size(), ' ');
-    cuerpo += '\n';
-    return cuerpo;
+    texto.append(FinTexto - texto.size(), ' ');
+    texto += '\n';
+    const qint64 ultimo = qToLittleEndian(datos.UltimoTick.toMSecsSinceEpoch());
+    texto.append(reinterpret_cast<const char*>(&ultimo), sizeof ultimo);
+    return texto;
 }
 
-std::optional<RespaldoLlamada::Datos> RespaldoLlamada::Decodificar(const QByteArray& bytes,
-                                                                   QString* motivo)
+ResultadoDe<RespaldoLlamada::Datos> RespaldoLlamada::Decodificar(const QByteArray& bytes)
 {
-    const auto fallo = [motivo](const QString& porQue) -> std::optional<Datos> {
-        if (motivo)
-            *motivo = porQue;
-        return std::nullopt;
-    };
-    if (bytes.size() != TamanoRegistro || !bytes.endsWith('\n'))
-        return fallo(
+    if (bytes.size() != TamanoRegistro)
+        return Fallo(
             QStringLiteral("tiene %1 bytes en lugar de %2").arg(bytes.size()).arg(TamanoRegistro));
-    const QByteArray texto = bytes.chopped(1).trimmed();
+    const bool anterior = bytes.startsWith(MarcaAnterior);
+    // Written by the version before this one: the whole record is a line of text.
+    const int fin = anterior ? TamanoRegistro - 1 : FinTexto;
+    if (bytes.at(fin) != '\n')
+        return Fallo(QStringLiteral("no es una llamada en curso de Tarimetro"));
+    const QByteArray texto = bytes.left(fin).trimmed();
     if (texto.size() < 4)
-        return fallo(QStringLiteral("está vacío"));
+        return Fallo(QStringLiteral("está vacío"));
     const QByteArray cuerpo = texto.chopped(4);
     bool esNumero = false;
     const uint suma = texto.right(4).toUInt(&esNumero, 16);
     if (!esNumero || suma != qChecksum(cuerpo))
-        return fallo(QStringLiteral("su suma de comprobación no cuadra"));
+        return Fallo(QStringLiteral("su suma de comprobación no cuadra"));
     const QList<QByteArray> campos = cuerpo.split(';');
-    if (campos.size() != 8 || campos.at(0) != Marca || !campos.at(7).isEmpty())
-        return fallo(QStringLiteral("no es una llamada en curso de Tarimetro"));
-
-    bool bien[5] = {};
-    const qint64 inicio = campos.at(1).toLongLong(&bien[0]);
-    const qint64 ultimo = campos.at(2).toLongLong(&bien[1]);
-    const uint negociacion = campos.at(3).toUInt(&bien[2]);
-    const uint iva = campos.at(4).toUInt(&bien[3]);
-    const uint cuantoIva = campos.at(5).toUInt(&bien[4]);
-    for (const bool b : bien) {
-        if (!b)
-            return fallo(QStringLiteral("tiene un número que no se entiende"));
-    }
-    if (negociacion > 255 || iva > 255 || cuantoIva > 255)
-        return fallo(QStringLiteral("tiene un número fuera de su intervalo"));
-    if (ultimo < inicio)
-        return fallo(QStringLiteral("su último instante es anterior al comienzo de la llamada"));
-    Datos datos;
-    datos.Inicio = QDateTime::fromMSecsSinceEpoch(inicio);
-    datos.UltimoTick = QDateTime::fromMSecsSinceEpoch(ultimo);
-    datos.Negociacion = static_cast<quint8>(negociacion);
-    datos.IVA = static_cast<quint8>(iva);
-    datos.CuantoIVA = static_cast<quint8>(cuantoIva);
-    datos.Tarifa = QString::fromLatin1(campos.at(6));
-    if (!datos.Inicio.isValid() || !datos.UltimoTick.isValid())
-        return fallo(QStringLiteral("tiene una fecha que no es válida"));
-    return datos;
+    const qsizetype esperados = anterior ? 8 : 7;
+    if (campos.size() != esperados || campos.at(0) != (anterior ? MarcaAnterior : Marca) ||
+        !campos.last().isEmpty())
+        return Fallo(QStringLiteral("no es una llamada en curso de Tarimetro"));
+    const qint64 ultimo =
+        anterior ? 0 : qFromLittleEndian<qint64>(bytes.constData() + PosicionTick);
+    return DatosDe(campos, anterior, ultimo);
 }
 
 // ---------------------------------------------------------------- while the call runs
 
-bool RespaldoLlamada::Comenzar(const Datos& datos)
+Resultado RespaldoLlamada::Comenzar(const Datos& datos)
 {
     Conservar();
-    m_Motivo.clear();
     const QString tarifa = datos.Tarifa;
     for (const QChar c : tarifa) {
-        if (c.unicode() > 0xFF || c.unicode() < 0x20 || c == QLatin1Char(';')) {
-            m_Motivo = QStringLiteral("La tarifa «%1» no se puede guardar en el respaldo de la "
-                                      "llamada.")
-                           .arg(tarifa);
-            return false;
-        }
+        if (c.unicode() > 0xFF || c.unicode() < 0x20 || c == QLatin1Char(';'))
+            return Resultado::Fallo(QStringLiteral("La tarifa «%1» no se puede guardar en el "
+                                                   "respaldo de la llamada.")
+                                        .arg(tarifa));
     }
-    if (tarifa.size() > LargoMaximoTarifa || !datos.Inicio.isValid()) {
-        m_Motivo = QStringLiteral("La llamada no se puede guardar en su respaldo.");
-        return false;
-    }
-    // A call that could not be stored keeps its file until the next start stores it.
-    if (QFileInfo::exists(m_Ruta)) {
-        const QString aparte = NombreLibre(m_Ruta + QStringLiteral(".pendiente"));
-        if (!QFile::rename(m_Ruta, aparte)) {
-            m_Motivo = QStringLiteral("No se puede apartar el respaldo «%1» de una llamada "
-                                      "anterior; la llamada en curso no tendrá respaldo.")
-                           .arg(Nombre(m_Ruta));
-            return false;
-        }
-    }
-    m_Descriptor = ::open(QFile::encodeName(m_Ruta).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (m_Descriptor < 0) {
-        m_Motivo = QStringLiteral("No se puede crear el respaldo de la llamada «%1»: %2")
-                       .arg(Nombre(m_Ruta), TextoError(errno));
-        return false;
-    }
+    if (tarifa.size() > LargoMaximoTarifa || !datos.Inicio.isValid())
+        return Resultado::Fallo(QStringLiteral("La llamada no se puede guardar en su respaldo."));
     m_Datos = datos;
     m_InicioMs = m_Datos.Inicio.toMSecsSinceEpoch();
     if (!m_Datos.UltimoTick.isValid() || m_Datos.UltimoTick.toMSecsSinceEpoch() < m_InicioMs)
         m_Datos.UltimoTick = m_Datos.Inicio;
-    m_UltimoMs = m_Datos.UltimoTick.toMSecsSinceEpoch();
     m_Escrituras = 0;
     m_Sincronizaciones = 0;
-    if (!Escribir() || !Sincronizar()) {
-        const QString motivo = m_Motivo;
-        Terminar();
-        m_Motivo = motivo;
-        return false;
-    }
-    Disco::SincronizarCarpetaDe(m_Ruta);
-    m_UltimaSincronizacionMs = m_UltimoMs;
-    return true;
+    const Resultado aqui = ComenzarEn(m_Ruta);
+    if (aqui.Correcta || m_Reserva.isEmpty())
+        return aqui;
+    // The data folder refuses it (a full disk): a folder in memory outlives the program.
+    const Resultado alli = ComenzarEn(m_Reserva);
+    if (alli.Correcta)
+        return alli;
+    return aqui;
 }
 
-bool RespaldoLlamada::Anotar(const QDateTime& momento)
+Resultado RespaldoLlamada::ComenzarEn(const QString& ruta)
 {
-    if (m_Descriptor < 0)
-        return false;
-    // In milliseconds: each comparison of two local QDateTime asks the C library for the offset.
-    const qint64 ms = momento.toMSecsSinceEpoch();
-    if (ms >= m_InicioMs) {
-        m_Datos.UltimoTick = momento;
-        m_UltimoMs = ms;
-    } else {
-        m_Datos.UltimoTick = m_Datos.Inicio;
-        m_UltimoMs = m_InicioMs;
+    // A call that could not be stored keeps its file until the next start stores it.
+    if (QFileInfo::exists(ruta) || QFileInfo(ruta).isSymLink()) {
+        const Resultado aparte =
+            Disco::Renombrar(ruta, NombreLibre(ruta + QStringLiteral(".pendiente")));
+        if (!aparte.Correcta)
+            return Resultado::Fallo(QStringLiteral("No se puede apartar el respaldo «%1» de una "
+                                                   "llamada anterior: %2 La llamada en curso no "
+                                                   "tendrá respaldo.")
+                                        .arg(Nombre(ruta), aparte.Motivo),
+                                    aparte.Error);
     }
-    if (!Escribir())
-        return false;
-    const qint64 desde = m_UltimoMs - m_UltimaSincronizacionMs;
+    const Resultado creado = m_Registro.Crear(ruta, Codificar(m_Datos));
+    if (!creado.Correcta)
+        return Resultado::Fallo(
+            QStringLiteral("No se puede crear el respaldo de la llamada «%1»: %2")
+                .arg(Nombre(ruta), creado.Motivo),
+            creado.Error);
+    m_Escrituras = 1;
+    m_Sincronizaciones = 1;
+    m_UltimaSincronizacionMs = m_Datos.UltimoTick.toMSecsSinceEpoch();
+    return Resultado::Bien();
+}
+
+Resultado RespaldoLlamada::Anotar(qint64 ms)
+{
+    if (!m_Registro.Abierto())
+        return Resultado::Fallo(QStringLiteral("La llamada en curso no tiene respaldo."));
+    // A clock set back before the start: the call stays as long as nothing.
+    if (ms < m_InicioMs)
+        ms = m_InicioMs;
+    m_Registro.PonerEntero(PosicionTick, qToLittleEndian(ms));
+    ++m_Escrituras;
+    const qint64 desde = ms - m_UltimaSincronizacionMs;
     if (desde >= SegundosEntreSincronizaciones * 1000 || desde < 0) {
-        if (!Sincronizar())
-            return false;
-        m_UltimaSincronizacionMs = m_UltimoMs;
+        m_Registro.PedirSincronizacion();
+        m_UltimaSincronizacionMs = ms;
+        ++m_Sincronizaciones;
     }
-    return true;
+    const Resultado fallo = m_Registro.FalloPendiente();
+    if (!fallo.Correcta)
+        return Resultado::Fallo(QStringLiteral("No se ha podido llevar al disco el respaldo de la "
+                                               "llamada «%1»: %2")
+                                    .arg(Nombre(m_Registro.Ruta()), fallo.Motivo),
+                                fallo.Error);
+    return Resultado::Bien();
 }
 
-void RespaldoLlamada::Terminar()
+Resultado RespaldoLlamada::Terminar()
 {
+    const QString ruta = Ruta();
     Conservar();
-    QFile::remove(m_Ruta);
+    return Quitar(ruta);
 }
 
 void RespaldoLlamada::Conservar()
 {
-    if (m_Descriptor >= 0) {
-        ::close(m_Descriptor);
-        m_Descriptor = -1;
-    }
+    m_Registro.Cerrar();
 }
 
-QString RespaldoLlamada::Apartar()
+ResultadoDe<QString> RespaldoLlamada::Apartar()
 {
+    if (!m_Registro.Abierto())
+        return ResultadoDe<QString>::Bien(QString());
+    const QString ruta = m_Registro.Ruta();
+    // The stop's moment reaches the disk before the call is stored.
+    const Resultado sincronizado = m_Registro.Sincronizar();
     Conservar();
-    if (!QFileInfo::exists(m_Ruta))
-        return QString();
-    const QString aparte = NombreLibre(m_Ruta + QStringLiteral(".pendiente"));
-    if (!QFile::rename(m_Ruta, aparte))
-        return m_Ruta;
-    Disco::SincronizarCarpetaDe(m_Ruta);
-    return aparte;
+    ResultadoDe<QString> resultado;
+    resultado.Valor = ruta;
+    if (!sincronizado.Correcta) {
+        resultado.Motivo = sincronizado.Motivo;
+        resultado.Error = sincronizado.Error;
+        return resultado;
+    }
+    const QString aparte = NombreLibre(ruta + QStringLiteral(".pendiente"));
+    const Resultado renombrado = Disco::Renombrar(ruta, aparte);
+    if (!renombrado.Correcta) {
+        resultado.Motivo = renombrado.Motivo;
+        resultado.Error = renombrado.Error;
+        return resultado;
+    }
+    return ResultadoDe<QString>::Bien(aparte);
 }
 
-bool RespaldoLlamada::Escribir()
+Resultado RespaldoLlamada::Quitar(const QString& ruta)
 {
-    const QByteArray registro = CodificarMs(m_Datos, m_InicioMs, m_UltimoMs);
-    const ssize_t escritos =
-        ::pwrite(m_Descriptor, registro.constData(), static_cast<size_t>(registro.size()), 0);
-    if (escritos != registro.size()) {
-        m_Motivo = QStringLiteral("No se ha podido escribir el respaldo de la llamada «%1»: %2")
-                       .arg(Nombre(m_Ruta), escritos < 0 ? TextoError(errno)
-                                                         : QStringLiteral("escritura incompleta"));
-        return false;
-    }
-    ++m_Escrituras;
-    return true;
-}
-
-bool RespaldoLlamada::Sincronizar()
-{
-    if (::fsync(m_Descriptor) != 0) {
-        m_Motivo = QStringLiteral("No se ha podido llevar al disco el respaldo de la llamada "
-                                  "«%1»: %2")
-                       .arg(Nombre(m_Ruta), TextoError(errno));
-        return false;
-    }
-    ++m_Sincronizaciones;
-    return true;
+    if (ruta.isEmpty())
+        return Resultado::Bien();
+    const Resultado borrado = Disco::Borrar(ruta);
+    if (!borrado.Correcta)
+        return Resultado::Fallo(QStringLiteral("No se ha podido borrar el respaldo «%1» de una "
+                                               "llamada ya guardada: %2")
+                                    .arg(Nombre(ruta), borrado.Motivo),
+                                borrado.Error);
+    return borrado;
 }
 
 // ---------------------------------------------------------------- at start-up
@@ -319,68 +375,65 @@ QList<RespaldoLlamada::Recuperacion> RespaldoLlamada::Recuperar(const QString& c
                                                                 const QString& registro,
                                                                 const QString& noAceptar)
 {
-    using Resultado = Recuperacion::Resultado;
+    using Desenlace = Recuperacion::Desenlace;
     QList<Recuperacion> resultados;
     const QDir dir(carpeta);
-    // The running call last: the ones set aside are older.
+    // The running call last: the ones set aside are older. Whatever stands under these names,
+    // links and FIFOs included, is looked at, and set aside when it is no checkpoint.
+    const QDir::Filters todo = QDir::Files | QDir::System | QDir::Hidden;
     QStringList nombres =
-        dir.entryList({NombreArchivo + QStringLiteral(".pendiente*")}, QDir::Files, QDir::Name);
-    if (dir.exists(NombreArchivo))
+        dir.entryList({NombreArchivo + QStringLiteral(".pendiente*")}, todo, QDir::Name);
+    if (QFileInfo::exists(dir.filePath(NombreArchivo)) ||
+        QFileInfo(dir.filePath(NombreArchivo)).isSymLink())
         nombres.append(NombreArchivo);
 
     for (const QString& nombre : std::as_const(nombres)) {
         const QString ruta = dir.filePath(nombre);
         Recuperacion recuperacion;
-        bool leido = false;
-        const QByteArray bytes = LeerTodo(ruta, &leido);
-        QString porQue;
-        const std::optional<Datos> datos =
-            leido ? Decodificar(bytes, &porQue) : std::optional<Datos>();
-        if (!leido)
-            porQue = QStringLiteral("no se puede leer");
-        if (!datos) {
-            recuperacion.Estado = Resultado::Danada;
+        const ResultadoDe<QByteArray> leido = LeerRegular(ruta, TamanoRegistro);
+        const ResultadoDe<Datos> datos =
+            leido.Correcta ? Decodificar(leido.Valor) : Fallo(leido.Motivo);
+        if (!datos.Correcta) {
+            recuperacion.Estado = Desenlace::Danada;
             const QString aparte =
                 NombreLibre(dir.filePath(NombreArchivo + QStringLiteral(".danada")));
-            if (QFile::rename(ruta, aparte))
-                recuperacion.Mensaje =
-                    QStringLiteral("Tarimetro terminó durante una llamada, pero el archivo que la "
-                                   "guardaba, «%1», %2 y la llamada no se ha podido recuperar.\n"
-                                   "El archivo se conserva como «%3».")
-                        .arg(Nombre(ruta), porQue, Nombre(aparte));
-            else
-                recuperacion.Mensaje =
-                    QStringLiteral("Tarimetro terminó durante una llamada, pero el archivo que la "
-                                   "guardaba, «%1», %2 y la llamada no se ha podido recuperar.\n"
-                                   "El archivo se deja donde está.")
-                        .arg(Nombre(ruta), porQue);
+            const bool apartado = Disco::Renombrar(ruta, aparte).Correcta;
+            recuperacion.Mensaje =
+                QStringLiteral("Tarimetro terminó durante una llamada, pero el archivo que la "
+                               "guardaba, «%1», %2 y la llamada no se ha podido recuperar.\n")
+                    .arg(Nombre(ruta), datos.Motivo) +
+                (apartado ? QStringLiteral("El archivo se conserva como «%1».").arg(Nombre(aparte))
+                          : QStringLiteral("El archivo se deja donde está."));
             resultados.append(recuperacion);
             continue;
         }
 
-        recuperacion.Registro = Registro(*datos);
-        if (!SeGuarda(*datos, noAceptar)) {
-            recuperacion.Estado = Resultado::NoSeGuarda;
-            QFile::remove(ruta);
+        recuperacion.Registro = Registro(datos.Valor);
+        if (!SeGuarda(datos.Valor, noAceptar)) {
+            recuperacion.Estado = Desenlace::NoSeGuarda;
+            const Resultado quitado = Quitar(ruta);
+            if (!quitado.Correcta)
+                recuperacion.Mensaje = quitado.Motivo;
             resultados.append(recuperacion);
             continue;
         }
-        const std::optional<QByteArray> linea =
+        const ResultadoDe<QByteArray> linea =
             ArchivoLlamadas::CodificarLinea(recuperacion.Registro);
         {
             // From the look at the log to the append, nobody else writes it.
             const CerrojoRegistro cerrojo(registro);
-            bool registroLeido = false;
-            const QByteArray actual = LeerTodo(registro, &registroLeido);
-            if (cerrojo.Tomado() && linea && registroLeido && YaEnRegistro(actual, *linea)) {
-                recuperacion.Estado = Resultado::YaGuardada;
+            const ResultadoDe<QByteArray> actual =
+                LeerRegular(registro, ArchivoLlamadas::MaximoBytesArchivo);
+            if (cerrojo.Tomado() && linea.Correcta && actual.Correcta &&
+                YaEnRegistro(actual.Valor, linea.Valor)) {
+                recuperacion.Estado = Desenlace::YaGuardada;
             } else {
                 const ArchivoLlamadas::Escritura escritura =
                     cerrojo.Tomado()
                         ? ArchivoLlamadas::Anadir(registro, recuperacion.Registro)
                         : ArchivoLlamadas::Escritura{false, registro, cerrojo.Motivo()};
                 recuperacion.Estado =
-                    escritura.Correcta ? Resultado::Guardada : Resultado::NoGuardada;
+                    escritura.Correcta ? Desenlace::Guardada : Desenlace::NoGuardada;
                 if (!escritura.Correcta)
                     recuperacion.Mensaje =
                         QStringLiteral("Tarimetro terminó durante una llamada y no ha podido "
@@ -390,9 +443,10 @@ QList<RespaldoLlamada::Recuperacion> RespaldoLlamada::Recuperar(const QString& c
                                 "No se ha podido guardar la llamada en el archivo %1")));
             }
         }
-        if (recuperacion.Estado != Resultado::NoGuardada)
-            QFile::remove(ruta);
-        if (recuperacion.Estado == Resultado::Guardada) {
+        // Only once it is stored: a crash before this leaves a file the next start finds stored.
+        const Resultado quitado =
+            recuperacion.Estado != Desenlace::NoGuardada ? Quitar(ruta) : Resultado::Bien();
+        if (recuperacion.Estado == Desenlace::Guardada) {
             const Llamada& llamada = recuperacion.Registro;
             recuperacion.Mensaje =
                 QStringLiteral("Tarimetro terminó durante una llamada. Se ha recuperado y "
@@ -403,6 +457,10 @@ QList<RespaldoLlamada::Recuperacion> RespaldoLlamada::Recuperar(const QString& c
                          General::FormatoHora(General::SegundosDelDia(llamada.Duracion)),
                          llamada.Importe.TextoFijo());
         }
+        if (!quitado.Correcta)
+            recuperacion.Mensaje +=
+                (recuperacion.Mensaje.isEmpty() ? QString() : QStringLiteral("\n\n")) +
+                quitado.Motivo;
         resultados.append(recuperacion);
     }
     return resultados;

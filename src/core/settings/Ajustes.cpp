@@ -5,12 +5,14 @@
 #include "common/ErroresArchivo.h"
 #include "common/Formatos.h"
 #include "common/Rutas.h"
-#include "disk/ErroresInyectados.h"
+#include "disk/Disco.h"
 #include "settings/ClavesAjustes.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
+#include <cerrno>
 #include <limits>
 
 namespace Ajustes {
@@ -85,7 +87,7 @@ std::optional<qint64> ConvertirEntero(const QString& texto, qint64 minimo, qint6
 /** Whether the settings file may be written: missing, or a sane regular file through its links. */
 bool SePuedeEscribir()
 {
-    return !ComprobarArchivoAjustes().has_value();
+    return ComprobarArchivoAjustes().Correcta;
 }
 
 bool EscribirEn(QSettings& ajustes, const QString& seccion, const QString& clave,
@@ -94,13 +96,13 @@ bool EscribirEn(QSettings& ajustes, const QString& seccion, const QString& clave
     // QSettings replaces the target of a link by renaming over it, whatever it is.
     if (!SePuedeEscribir() || !ajustes.isWritable())
         return false;
-    if (ErroresInyectados::Error(ErroresInyectados::Operacion::Escritura,
-                                 Rutas::ArchivoAjustes()) != 0)
-        return false;
     const Ubicacion u = Ubicar(ajustes, seccion, clave);
-    ajustes.setValue(u.Ruta(), valor);
-    ajustes.sync();
-    if (ajustes.status() != QSettings::NoError)
+    const Disco::Resultado guardado = Disco::GuardarCon(Rutas::ArchivoAjustes(), [&] {
+        ajustes.setValue(u.Ruta(), valor);
+        ajustes.sync();
+        return ajustes.status() == QSettings::NoError;
+    });
+    if (!guardado.Correcta)
         return false;
     // QSettings does not always notice that the file did not reach the disk: read it afresh.
     QSettings comprobacion(Rutas::ArchivoAjustes(), Formato());
@@ -130,6 +132,38 @@ bool EscribirTexto(const QString& seccion, const QString& clave, const QString& 
         return false; // QSettings would read a FIFO for ever, then replace it
     QSettings ajustes(Rutas::ArchivoAjustes(), Formato());
     return EscribirEn(ajustes, seccion, clave, valor);
+}
+
+/**
+ * A copy of the settings file beside it, "Tarimetro.conf.anterior", or .2, .3 …
+ * when an earlier one is there: an earlier copy, or anything else standing under
+ * the name, is never replaced. Valor names the copy (or the first name tried).
+ */
+ResultadoDe<QString> CopiarAnterior(const QString& archivo)
+{
+    const QString base = archivo + QStringLiteral(".anterior");
+    QFile original(archivo);
+    if (!original.open(QIODevice::ReadOnly)) {
+        ResultadoDe<QString> fallo = ResultadoDe<QString>::Fallo(original.errorString());
+        fallo.Valor = base;
+        return fallo;
+    }
+    const QByteArray bytes = original.read(MaximoBytesAjustes + 1);
+    for (int n = 1; n <= 1000; ++n) {
+        const QString nombre = n == 1 ? base : base + QLatin1Char('.') + QString::number(n);
+        const Disco::Resultado copia = Disco::CrearNuevo(nombre, bytes);
+        if (copia.Correcta)
+            return ResultadoDe<QString>::Bien(nombre);
+        if (copia.Error != EEXIST) {
+            ResultadoDe<QString> fallo = ResultadoDe<QString>::Fallo(copia.Motivo, copia.Error);
+            fallo.Valor = nombre;
+            return fallo;
+        }
+    }
+    ResultadoDe<QString> fallo =
+        ResultadoDe<QString>::Fallo(QStringLiteral("ya hay demasiadas copias anteriores"));
+    fallo.Valor = base;
+    return fallo;
 }
 
 } // namespace
@@ -255,18 +289,19 @@ bool ValoresPorDefecto(QDate hoy)
     return ArchivoLlamadas::Vaciar(Rutas::ArchivoLlamadas()).Correcta && correcto;
 }
 
-std::optional<QString> ComprobarArchivoAjustes()
+Resultado ComprobarArchivoAjustes()
 {
     const QString ruta = Rutas::ArchivoAjustes();
     const QFileInfo info(ruta);
     const auto refusado = [&](const QString& motivo) {
-        return ErroresArchivo::Mensaje(QStringLiteral("No se pueden leer los ajustes de Tarimetro "
-                                                      "en %1"),
-                                       ruta, motivo) +
-               QStringLiteral("\n\nEl programa no puede iniciarse.");
+        return Resultado::Fallo(
+            ErroresArchivo::Mensaje(QStringLiteral("No se pueden leer los ajustes de Tarimetro "
+                                                   "en %1"),
+                                    ruta, motivo) +
+            QStringLiteral("\n\nEl programa no puede iniciarse."));
     };
     if (!info.exists())
-        return std::nullopt;
+        return Resultado::Bien();
     if (!info.isFile())
         return refusado(QStringLiteral("El archivo de ajustes ") +
                         ErroresArchivo::MotivoNoRegular(ruta));
@@ -276,13 +311,13 @@ std::optional<QString> ComprobarArchivoAjustes()
                                        "los valores iniciales.")
                             .arg(info.size())
                             .arg(MaximoBytesAjustes));
-    return std::nullopt;
+    return Resultado::Bien();
 }
 
 Reparacion RepararAjustes(QDate hoy)
 {
     Reparacion reparacion;
-    if (ComprobarArchivoAjustes())
+    if (!ComprobarArchivoAjustes().Correcta)
         return reparacion; // not read, and never replaced
     std::optional<QSettings> ajustes;
     ajustes.emplace(Rutas::ArchivoAjustes(), Formato());
@@ -317,29 +352,33 @@ Reparacion RepararAjustes(QDate hoy)
     // A file with nothing readable is the user's all the same: kept before it is replaced.
     const QString archivo = Rutas::ArchivoAjustes();
     if (!algoGuardado && QFileInfo(archivo).size() > 0) {
-        const QString copia = archivo + QStringLiteral(".anterior");
-        QFile::remove(copia);
+        ajustes.reset();
+        const ResultadoDe<QString> copia = CopiarAnterior(archivo);
         // Emptied rather than removed, so that a link stays a link; QSettings will not
         // write over a file it could not parse.
-        ajustes.reset();
-        QFile vaciado(archivo);
-        if (QFile::copy(archivo, copia) &&
-            vaciado.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            vaciado.close();
+        const Disco::Resultado vaciado =
+            copia.Correcta ? Disco::Reemplazar(archivo, QByteArray()) : Disco::Resultado();
+        if (copia.Correcta && vaciado.Correcta) {
             ajustes.emplace(archivo, Formato());
             reparacion.Aviso = ErroresArchivo::Mensaje(
                 QStringLiteral("El archivo de ajustes %1 no contenía ningún ajuste legible y se "
                                "ha sustituido por los valores iniciales"),
                 archivo,
                 QStringLiteral("Su contenido anterior se conserva en %1.")
-                    .arg(ErroresArchivo::Nombre(copia)));
+                    .arg(ErroresArchivo::Nombre(copia.Valor)));
         } else {
             // Not replaced: a start without settings is better than a lost file.
             reparacion.Aviso = ErroresArchivo::Mensaje(
                 QStringLiteral("El archivo de ajustes %1 no contiene ningún ajuste legible"),
                 archivo,
-                QStringLiteral("No se ha podido hacer una copia en %1 y no se ha sustituido.")
-                    .arg(ErroresArchivo::Nombre(copia)));
+                copia.Correcta
+                    ? QStringLiteral(
+                          "Se ha copiado en %1, pero no se ha podido vaciar (%2) y no se "
+                          "ha sustituido.")
+                          .arg(ErroresArchivo::Nombre(copia.Valor), vaciado.Motivo)
+                    : QStringLiteral("No se ha podido hacer una copia en %1 (%2) y no se ha "
+                                     "sustituido.")
+                          .arg(ErroresArchivo::Nombre(copia.Valor), copia.Motivo));
             return reparacion;
         }
     }

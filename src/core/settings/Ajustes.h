@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/Resultado.h"
 #include "settings/ClavesAjustes.h"
 
 #include <QDate>
@@ -73,12 +74,12 @@ struct Reparacion
 inline constexpr qint64 MaximoBytesAjustes = 1024 * 1024;
 
 /**
- * Checks the settings file before anything reads it. Empty when it is missing or a
- * regular file (through its links) of at most MaximoBytesAjustes; otherwise the
- * message for the user, naming the file: a FIFO or a device would hang start-up,
- * and writing the settings would replace it.
+ * Checks the settings file before anything reads it. Correcta when it is missing
+ * or a regular file (through its links) of at most MaximoBytesAjustes; otherwise
+ * Motivo is the message for the user, naming the file: a FIFO or a device would
+ * hang start-up, and writing the settings would replace it.
  */
-std::optional<QString> ComprobarArchivoAjustes();
+Resultado ComprobarArchivoAjustes();
 
 /**
  * Start-up repair. With nothing stored, every default is written and
@@ -86,10 +87,10 @@ std::optional<QString> ComprobarArchivoAjustes();
  * keys whose value cannot be read get their defaults (both period dates
  * together when either is unreadable). An existing "llamadas.rdl" is never
  * emptied here: it holds the user's calls. An existing settings file with
- * nothing readable in it is kept beside as "Tarimetro.conf.anterior" before it
- * is replaced, and Aviso says so. Nothing is written to a settings file that
- * ComprobarArchivoAjustes refuses.
- * together when either is unreadable); a key that a later version added and
+ * nothing readable in it is kept beside as "Tarimetro.conf.anterior" (or
+ * "Tarimetro.conf.anterior.2" … when an earlier copy is there: none is ever
+ * replaced) before it is emptied, and Aviso says so. Nothing is written to a
+ * settings file that ComprobarArchivoAjustes refuses. A key that a later version added and
  * the store does not hold yet gets its default too, but counts in Nuevas, not
  * in Claves: upgrading is no damage to report. An existing "llamadas.rdl" is never
  * emptied here: it holds the user's calls.

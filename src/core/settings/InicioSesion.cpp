@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/InicioSesion.h"
 
+#include "common/ErroresArchivo.h"
+#include "disk/Disco.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -67,27 +69,19 @@ QByteArray InicioSesion::Contenido(const QString& programa)
     return texto.toUtf8();
 }
 
-bool InicioSesion::Poner(const QString& programa)
+Resultado InicioSesion::Poner(const QString& programa)
 {
     const QString archivo = Archivo();
     if (!QDir().mkpath(QFileInfo(archivo).absolutePath()))
-        return false;
-    QSaveFile entrada(archivo);
-    if (!entrada.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray contenido = Contenido(programa);
-    if (entrada.write(contenido) != contenido.size())
-        return false;
-    return entrada.commit();
+        return Resultado::Fallo(
+            QStringLiteral("No se puede crear la carpeta %1.")
+                .arg(ErroresArchivo::Nombre(QFileInfo(archivo).absolutePath())));
+    return Disco::Reemplazar(archivo, Contenido(programa));
 }
 
-bool InicioSesion::Quitar()
+Resultado InicioSesion::Quitar()
 {
-    const QString archivo = Archivo();
-    const QFileInfo informacion(archivo);
-    if (!informacion.exists() && !informacion.isSymLink())
-        return true;
-    return QFile::remove(archivo);
+    return Disco::Borrar(Archivo());
 }
 
 bool InicioSesion::Puesto() const

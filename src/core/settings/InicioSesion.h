@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/Resultado.h"
+
 #include <QString>
 
 /**
@@ -14,10 +16,10 @@ class InicioSesion
 public:
     virtual ~InicioSesion();
 
-    /** Writes our entry, starting programa (a full path); false when it could not be written. */
-    virtual bool Poner(const QString& programa);
-    /** Removes our entry; true when it is gone (or was never there). */
-    virtual bool Quitar();
+    /** Writes our entry, starting programa (a full path), for good. */
+    virtual Resultado Poner(const QString& programa);
+    /** Removes our entry; it works when it is gone (or was never there). */
+    virtual Resultado Quitar();
     virtual bool Puesto() const;
 
     /** The full name of our entry. */

@@ -529,11 +529,14 @@ void Form6::ModificarCelda()
 
     Llamadas editadas = ListaLlamadas();
     Llamada& llamada = editadas[fila - 1];
-    QString motivo = CeldasLlamadas::ModificarCampo(llamada, columna, *respuesta);
-    if (motivo.isEmpty() && !ArchivoLlamadas::CodificarLinea(llamada, &motivo) && motivo.isEmpty())
-        motivo =
-            QStringLiteral("El valor introducido no se puede guardar en el archivo de llamadas");
-    if (!motivo.isEmpty()) {
+    Resultado modificado = CeldasLlamadas::ModificarCampo(llamada, columna, *respuesta);
+    if (modificado.Correcta)
+        modificado = ArchivoLlamadas::CodificarLinea(llamada);
+    const QString motivo =
+        modificado.Motivo.isEmpty()
+            ? QStringLiteral("El valor introducido no se puede guardar en el archivo de llamadas")
+            : modificado.Motivo;
+    if (!modificado.Correcta) {
         Dialogos::Actual().Mensaje(this, QMessageBox::Critical, QString(), motivo);
         return;
     }

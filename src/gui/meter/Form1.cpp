@@ -38,6 +38,8 @@
 #include <QSessionManager>
 #endif
 
+#include <cstdio>
+
 namespace {
 
 const QString Iniciar_ = QStringLiteral("Iniciar");
@@ -78,6 +80,7 @@ Form1::Form1(QWidget* padre)
             [](const QString& titulo, const QString& texto) {
                 BandejaSistema::Actual().Notificar(titulo, texto);
             });
+    connect(m_Contador, &Contador::Proteccion, this, &Form1::MostrarProteccion);
 
     connect(qApp, &QCoreApplication::aboutToQuit, this, &Form1::TerminarSesion);
 #ifndef QT_NO_SESSIONMANAGER
@@ -214,6 +217,13 @@ void Form1::CrearControles()
     Panel1 = panel("Panel1", 1);
     Panel2 = panel("Panel2", 1);
     Panel3 = panel("Panel3", 1);
+    // Shown only while the running call cannot be kept on disk.
+    PanelRespaldo = new QLabel(QStringLiteral("Sin respaldo"), Status);
+    PanelRespaldo->setObjectName(QStringLiteral("PanelRespaldo"));
+    PanelRespaldo->setAlignment(Qt::AlignCenter);
+    PanelRespaldo->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    PanelRespaldo->hide();
+    Status->addPermanentWidget(PanelRespaldo, 0);
     setStatusBar(Status);
 }
 
@@ -259,7 +269,7 @@ bool Form1::Arrancar()
     m_Arrancando = true;
     const bool arrancado = m_Contador->Arrancar();
     m_Arrancando = false;
-    if (!arrancado || m_Terminando)
+    if (!arrancado || Terminado())
         return false;
 
     if (m_Contador->DeteccionAlArrancar())
@@ -282,6 +292,16 @@ bool Form1::Arrancar()
     Timer2Timer();
     Timer2->start();
     return true;
+}
+
+void Form1::MostrarProteccion(bool protegida, const QString& motivo)
+{
+    PanelRespaldo->setVisible(!protegida);
+    PanelRespaldo->setToolTip(
+        protegida ? QString()
+                  : QStringLiteral("La llamada en curso no se puede guardar en el disco: si "
+                                   "Tarimetro termina de repente, se perderá.\n%1")
+                        .arg(motivo));
 }
 
 void Form1::Mostrar(Contador::TipoAviso tipo, const QString& texto)
@@ -629,7 +649,7 @@ bool Form1::PuedeSalir()
 
 void Form1::closeEvent(QCloseEvent* evento)
 {
-    if (m_Terminando) {
+    if (Terminado()) {
         evento->accept();
         return;
     }
@@ -643,7 +663,7 @@ void Form1::closeEvent(QCloseEvent* evento)
 
 void Form1::Cerrar()
 {
-    if (m_Terminando || !PuedeSalir())
+    if (Terminado() || !PuedeSalir())
         return;
     Terminar();
     close();
@@ -651,11 +671,14 @@ void Form1::Cerrar()
 
 void Form1::TerminarSesion()
 {
-    if (m_Terminando)
+    if (Terminado())
         return;
     if (Timer1->isActive())
         Parar(false);
-    m_Contador->TerminarSesion();
+    const Resultado guardadas = m_Contador->TerminarSesion();
+    // Nobody is there to read a box: the calls lost are named where a log of the session goes.
+    if (!guardadas.Correcta)
+        std::fprintf(stderr, "%s\n", qPrintable(guardadas.Motivo));
     Terminar();
     close();
     // A window or box open (options, a question, the log) holds an event loop of its own
@@ -673,12 +696,11 @@ void Form1::TerminarSesion()
             modal->hide();
     }
     // Unlike quit(), a window that refuses to close cannot hold this back.
-    QCoreApplication::exit(0);
+    QCoreApplication::exit(guardadas.Correcta ? 0 : 1);
 }
 
 void Form1::Terminar()
 {
-    m_Terminando = true;
     m_Contador->Salir();
     Timer1->stop();
     Timer2->stop();

@@ -48,7 +48,7 @@ public:
      */
     bool Arrancar();
     /** The program is ending (the user left, the session ended or SIGTERM arrived). */
-    bool Terminado() const { return m_Terminando; }
+    bool Terminado() const { return m_Contador->Terminando(); }
 
     /** A call is being metered (Timer1 runs). */
     bool LlamadaEnCurso() const;
@@ -100,6 +100,8 @@ private:
     void Parar(bool avisos);
     void MostrarCifras(const Contador::Cifras& cifras);
     void PonerTitulo();
+    /** The status bar says whether the running call is kept on disk. */
+    void MostrarProteccion(bool protegida, const QString& motivo);
     /** A notice of the meter, in a message box. */
     void Mostrar(Contador::TipoAviso tipo, const QString& texto);
 
@@ -127,6 +129,7 @@ private:
     QLabel* Panel1 = nullptr;
     QLabel* Panel2 = nullptr;
     QLabel* Panel3 = nullptr;
+    QLabel* PanelRespaldo = nullptr;
     QFrame* Fondo = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
@@ -161,5 +164,4 @@ private:
 
     bool m_Centrada = false;
     bool m_Arrancando = false;
-    bool m_Terminando = false;
 };

@@ -387,13 +387,17 @@ void Form3::Aceptar()
     }
 
     InicioSesion& inicio = InicioSesion::Actual();
-    if (Check5->isChecked() ? !inicio.Poner(QCoreApplication::applicationFilePath())
-                            : !inicio.Quitar()) {
+    const Resultado entrada = Check5->isChecked()
+                                  ? inicio.Poner(QCoreApplication::applicationFilePath())
+                                  : inicio.Quitar();
+    if (!entrada.Correcta) {
         const QString mensaje =
             Check5->isChecked()
                 ? QStringLiteral("No se ha podido crear la entrada de inicio automático \"%1\".")
                 : QStringLiteral("No se ha podido quitar la entrada de inicio automático \"%1\".");
-        Rechazar(Check5, Picture1, mensaje.arg(InicioSesion::Archivo()));
+        Rechazar(Check5, Picture1,
+                 mensaje.arg(InicioSesion::Archivo()) +
+                     (entrada.Motivo.isEmpty() ? QString() : QLatin1Char('\n') + entrada.Motivo));
         return;
     }
 

@@ -68,9 +68,8 @@ QByteArray LineaEjemplo()
 
 QString Describir(const Llamadas& lista)
 {
-    QString motivo;
-    const auto bytes = Codificar(lista, &motivo);
-    return bytes ? QString::fromLatin1(*bytes) : motivo;
+    const ResultadoDe<QByteArray> bytes = Codificar(lista);
+    return bytes.Correcta ? QString::fromLatin1(bytes.Valor) : bytes.Motivo;
 }
 
 } // namespace
@@ -331,9 +330,9 @@ private slots:
         Llamada llamada = Hacer("1999-05-23", "14:05:03", "00:05:23", 323, 0, QString());
         for (const qint64 d : valores) {
             llamada.Importe = Dinero::DesdeDiezmilesimas(d);
-            const auto linea = CodificarLinea(llamada);
-            QVERIFY(linea);
-            const QByteArray campo = linea->split(',').at(4);
+            const ResultadoDe<QByteArray> linea = CodificarLinea(llamada);
+            QVERIFY(linea.Correcta);
+            const QByteArray campo = linea.Valor.split(',').at(4);
             QCOMPARE(campo, llamada.Importe.TextoArchivo().toLatin1());
         }
     }
@@ -363,9 +362,9 @@ private slots:
     {
         QFETCH(QString, tarifa);
         const Llamada llamada = Hacer("1999-05-23", "14:05:03", "00:05:23", 323, 456000, tarifa);
-        QString motivo;
-        QVERIFY(!CodificarLinea(llamada, &motivo));
-        QVERIFY(!motivo.isEmpty());
+        const ResultadoDe<QByteArray> linea = CodificarLinea(llamada);
+        QVERIFY(!linea.Correcta);
+        QVERIFY(!linea.Motivo.isEmpty());
 
         QTemporaryDir carpeta;
         const QString ruta = carpeta.filePath(QStringLiteral("llamadas.rdl"));
@@ -390,11 +389,11 @@ private slots:
         Llamada larga = Hacer("1999-05-23", "14:05:03", "00:00:00", 32767, 456000,
                               QStringLiteral("Provincial"));
         larga.Duracion = ValorFecha(1.5);
-        const auto linea = CodificarLinea(larga);
-        QVERIFY(linea);
-        QCOMPARE(*linea,
+        const ResultadoDe<QByteArray> linea = CodificarLinea(larga);
+        QVERIFY(linea.Correcta);
+        QCOMPARE(linea.Valor,
                  QByteArray("#1999-05-23#,#14:05:03#,#23:59:59#,32767,45.6,\"Provincial\"\r\n"));
-        QVERIFY(LeerBytes(*linea).Correcta);
+        QVERIFY(LeerBytes(linea.Valor).Correcta);
     }
 
     void AnadirCierraLaUltimaLinea_data()
@@ -463,7 +462,7 @@ private slots:
         QByteArray esperado = antes;
         if (esperado.endsWith('\r'))
             esperado += '\n';
-        QCOMPARE(Contenido(ruta), esperado + *CodificarLinea(llamada));
+        QCOMPARE(Contenido(ruta), esperado + CodificarLinea(llamada).Valor);
         QCOMPARE(Contenido(primera), QByteArray("anterior"));
         QCOMPARE(Contenido(primera + QStringLiteral(".2")), cortada);
         QCOMPARE(QDir(carpeta.path()).entryList(QDir::Files).size(), 3);
@@ -809,16 +808,16 @@ private slots:
     {
         Llamada llamada = GeneradorLlamadas::Lista(1, 6).first();
         llamada.Tarifa = QString(int(LargoMaximoTarifa), QLatin1Char('P'));
-        const auto linea = CodificarLinea(llamada);
-        QVERIFY(linea.has_value());
-        QVERIFY(linea->size() <= LargoMaximoLinea);
-        QVERIFY(LeerBytes(*linea).Correcta);
+        const ResultadoDe<QByteArray> linea = CodificarLinea(llamada);
+        QVERIFY(linea.Correcta);
+        QVERIFY(linea.Valor.size() <= LargoMaximoLinea);
+        QVERIFY(LeerBytes(linea.Valor).Correcta);
         llamada.Tarifa += QLatin1Char('P');
-        QString motivo;
-        QVERIFY(!CodificarLinea(llamada, &motivo).has_value());
-        QVERIFY(!motivo.isEmpty());
+        const ResultadoDe<QByteArray> rechazada = CodificarLinea(llamada);
+        QVERIFY(!rechazada.Correcta);
+        QVERIFY(!rechazada.Motivo.isEmpty());
         // The reader agrees with the writer: what one refuses the other does not take.
-        const QByteArray larga = linea->left(linea->size() - 3) + "P\"\r\n";
+        const QByteArray larga = linea.Valor.left(linea.Valor.size() - 3) + "P\"\r\n";
         const Lectura lectura = LeerBytes(larga);
         QVERIFY(!lectura.Correcta);
         QCOMPARE(lectura.Linea, 1);

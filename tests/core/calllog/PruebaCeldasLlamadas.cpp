@@ -136,12 +136,13 @@ private slots:
         QFETCH(QString, texto);
         QFETCH(QString, esperado);
         Llamada llamada = Ejemplo();
-        const QString motivo = CeldasLlamadas::ModificarCampo(llamada, columna, texto);
+        const Resultado modificado = CeldasLlamadas::ModificarCampo(llamada, columna, texto);
         if (esperado.isEmpty()) {
-            QVERIFY2(!motivo.isEmpty(), "a refused value gives a reason");
+            QVERIFY(!modificado.Correcta);
+            QVERIFY2(!modificado.Motivo.isEmpty(), "a refused value gives a reason");
             QVERIFY(llamada == Ejemplo());
         } else {
-            QCOMPARE(motivo, QString());
+            QVERIFY2(modificado.Correcta, qPrintable(modificado.Motivo));
             QCOMPARE(Textos(llamada), esperado);
         }
     }
@@ -149,9 +150,9 @@ private slots:
     void importeExacto()
     {
         Llamada llamada = Ejemplo();
-        QCOMPARE(CeldasLlamadas::ModificarCampo(llamada, 5, QStringLiteral("12,5")), QString());
+        QVERIFY(CeldasLlamadas::ModificarCampo(llamada, 5, QStringLiteral("12,5")).Correcta);
         QCOMPARE(llamada.Importe.Diezmilesimas(), 125000);
-        QCOMPARE(CeldasLlamadas::ModificarCampo(llamada, 5, QStringLiteral("0,0001")), QString());
+        QVERIFY(CeldasLlamadas::ModificarCampo(llamada, 5, QStringLiteral("0,0001")).Correcta);
         QCOMPARE(llamada.Importe.Diezmilesimas(), 1);
     }
 

@@ -19,7 +19,7 @@ const QDateTime Momento(QDate(1999, 3, 7), QTime(12, 0, 5));
 
 QByteArray Linea(const Llamada& llamada)
 {
-    return ArchivoLlamadas::CodificarLinea(llamada).value_or(QByteArray());
+    return ArchivoLlamadas::CodificarLinea(llamada).Valor;
 }
 
 /** A literal's bytes, the NULs inside included. */

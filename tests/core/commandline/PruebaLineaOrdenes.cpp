@@ -129,7 +129,8 @@ private slots:
         QVERIFY2(QString::fromUtf8(respuesta->Salida).contains(debeContener),
                  respuesta->Salida.constData());
         QCOMPARE(Contenido(entorno.Carpeta()),
-                 QStringList({entorno.CarpetaAjustes(), entorno.CarpetaDatos()}));
+                 QStringList(
+                     {entorno.CarpetaAjustes(), entorno.CarpetaDatos(), entorno.CarpetaSesion()}));
     }
 
     void errores_data()

@@ -829,8 +829,8 @@ private slots:
         diario.Largo = 30;
         diario.Copiar = true;
         diario.Hecho = DiarioRenovacion::Paso::Copiada;
-        QString motivo;
-        QVERIFY2(diario.Escribir(motivo), qPrintable(motivo));
+        const Resultado escrito = diario.Escribir();
+        QVERIFY2(escrito.Correcta, qPrintable(escrito.Motivo));
 
         QVERIFY(banco.Medidor.Arrancar());
         QVERIFY(banco.Avisos.isEmpty());

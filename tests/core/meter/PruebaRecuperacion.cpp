@@ -135,11 +135,11 @@ private slots:
         QVERIFY(banco.Medidor->Arrancar());
         banco.Llamada(30);
         QCOMPARE(Banco::Restos(), QStringList{RespaldoLlamada::NombreArchivo});
-        const std::optional<RespaldoLlamada::Datos> datos =
+        const ResultadoDe<RespaldoLlamada::Datos> datos =
             RespaldoLlamada::Decodificar(Banco::Leer(Banco::Respaldo()));
-        QVERIFY(datos);
-        QCOMPARE(datos->Inicio, QDateTime(Martes, QTime(10, 0)));
-        QCOMPARE(datos->UltimoTick, QDateTime(Martes, QTime(10, 0, 30)));
+        QVERIFY2(datos.Correcta, qPrintable(datos.Motivo));
+        QCOMPARE(datos.Valor.Inicio, QDateTime(Martes, QTime(10, 0)));
+        QCOMPARE(datos.Valor.UltimoTick, QDateTime(Martes, QTime(10, 0, 30)));
         banco.Medidor->Parar(false);
         QVERIFY(Banco::Restos().isEmpty());
         QCOMPARE(banco.Registro().count("\r\n"), 1);

@@ -60,7 +60,8 @@ private slots:
         const Llamada llamada = RegistroLlamada::Construir(
             dia, inicio, Estado(segundos, facturados, Dinero::DesdeDiezmilesimas(coste)),
             QStringLiteral("Provincial"));
-        QCOMPARE(ArchivoLlamadas::CodificarLinea(llamada).value_or(QByteArray("<nada>")), linea);
+        const ResultadoDe<QByteArray> escrita = ArchivoLlamadas::CodificarLinea(llamada);
+        QCOMPARE(escrita.Correcta ? escrita.Valor : QByteArray("<nada>"), linea);
     }
 
     void seGuarda_data()

@@ -14,7 +14,7 @@
 
 #include <sys/stat.h>
 
-using Resultado = RespaldoLlamada::Recuperacion::Resultado;
+using Desenlace = RespaldoLlamada::Recuperacion::Desenlace;
 
 namespace {
 
@@ -35,10 +35,12 @@ RespaldoLlamada::Datos Datos(const QDateTime& inicio, quint8 negociacion = 20,
 void Llamar(RespaldoLlamada& respaldo, RelojSimulado& reloj, int segundos,
             const QString& tarifa = QStringLiteral("Provincial"))
 {
-    QVERIFY2(respaldo.Comenzar(Datos(reloj.Ahora(), 20, tarifa)), qPrintable(respaldo.Motivo()));
+    const Resultado comienzo = respaldo.Comenzar(Datos(reloj.Ahora(), 20, tarifa));
+    QVERIFY2(comienzo.Correcta, qPrintable(comienzo.Motivo));
     for (int i = 0; i < segundos; ++i) {
         reloj.Avanzar(1);
-        QVERIFY2(respaldo.Anotar(reloj.Ahora()), qPrintable(respaldo.Motivo()));
+        const Resultado anotado = respaldo.Anotar(reloj.Ahora());
+        QVERIFY2(anotado.Correcta, qPrintable(anotado.Motivo));
     }
 }
 
@@ -102,7 +104,7 @@ private slots:
             RespaldoLlamada::Recuperar(Carpeta(), Registro(), QStringLiteral("15"));
         QCOMPARE(recuperadas.size(), 1);
         const RespaldoLlamada::Recuperacion& recuperada = recuperadas.first();
-        QCOMPARE(recuperada.Estado, Resultado::Guardada);
+        QCOMPARE(recuperada.Estado, Desenlace::Guardada);
         QVERIFY(!recuperada.EsError());
         QVERIFY(!QFile::exists(Respaldo()));
 
@@ -162,7 +164,7 @@ private slots:
         const QList<RespaldoLlamada::Recuperacion> recuperadas =
             RespaldoLlamada::Recuperar(Carpeta(), Registro(), QStringLiteral("15"));
         QCOMPARE(recuperadas.size(), 1);
-        QCOMPARE(recuperadas.first().Estado, Resultado::Danada);
+        QCOMPARE(recuperadas.first().Estado, Desenlace::Danada);
         QVERIFY(recuperadas.first().EsError());
         QVERIFY(!QFile::exists(Respaldo()));
         const QString aparte = anterior + QStringLiteral(".2");
@@ -191,7 +193,7 @@ private slots:
         const QByteArray respaldo = Bytes(Respaldo());
         QCOMPARE(
             RespaldoLlamada::Recuperar(Carpeta(), Registro(), QStringLiteral("15")).value(0).Estado,
-            Resultado::Guardada);
+            Desenlace::Guardada);
         // As if the program had died between the append and the removal of the file.
         QVERIFY(PonerBytes(Respaldo(), respaldo));
         if (otraDespues) {
@@ -205,7 +207,7 @@ private slots:
         const QList<RespaldoLlamada::Recuperacion> otraVez =
             RespaldoLlamada::Recuperar(Carpeta(), Registro(), QStringLiteral("15"));
         QCOMPARE(otraVez.size(), 1);
-        QCOMPARE(otraVez.first().Estado, Resultado::YaGuardada);
+        QCOMPARE(otraVez.first().Estado, Desenlace::YaGuardada);
         QVERIFY(otraVez.first().Mensaje.isEmpty());
         QCOMPARE(Lista(Registro()), antes);
         QVERIFY(!QFile::exists(Respaldo()));
@@ -215,28 +217,30 @@ private slots:
     {
         RelojSimulado reloj(QDateTime(QDate(1999, 5, 24), QTime(9, 0, 0)));
         RespaldoLlamada respaldo(Carpeta());
-        QVERIFY(respaldo.Comenzar(Datos(reloj.Ahora())));
+        QVERIFY(respaldo.Comenzar(Datos(reloj.Ahora())).Correcta);
         QCOMPARE(respaldo.Sincronizaciones(), 1);
         struct stat primero = {};
         QCOMPARE(::stat(QFile::encodeName(Respaldo()).constData(), &primero), 0);
         for (int segundo = 1; segundo <= 600; ++segundo) {
             reloj.Avanzar(1);
-            QVERIFY(respaldo.Anotar(reloj.Ahora()));
+            QVERIFY(respaldo.Anotar(reloj.Ahora()).Correcta);
+            // What another process reads (the next start, after a kill -9): the tick just stored.
             if (segundo % 97 == 0 || segundo == 600) {
                 struct stat ahora = {};
                 QCOMPARE(::stat(QFile::encodeName(Respaldo()).constData(), &ahora), 0);
                 QCOMPARE(ahora.st_ino, primero.st_ino); // no new file, no rename
                 QCOMPARE(qint64(ahora.st_size), qint64(RespaldoLlamada::TamanoRegistro));
-                const auto datos = RespaldoLlamada::Decodificar(Bytes(Respaldo()));
-                QVERIFY(datos);
-                QCOMPARE(datos->UltimoTick, reloj.Ahora());
-                QCOMPARE(datos->Inicio, reloj.Ahora().addSecs(-segundo));
+                const ResultadoDe<RespaldoLlamada::Datos> datos =
+                    RespaldoLlamada::Decodificar(Bytes(Respaldo()));
+                QVERIFY2(datos.Correcta, qPrintable(datos.Motivo));
+                QCOMPARE(datos.Valor.UltimoTick, reloj.Ahora());
+                QCOMPARE(datos.Valor.Inicio, reloj.Ahora().addSecs(-segundo));
             }
         }
         // One write a tick; to the disk at the start and once a minute after it.
         QCOMPARE(respaldo.Escrituras(), 601);
         QCOMPARE(respaldo.Sincronizaciones(), 11);
-        respaldo.Terminar();
+        QVERIFY(respaldo.Terminar().Correcta);
         QVERIFY(!QFile::exists(Respaldo()));
     }
 
@@ -253,7 +257,7 @@ private slots:
         const QList<RespaldoLlamada::Recuperacion> fallida =
             RespaldoLlamada::Recuperar(Carpeta(), Registro(), QStringLiteral("15"));
         QCOMPARE(fallida.size(), 1);
-        QCOMPARE(fallida.first().Estado, Resultado::NoGuardada);
+        QCOMPARE(fallida.first().Estado, Desenlace::NoGuardada);
         QVERIFY(fallida.first().EsError());
         QVERIFY(!fallida.first().Mensaje.isEmpty());
         QCOMPARE(Bytes(Respaldo()), bytes);
@@ -261,7 +265,7 @@ private slots:
         QVERIFY(QDir(Registro()).removeRecursively());
         QCOMPARE(
             RespaldoLlamada::Recuperar(Carpeta(), Registro(), QStringLiteral("15")).value(0).Estado,
-            Resultado::Guardada);
+            Desenlace::Guardada);
         QCOMPARE(Lista(Registro()).size(), 1);
     }
 
@@ -311,7 +315,7 @@ private slots:
             RespaldoLlamada::Recuperar(Carpeta(), Registro(), QStringLiteral("35"));
         QCOMPARE(recuperadas.size(), 1);
         QCOMPARE(recuperadas.first().Estado,
-                 seGuarda ? Resultado::Guardada : Resultado::NoSeGuarda);
+                 seGuarda ? Desenlace::Guardada : Desenlace::NoSeGuarda);
         QCOMPARE(recuperadas.first().Mensaje.isEmpty(), !seGuarda);
         QCOMPARE(Lista(Registro()).size(), seGuarda ? 1 : 0);
         QVERIFY(!QFile::exists(Respaldo()));

@@ -609,9 +609,9 @@ private slots:
         }
 
         // Refused before it is read (a FIFO would hang here), with one message naming it.
-        const std::optional<QString> motivo = Ajustes::ComprobarArchivoAjustes();
-        QVERIFY(motivo.has_value());
-        QCOMPARE(motivo->count(QDir::toNativeSeparators(archivo)), 1);
+        const Resultado comprobado = Ajustes::ComprobarArchivoAjustes();
+        QVERIFY(!comprobado.Correcta);
+        QCOMPARE(comprobado.Motivo.count(QDir::toNativeSeparators(archivo)), 1);
 
         // Never replaced by the settings.
         const Ajustes::Reparacion reparacion = Ajustes::RepararAjustes(Hoy);
@@ -636,7 +636,7 @@ private slots:
         QVERIFY(Poner(real, "[Tarifas]\nTarifa=Provincial\n"));
         QVERIFY(QDir().mkpath(QFileInfo(archivo).absolutePath()));
         QVERIFY(QFile::link(real, archivo));
-        QVERIFY(!Ajustes::ComprobarArchivoAjustes().has_value());
+        QVERIFY(Ajustes::ComprobarArchivoAjustes().Correcta);
         QVERIFY(Ajustes::Escribir(Ajuste::Tarifa, QStringLiteral("Interprovincial")));
         QVERIFY(QFileInfo(archivo).isSymLink());
         QVERIFY(Contenido(real).contains("Interprovincial"));
@@ -647,7 +647,7 @@ private slots:
         const QString archivo = Rutas::ArchivoAjustes();
         const QByteArray basura("\x01\x02 no soy un archivo de ajustes \xff\xfe\n", 40);
         QVERIFY(Poner(archivo, basura));
-        QVERIFY(!Ajustes::ComprobarArchivoAjustes().has_value());
+        QVERIFY(Ajustes::ComprobarArchivoAjustes().Correcta);
         const Ajustes::Reparacion reparacion = Ajustes::RepararAjustes(Hoy);
         QVERIFY(reparacion.Correcta);
         QVERIFY(reparacion.PrimeraVez);

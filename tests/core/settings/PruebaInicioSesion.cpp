@@ -50,7 +50,7 @@ void PruebaInicioSesion::ponerYQuitar()
     QCOMPARE(InicioSesion::Archivo(), esperado);
     QVERIFY(!inicio.Puesto());
 
-    QVERIFY(inicio.Poner(QStringLiteral("/usr/bin/tarimetro")));
+    QVERIFY(inicio.Poner(QStringLiteral("/usr/bin/tarimetro")).Correcta);
     QVERIFY(inicio.Puesto());
     const QByteArray contenido = Leer(esperado);
     QVERIFY(contenido.startsWith("[Desktop Entry]\n"));
@@ -59,10 +59,10 @@ void PruebaInicioSesion::ponerYQuitar()
     QCOMPARE(ValorDe(contenido, "Exec"), QStringLiteral("\"/usr/bin/tarimetro\""));
 
     // Writing again replaces our entry with the new path.
-    QVERIFY(inicio.Poner(QStringLiteral("/opt/tarimetro/bin/tarimetro")));
+    QVERIFY(inicio.Poner(QStringLiteral("/opt/tarimetro/bin/tarimetro")).Correcta);
     QCOMPARE(ValorDe(Leer(esperado), "Exec"), QStringLiteral("\"/opt/tarimetro/bin/tarimetro\""));
 
-    QVERIFY(inicio.Quitar());
+    QVERIFY(inicio.Quitar().Correcta);
     QVERIFY(!QFile::exists(esperado));
     QVERIFY(!inicio.Puesto());
 }
@@ -81,11 +81,11 @@ void PruebaInicioSesion::otrasEntradasIntactas()
     }
 
     InicioSesion inicio;
-    QVERIFY(inicio.Poner(QStringLiteral("/usr/bin/tarimetro")));
+    QVERIFY(inicio.Poner(QStringLiteral("/usr/bin/tarimetro")).Correcta);
     QCOMPARE(QDir(carpeta).entryList(QDir::Files, QDir::Name),
              QStringList(
                  {QStringLiteral("otro-programa.desktop"), QStringLiteral("tarimetro.desktop")}));
-    QVERIFY(inicio.Quitar());
+    QVERIFY(inicio.Quitar().Correcta);
     QCOMPARE(QDir(carpeta).entryList(QDir::Files),
              QStringList{QStringLiteral("otro-programa.desktop")});
     QCOMPARE(Leer(otra), contenidoOtra);
@@ -95,7 +95,7 @@ void PruebaInicioSesion::quitarSinEntrada()
 {
     EntornoPrueba entorno;
     InicioSesion inicio;
-    QVERIFY(inicio.Quitar());
+    QVERIFY(inicio.Quitar().Correcta);
     QVERIFY(!QDir(entorno.CarpetaAjustes() + QStringLiteral("/autostart")).exists());
 }
 
@@ -137,7 +137,7 @@ void PruebaInicioSesion::carpetaImposible()
     QVERIFY(estorbo.open(QIODevice::WriteOnly));
     estorbo.close();
     InicioSesion inicio;
-    QVERIFY(!inicio.Poner(QStringLiteral("/usr/bin/tarimetro")));
+    QVERIFY(!inicio.Poner(QStringLiteral("/usr/bin/tarimetro")).Correcta);
     QVERIFY(!inicio.Puesto());
 }
 

@@ -380,7 +380,7 @@ private slots:
             m_Entorno->Dialogos().ArchivosPedidos.at(0).Filtro,
             QStringLiteral("Documento de Tarimetro (*.rdl);;Documento de Microsoft Excel (*.csv)"));
         QVERIFY(QFileInfo::exists(destino));
-        QCOMPARE(Bytes(destino), ArchivoLlamadas::Codificar(Tres()).value());
+        QCOMPARE(Bytes(destino), ArchivoLlamadas::Codificar(Tres()).Valor);
         QCOMPARE(Bytes(destino), Bytes(Registro()));
         QCOMPARE(ventana->ArchivoActual(), Registro());
         QVERIFY(m_Entorno->Dialogos().Mensajes.isEmpty());
@@ -513,8 +513,8 @@ private slots:
         const QList<QByteArray> lineas = Bytes(Registro()).split('\n');
         QCOMPARE(lineas.size(), 4);
         QVERIFY2(lineas.at(1).contains(campoEnArchivo.toLatin1()), lineas.at(1).constData());
-        QCOMPARE(lineas.at(0) + '\n', ArchivoLlamadas::CodificarLinea(Tres().at(0)).value());
-        QCOMPARE(lineas.at(2) + '\n', ArchivoLlamadas::CodificarLinea(Tres().at(2)).value());
+        QCOMPARE(lineas.at(0) + '\n', ArchivoLlamadas::CodificarLinea(Tres().at(0)).Valor);
+        QCOMPARE(lineas.at(2) + '\n', ArchivoLlamadas::CodificarLinea(Tres().at(2)).Valor);
         QCOMPARE(ventana->Modelo()->rowCount(), 3);
     }
 

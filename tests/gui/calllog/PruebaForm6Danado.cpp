@@ -26,12 +26,12 @@ enum class Lugar { Apertura, Abrir, Inicio };
 
 QByteArray Linea(const Llamada& llamada)
 {
-    return ArchivoLlamadas::CodificarLinea(llamada).value_or(QByteArray());
+    return ArchivoLlamadas::CodificarLinea(llamada).Valor;
 }
 
 QByteArray Lineas(const Llamadas& lista)
 {
-    return ArchivoLlamadas::Codificar(lista).value_or(QByteArray());
+    return ArchivoLlamadas::Codificar(lista).Valor;
 }
 
 const QByteArray Mala("#1999-05-24#,#25:00:00#,#00:01:01#,61,20,\"Metropolitana\"\r\n");

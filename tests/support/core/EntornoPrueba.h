@@ -17,6 +17,8 @@ public:
     QString Carpeta() const { return m_Carpeta.path(); }
     QString CarpetaAjustes() const;
     QString CarpetaDatos() const;
+    /** The session's runtime folder, private as a session gives it. */
+    QString CarpetaSesion() const;
     /**
      * Puts a folder where the settings file goes: from then on nothing stored
      * can be read and every write of a setting fails, as on a disk that refuses it.
@@ -27,4 +29,5 @@ private:
     QTemporaryDir m_Carpeta;
     QByteArray m_ConfigAnterior;
     QByteArray m_DatosAnterior;
+    QByteArray m_SesionAnterior;
 };
