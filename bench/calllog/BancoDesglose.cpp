@@ -6,7 +6,7 @@
 #include "calllog/DesgloseLlamada.h"
 
 #include "InformeTiempos.h"
-#include "LogCompleto.h"
+#include "support/core/LogCompleto.h"
 
 #include <benchmark/benchmark.h>
 

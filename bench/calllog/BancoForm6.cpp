@@ -7,7 +7,7 @@
 #include "platform/Dialogos.h"
 
 #include "InformeTiempos.h"
-#include "LogCompleto.h"
+#include "support/core/LogCompleto.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 #include "calllog/RecuperacionLlamadas.h"
 
 #include "InformeTiempos.h"
-#include "LogCompleto.h"
+#include "support/core/LogCompleto.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 #include "charts/Graficos.h"
 
 #include "InformeTiempos.h"
-#include "LogCompleto.h"
+#include "support/core/LogCompleto.h"
 
 #include <benchmark/benchmark.h>
 

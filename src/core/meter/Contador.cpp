@@ -177,14 +177,13 @@ bool Contador::RenovarPeriodo(QDate hoy, QDate inicio, QDate final, bool habiaRe
     return ContinuarRenovacion(decidida);
 }
 
-bool Contador::AbandonarRenovacion(const QString& texto)
+bool Contador::AplazarRenovacion(const QString& texto)
 {
-    const Resultado borrado = DiarioRenovacion::Borrar();
-    QString aviso = texto;
-    if (!borrado.Correcta)
-        aviso += QStringLiteral("\n\nTampoco se ha podido borrar el archivo \"%1\": %2")
-                     .arg(DiarioRenovacion::Ruta(), borrado.Motivo);
-    return Notificar(TipoAviso::Critico, aviso);
+    // The journal stays as it is: the next start goes on from its step, and nothing is lost
+    // meanwhile, the ended period's calls being in "llamadas.rdl" until it is emptied.
+    return Notificar(TipoAviso::Critico,
+                     texto + QStringLiteral("\n\nEl cambio de periodo se terminará al iniciar "
+                                            "Tarimetro otra vez."));
 }
 
 bool Contador::ContinuarRenovacion(DiarioRenovacion diario)
@@ -210,8 +209,9 @@ bool Contador::ContinuarRenovacion(DiarioRenovacion diario)
                 return false;
             guardado = Ajustes::EscribirFecha(Ajuste::FechaInicio, diario.Inicio);
         }
+        // A write that failed may still have changed the file: only the journal knows.
         if (!guardado)
-            return AbandonarRenovacion(
+            return AplazarRenovacion(
                 QStringLiteral("Su periodo de llamadas ha concluido, pero no se ha podido guardar "
                                "el nuevo periodo en el archivo \"%1\".\n"
                                "El registro de llamadas se conserva tal como estaba.")
@@ -224,33 +224,33 @@ bool Contador::ContinuarRenovacion(DiarioRenovacion diario)
         if (Interrumpida(PasoRenovacion::Marca))
             return false;
         diario.Hecho = DiarioRenovacion::Paso::Copiada;
-        if (const Resultado marcado = diario.Escribir(); !marcado.Correcta) {
-            // Without the mark an interruption after emptying would copy the empty log over
-            // the one just set aside: the log is left as it is.
-            return AbandonarRenovacion(
+        // Without the mark an interruption after emptying would copy the empty log over the
+        // one just set aside: the log is not emptied.
+        if (const Resultado marcado = diario.Escribir(); !marcado.Correcta)
+            return AplazarRenovacion(
                 QStringLiteral("No se ha podido terminar el cambio de periodo en el "
                                "archivo \"%1\": %2\n\n"
                                "Las llamadas del periodo concluido siguen en \"%3\".")
                     .arg(DiarioRenovacion::Ruta(), marcado.Motivo, llamadas));
-        }
-    } else if (!diario.Copiar || !MismoContenido(llamadas, antiguas)) {
-        // Set aside, and the log holds something else by now (emptied, or new calls after a
-        // journal that could not be removed): there is nothing left to empty.
+    } else if (!diario.Copiar) {
         return CerrarRenovacion();
     }
 
     if (Interrumpida(PasoRenovacion::Vaciado))
         return false;
-    const ArchivoLlamadas::Escritura vaciado = ArchivoLlamadas::Vaciar(llamadas);
-    if (!vaciado.Correcta) {
-        // The journal stays marked: the next start empties the log if it still holds just the
-        // calls set aside.
-        return Notificar(TipoAviso::Critico,
-                         QStringLiteral("No se ha podido vaciar el archivo \"%1\":\n%2\n\n"
-                                        "Las llamadas del periodo concluido están a salvo en "
-                                        "\"%3\"; se volverá a intentar en el próximo arranque.")
-                             .arg(llamadas, vaciado.Motivo, antiguas));
-    }
+    // The log still begins with the calls set aside (emptied otherwise): only they go, and
+    // calls stored after them, by a session whose emptying failed, stay.
+    const ResultadoDe<Llamadas> restantes = LlamadasTrasCopia(llamadas, antiguas);
+    if (!restantes.Correcta)
+        return CerrarRenovacion();
+    const ArchivoLlamadas::Escritura vaciado =
+        restantes.Valor.isEmpty() ? ArchivoLlamadas::Vaciar(llamadas)
+                                  : ArchivoLlamadas::Escribir(llamadas, restantes.Valor);
+    if (!vaciado.Correcta)
+        return AplazarRenovacion(
+            QStringLiteral("No se ha podido vaciar el archivo \"%1\":\n%2\n\n"
+                           "Las llamadas del periodo concluido están a salvo en \"%3\".")
+                .arg(llamadas, vaciado.Motivo, antiguas));
     return CerrarRenovacion();
 }
 
@@ -267,7 +267,7 @@ bool Contador::CopiarConcluido(const DiarioRenovacion& diario, bool& seguir)
     const ArchivoLlamadas::Escritura copia = ArchivoLlamadas::Copiar(llamadas, antiguas);
     if (!copia.Correcta) {
         // Emptying the log now would lose the calls of the period that has ended.
-        seguir = AbandonarRenovacion(
+        seguir = AplazarRenovacion(
             QStringLiteral("No se han podido copiar las llamadas del periodo concluido en "
                            "\"%1\":\n%2\n\nLas llamadas se conservan en \"%3\".")
                 .arg(antiguas, copia.Motivo, llamadas));
@@ -277,11 +277,12 @@ bool Contador::CopiarConcluido(const DiarioRenovacion& diario, bool& seguir)
         seguir = false;
         return false;
     }
-    const QString nombre = diario.Historial.isEmpty() ? NombreHistorial(diario) : diario.Historial;
+    const QString nombre =
+        diario.Historial.isEmpty() ? NombreHistorial(diario) : diario.Historial;
     const QString historial = QDir(Rutas::CarpetaHistorial()).filePath(nombre);
     const ArchivoLlamadas::Escritura guardado = ArchivoLlamadas::Copiar(llamadas, historial);
     if (!guardado.Correcta) {
-        seguir = AbandonarRenovacion(
+        seguir = AplazarRenovacion(
             QStringLiteral("No se han podido guardar las llamadas del periodo concluido en el "
                            "historial, \"%1\":\n%2\n\nLas llamadas se conservan en \"%3\".")
                 .arg(historial, guardado.Motivo, llamadas));
@@ -318,14 +319,25 @@ QString Contador::NombreHistorial(const DiarioRenovacion& diario)
     return nombre;
 }
 
-bool Contador::MismoContenido(const QString& una, const QString& otra)
+ResultadoDe<Llamadas> Contador::LlamadasTrasCopia(const QString& registro, const QString& copia)
 {
-    QFile primera(una);
-    QFile segunda(otra);
+    // Both read whole first: neither is a FIFO or a file too large to be a log.
+    if (!ArchivoLlamadas::Leer(copia).Correcta || !ArchivoLlamadas::Leer(registro).Correcta)
+        return ResultadoDe<Llamadas>::Fallo(QStringLiteral("no se pueden leer"));
+    QFile primera(copia);
+    QFile segunda(registro);
     if (!primera.open(QIODevice::ReadOnly) || !segunda.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = primera.readAll();
-    return !bytes.isEmpty() && bytes == segunda.readAll();
+        return ResultadoDe<Llamadas>::Fallo(QStringLiteral("no se pueden leer"));
+    const QByteArray antes = primera.read(ArchivoLlamadas::MaximoBytesArchivo);
+    const QByteArray ahora = segunda.read(ArchivoLlamadas::MaximoBytesArchivo);
+    // What follows must start a line of its own, or the copy's last line has changed.
+    if (antes.isEmpty() || !ahora.startsWith(antes) ||
+        (ahora.size() > antes.size() && !antes.endsWith('\n')))
+        return ResultadoDe<Llamadas>::Fallo(QStringLiteral("ya no empieza por la copia"));
+    const ArchivoLlamadas::Lectura despues = ArchivoLlamadas::LeerBytes(ahora.mid(antes.size()));
+    if (!despues.Correcta)
+        return ResultadoDe<Llamadas>::Fallo(despues.Motivo);
+    return ResultadoDe<Llamadas>::Bien(despues.Lista);
 }
 
 void Contador::InterrumpirAntesDe(std::optional<PasoRenovacion> paso)

@@ -212,8 +212,8 @@ private:
     /** Copies the ended period into "antiguas.rdl" and the history; false after its notice. */
     bool CopiarConcluido(const DiarioRenovacion& diario, bool& seguir);
     bool CerrarRenovacion();
-    /** The rollover stops here: its journal goes, and the notice says why. */
-    bool AbandonarRenovacion(const QString& texto);
+    /** The rollover stops here and its journal stays for the next start; the notice says why. */
+    bool AplazarRenovacion(const QString& texto);
     /** The running call's checkpoint: created when missing, then the tick's moment. */
     void AnotarRespaldo(const QDateTime& momento);
     void CambiarProteccion(bool protegida, const QString& motivo);
@@ -223,8 +223,11 @@ private:
     QString TextoPendientes() const;
     /** Some kept call has no file that the next start would store it from. */
     bool PendientesSinArchivo() const;
-    /** Whether both files can be read and hold the same bytes, not none. */
-    static bool MismoContenido(const QString& una, const QString& otra);
+    /**
+     * The calls registro holds after the bytes of copia, when it begins with all of them
+     * (both readable logs, copia not empty); a failure otherwise.
+     */
+    static ResultadoDe<Llamadas> LlamadasTrasCopia(const QString& registro, const QString& copia);
     bool Interrumpida(PasoRenovacion paso);
 
     Estado m_EstadoContador = Estado::Arrancando;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Rewrites a log over and over, alternating two lists, until it is killed.
 // Tells its parent when it is ready and after every rewrite.
-#include "GeneradorLlamadas.h"
+#include "support/core/GeneradorLlamadas.h"
 #include "calllog/ArchivoLlamadas.h"
 
 #include <QCoreApplication>

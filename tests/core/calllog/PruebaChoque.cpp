@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GeneradorLlamadas.h"
+#include "support/core/GeneradorLlamadas.h"
 #include "calllog/ArchivoLlamadas.h"
 
 #include <QProcess>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GeneradorLlamadas.h"
-#include "SistemaArchivosPequeno.h"
+#include "support/core/GeneradorLlamadas.h"
+#include "support/core/SistemaArchivosPequeno.h"
 #include "calllog/RecuperacionLlamadas.h"
 #include "support/core/AyudaLlamadas.h"
 

@@ -2,6 +2,7 @@
 // The meter's logic without its window: start-up, rollover, whole calls and the exit policy,
 // in simulated time. Notices and sounds are what Contador hands out.
 #include "support/core/AyudaLlamadas.h"
+#include "support/core/BancoContador.h"
 #include "support/core/EntornoPrueba.h"
 #include "support/core/RelojSimulado.h"
 
@@ -20,71 +21,7 @@
 
 namespace {
 
-/** A fresh home, a clock and a meter whose notices and sounds are recorded. */
-struct Banco
-{
-    struct AvisoDado
-    {
-        Contador::TipoAviso Tipo;
-        QString Texto;
-    };
-
-    explicit Banco(const QDateTime& ahora)
-        : Reloj(ahora)
-    {
-        QObject::connect(&Medidor, &Contador::Avisar,
-                         [this](Contador::TipoAviso tipo, const QString& texto) {
-                             Avisos.append({tipo, texto});
-                         });
-        QObject::connect(&Medidor, &Contador::Sonar,
-                         [this](const QString& archivo) { Sonidos.append(archivo); });
-        QObject::connect(&Medidor, &Contador::Notificacion,
-                         [this](const QString& titulo, const QString& texto) {
-                             Notificaciones.append(titulo + QLatin1Char('|') + texto);
-                         });
-    }
-
-    /** The defaults of a first run, then the given settings. */
-    void Ajustar(const Ajustes::Valores& ajustes = {})
-    {
-        QVERIFY(Ajustes::ValoresPorDefecto(Reloj.Hoy()));
-        QVERIFY(Ajustes::EscribirVarios(ajustes).empty());
-    }
-
-    /** Lets n seconds go by, one tick for each. */
-    void Segundos(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            Reloj.Avanzar(1);
-            Medidor.Tick();
-        }
-    }
-
-    const Contador::Cifras& Cifras() const { return Medidor.CifrasActuales(); }
-
-    static QByteArray Leer(const QString& ruta) { return AyudaLlamadas::ContenidoOAusente(ruta); }
-    QByteArray Registro() const { return Leer(Rutas::ArchivoLlamadas()); }
-
-    static void EscribirArchivo(const QString& ruta, const QByteArray& bytes)
-    {
-        QVERIFY(AyudaLlamadas::EscribirBytes(ruta, bytes));
-    }
-
-    int AvisosDe(Contador::TipoAviso tipo) const
-    {
-        int n = 0;
-        for (const AvisoDado& aviso : Avisos)
-            n += aviso.Tipo == tipo ? 1 : 0;
-        return n;
-    }
-
-    EntornoPrueba Entorno;
-    RelojSimulado Reloj;
-    Contador Medidor;
-    QList<AvisoDado> Avisos;
-    QStringList Sonidos;
-    QStringList Notificaciones; ///< "title|text" of each notice for the notification area
-};
+using Banco = BancoContador;
 
 using Tipo = Contador::TipoAviso;
 
@@ -116,9 +53,9 @@ private slots:
     {
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Ajustar({{Ajuste::Negociacion, "20"}});
-        QVERIFY(banco.Medidor.Arrancar());
-        banco.Medidor.Iniciar();
-        QVERIFY(banco.Medidor.EnCurso());
+        QVERIFY(banco.Medidor->Arrancar());
+        banco.Medidor->Iniciar();
+        QVERIFY(banco.Medidor->EnCurso());
         banco.Segundos(1);
         QCOMPARE(banco.Cifras().Duracion, QStringLiteral("00:00:21"));
         // "Metropolitana" counts down the 160 seconds of the initial charge.
@@ -153,11 +90,11 @@ private slots:
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Ajustar(
             {{Ajuste::Negociacion, QString::number(negociacion)}, {Ajuste::NoAceptar, noAceptar}});
-        QVERIFY(banco.Medidor.Arrancar());
-        banco.Medidor.Iniciar();
+        QVERIFY(banco.Medidor->Arrancar());
+        banco.Medidor->Iniciar();
         banco.Segundos(segundos);
-        banco.Medidor.Parar(true);
-        QVERIFY(!banco.Medidor.EnCurso());
+        banco.Medidor->Parar(true);
+        QVERIFY(!banco.Medidor->EnCurso());
         QCOMPARE(banco.Registro().count("\r\n"), guardada ? 1 : 0);
         if (guardada) {
             const QByteArray duracion = General::FormatoHora(negociacion + segundos).toLatin1();
@@ -170,13 +107,13 @@ private slots:
         // The call before leaves its figures; a quick second one must not be stored with them.
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Ajustar({{Ajuste::Negociacion, "0"}, {Ajuste::NoAceptar, "15"}});
-        QVERIFY(banco.Medidor.Arrancar());
-        banco.Medidor.Iniciar();
+        QVERIFY(banco.Medidor->Arrancar());
+        banco.Medidor->Iniciar();
         banco.Segundos(100);
-        banco.Medidor.Parar(true);
+        banco.Medidor->Parar(true);
         QCOMPARE(banco.Registro().count("\r\n"), 1);
-        banco.Medidor.Iniciar();
-        banco.Medidor.Parar(true);
+        banco.Medidor->Iniciar();
+        banco.Medidor->Parar(true);
         QCOMPARE(banco.Registro().count("\r\n"), 1);
         QCOMPARE(banco.Cifras().Duracion, QStringLiteral("00:00:00"));
     }
@@ -186,13 +123,13 @@ private slots:
         // Provincial, Tuesday, charged from 16:59:30 for 60 s: 30 peak and 30 normal seconds.
         Banco banco(QDateTime(Martes, QTime(16, 59, 50)));
         banco.Ajustar({{Ajuste::Negociacion, "20"}, {Ajuste::Tarifa, "Provincial"}});
-        QVERIFY(banco.Medidor.Arrancar());
-        banco.Medidor.Iniciar();
+        QVERIFY(banco.Medidor->Arrancar());
+        banco.Medidor->Iniciar();
         banco.Segundos(40);
         QCOMPARE(banco.Cifras().Pesetas, QStringLiteral("29,43"));
         QCOMPARE(banco.Cifras().Euros, QStringLiteral("0,18 €"));
         QCOMPARE(banco.Cifras().Facturados, QStringLiteral("60"));
-        banco.Medidor.Parar(true);
+        banco.Medidor->Parar(true);
         QCOMPARE(banco.Registro(),
                  QByteArray("#1999-05-25#,#16:59:30#,#00:01:00#,60,29.43,\"Provincial\"\r\n"));
     }
@@ -201,13 +138,13 @@ private slots:
     {
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Ajustar({{Ajuste::Negociacion, "0"}});
-        QVERIFY(banco.Medidor.Arrancar());
-        banco.Medidor.Iniciar();
+        QVERIFY(banco.Medidor->Arrancar());
+        banco.Medidor->Iniciar();
         banco.Segundos(200);
         QCOMPARE(banco.Cifras().Pesetas, QStringLiteral("14,41"));
         QCOMPARE(banco.Cifras().Facturados, QStringLiteral("40"));
         QCOMPARE(Tarifas::Facturados, 40);
-        banco.Medidor.Parar(true);
+        banco.Medidor->Parar(true);
         QCOMPARE(banco.Registro(),
                  QByteArray("#1999-05-25#,#10:00:00#,#00:03:20#,40,14.41,\"Metropolitana\"\r\n"));
     }
@@ -217,8 +154,8 @@ private slots:
         // Metropolitana with 3 % IVA, Tuesday from 10:50:00 for 2153 s: 166,39 pesetas.
         Banco banco(QDateTime(Martes, QTime(10, 50)));
         banco.Ajustar({{Ajuste::Negociacion, "0"}, {Ajuste::IVA, "1"}, {Ajuste::CuantoIVA, "3"}});
-        QVERIFY(banco.Medidor.Arrancar());
-        banco.Medidor.Iniciar();
+        QVERIFY(banco.Medidor->Arrancar());
+        banco.Medidor->Iniciar();
         banco.Reloj.Avanzar(2152);
         banco.Segundos(1);
         QCOMPARE(banco.Cifras().Pesetas, QStringLiteral("166,39"));
@@ -245,8 +182,8 @@ private slots:
                        {Ajuste::PasoSINO, pasoSINO},
                        {Ajuste::PasoSonido, "paso.wav"},
                        {Ajuste::Importe, "102"}});
-        QVERIFY(banco.Medidor.Arrancar());
-        banco.Medidor.Iniciar();
+        QVERIFY(banco.Medidor->Arrancar());
+        banco.Medidor->Iniciar();
         banco.Reloj.Avanzar(499);
         banco.Segundos(1);
         QCOMPARE(banco.Cifras().Pesetas, QStringLiteral("102,00"));
@@ -258,10 +195,10 @@ private slots:
         QVERIFY(Ajustes::Escribir(Ajuste::PasoSINO, "1"));
         banco.Segundos(5);
         QCOMPARE(banco.Sonidos, esperados);
-        banco.Medidor.Parar(true);
+        banco.Medidor->Parar(true);
         // The next call is armed again.
         banco.Sonidos.clear();
-        banco.Medidor.Iniciar();
+        banco.Medidor->Iniciar();
         banco.Reloj.Avanzar(500);
         banco.Segundos(1);
         QCOMPARE(banco.Sonidos, QStringList{"paso.wav"});
@@ -272,8 +209,8 @@ private slots:
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Ajustar(
             {{Ajuste::PasoSINO, "1"}, {Ajuste::PasoSonido, "paso.wav"}, {Ajuste::Importe, "0"}});
-        QVERIFY(banco.Medidor.Arrancar());
-        banco.Medidor.Iniciar();
+        QVERIFY(banco.Medidor->Arrancar());
+        banco.Medidor->Iniciar();
         banco.Segundos(1);
         QCOMPARE(banco.Sonidos, QStringList{"paso.wav"});
     }
@@ -299,8 +236,8 @@ private slots:
                        {Ajuste::PasoSINO, pasoSINO},
                        {Ajuste::PasoSonido, "paso.wav"},
                        {Ajuste::Importe, "102"}});
-        QVERIFY(banco.Medidor.Arrancar());
-        banco.Medidor.Iniciar();
+        QVERIFY(banco.Medidor->Arrancar());
+        banco.Medidor->Iniciar();
         banco.Reloj.Avanzar(499);
         banco.Segundos(1);
         QVERIFY(banco.Notificaciones.isEmpty());
@@ -313,18 +250,18 @@ private slots:
         // Interprovincial on a Saturday night: 500 s make 102,00 pesetas, 0,61 euros.
         Banco banco(QDateTime(Sabado, QTime(22, 0)));
         banco.Ajustar({{Ajuste::Negociacion, "0"}, {Ajuste::Tarifa, "Interprovincial"}});
-        QVERIFY(banco.Medidor.Arrancar());
-        banco.Medidor.Iniciar();
+        QVERIFY(banco.Medidor->Arrancar());
+        banco.Medidor->Iniciar();
         banco.Reloj.Avanzar(499);
         banco.Segundos(1);
-        banco.Medidor.Parar(true);
-        QCOMPARE(banco.Medidor.TextoLlamadaTerminada(),
+        banco.Medidor->Parar(true);
+        QCOMPARE(banco.Medidor->TextoLlamadaTerminada(),
                  QStringLiteral("Llamada de 00:08:20: 102,00 pts (0,61 €)"));
         // Stopped before its first tick: the figures of that call, not of the one before.
-        banco.Medidor.Iniciar();
+        banco.Medidor->Iniciar();
         banco.Reloj.Avanzar(3);
-        banco.Medidor.Parar(true);
-        QCOMPARE(banco.Medidor.TextoLlamadaTerminada(),
+        banco.Medidor->Parar(true);
+        QCOMPARE(banco.Medidor->TextoLlamadaTerminada(),
                  QStringLiteral("Llamada de 00:00:03: 15,52 pts (0,09 €)"));
     }
 
@@ -346,9 +283,9 @@ private slots:
         banco.Ajustar({{Ajuste::Negociacion, "0"},
                        {Ajuste::Tarifa, "Provincial"},
                        {Ajuste::FestivosSINO, festivosSINO}});
-        QVERIFY(banco.Medidor.Arrancar());
-        banco.Medidor.Iniciar();
-        QCOMPARE(banco.Medidor.FestivosVigentes(), festivos);
+        QVERIFY(banco.Medidor->Arrancar());
+        banco.Medidor->Iniciar();
+        QCOMPARE(banco.Medidor->FestivosVigentes(), festivos);
         banco.Segundos(300);
         // The switch is read when the call starts: changing it now changes nothing of this call.
         QVERIFY(Ajustes::Escribir(Ajuste::FestivosSINO, festivos ? "0" : "1"));
@@ -363,29 +300,29 @@ private slots:
         // 15 pesetas of setting up, then 600 s at 15,45 (peak) or 6,71 (reduced) a minute.
         QCOMPARE(banco.Cifras().Pesetas,
                  festivos ? QStringLiteral("82,10") : QStringLiteral("169,50"));
-        banco.Medidor.Parar(true);
+        banco.Medidor->Parar(true);
         QCOMPARE(banco.Registro(), QByteArray("#1999-10-12#,#10:00:00#,#00:10:00#,600,") +
                                        (festivos ? "82.1" : "169.5") + ",\"Provincial\"\r\n");
         // The next call reads the switch as it stands now.
-        banco.Medidor.Iniciar();
-        QCOMPARE(banco.Medidor.FestivosVigentes(), !festivos);
+        banco.Medidor->Iniciar();
+        QCOMPARE(banco.Medidor->FestivosVigentes(), !festivos);
     }
 
     void festivosFueraDeLlamada()
     {
         Banco banco(QDateTime(QDate(1999, 10, 12), QTime(10, 0)));
         banco.Ajustar({{Ajuste::FestivosSINO, "1"}});
-        QVERIFY(banco.Medidor.Arrancar());
-        QVERIFY(!banco.Medidor.FestivosVigentes());
-        banco.Medidor.RecargarFestivos();
-        QVERIFY(banco.Medidor.FestivosVigentes());
+        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(!banco.Medidor->FestivosVigentes());
+        banco.Medidor->RecargarFestivos();
+        QVERIFY(banco.Medidor->FestivosVigentes());
         // Metropolitana on the holiday: reduced all day, peak from 08:00 on Wednesday.
-        QCOMPARE(banco.Medidor.TextoFranja(banco.Reloj.Ahora()),
+        QCOMPARE(banco.Medidor->TextoFranja(banco.Reloj.Ahora()),
                  QStringLiteral("Hora reducida, 1,64 pts/min, hasta mañana a las 08:00; después "
                                 "hora punta, 4,52 pts/min"));
         QVERIFY(Ajustes::Escribir(Ajuste::FestivosSINO, "0"));
-        banco.Medidor.RecargarFestivos();
-        QCOMPARE(banco.Medidor.TextoFranja(banco.Reloj.Ahora()),
+        banco.Medidor->RecargarFestivos();
+        QCOMPARE(banco.Medidor->TextoFranja(banco.Reloj.Ahora()),
                  QStringLiteral("Hora punta, 4,52 pts/min, hasta las 22:00; después hora "
                                 "reducida, 1,64 pts/min"));
     }
@@ -395,28 +332,28 @@ private slots:
         // Metropolitana: the 160 s of the initial charge, less 20 s of negotiation.
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Ajustar({{Ajuste::Negociacion, "20"}});
-        QVERIFY(banco.Medidor.Arrancar());
+        QVERIFY(banco.Medidor->Arrancar());
         const QString franja = QStringLiteral(
             "Hora punta, 4,52 pts/min, hasta las 22:00; después hora reducida, 1,64 pts/min");
-        QCOMPARE(banco.Medidor.TextoFranja(banco.Reloj.Ahora()), franja);
-        banco.Medidor.Iniciar();
+        QCOMPARE(banco.Medidor->TextoFranja(banco.Reloj.Ahora()), franja);
+        banco.Medidor->Iniciar();
         banco.Segundos(1);
         const QString cubierta =
             franja + QStringLiteral("; el coste inicial cubre la llamada hasta las 10:02:20");
-        QCOMPARE(banco.Medidor.TextoFranja(banco.Reloj.Ahora()), cubierta);
+        QCOMPARE(banco.Medidor->TextoFranja(banco.Reloj.Ahora()), cubierta);
         banco.Segundos(139);
-        QCOMPARE(banco.Medidor.TextoFranja(banco.Reloj.Ahora()), cubierta);
+        QCOMPARE(banco.Medidor->TextoFranja(banco.Reloj.Ahora()), cubierta);
         banco.Segundos(1);
-        QCOMPARE(banco.Medidor.TextoFranja(banco.Reloj.Ahora()), franja);
-        banco.Medidor.Parar(true);
-        QCOMPARE(banco.Medidor.TextoFranja(banco.Reloj.Ahora()), franja);
+        QCOMPARE(banco.Medidor->TextoFranja(banco.Reloj.Ahora()), franja);
+        banco.Medidor->Parar(true);
+        QCOMPARE(banco.Medidor->TextoFranja(banco.Reloj.Ahora()), franja);
     }
 
     void primeraVezDelPrograma()
     {
         Banco banco(QDateTime(Martes, QTime(10, 0)));
-        QVERIFY(banco.Medidor.Arrancar());
-        QVERIFY(banco.Medidor.PrimeraVez());
+        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Medidor->PrimeraVez());
         Contador otro;
         QVERIFY(otro.Arrancar());
         QVERIFY(!otro.PrimeraVez());
@@ -462,14 +399,14 @@ private slots:
                        {Ajuste::PasoSonido, "paso.wav"},
                        {Ajuste::Importe, "9000"}});
         Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), registro);
-        QVERIFY(banco.Medidor.Arrancar());
-        banco.Medidor.ComprobarPresupuesto();
+        QVERIFY(banco.Medidor->Arrancar());
+        banco.Medidor->ComprobarPresupuesto();
         QCOMPARE(banco.Notificaciones, esperadas);
         QCOMPARE(banco.Sonidos.size(), esperadas.size());
-        QCOMPARE(Presupuesto::TextoBarra(banco.Medidor.CifrasPresupuesto()), barra);
+        QCOMPARE(Presupuesto::TextoBarra(banco.Medidor->CifrasPresupuesto()), barra);
         // Checked again the same day: nothing new to tell.
-        banco.Medidor.ComprobarPresupuesto();
-        QVERIFY(!banco.Medidor.ComprobarDia());
+        banco.Medidor->ComprobarPresupuesto();
+        QVERIFY(!banco.Medidor->ComprobarDia());
         QCOMPARE(banco.Notificaciones, esperadas);
     }
 
@@ -485,16 +422,16 @@ private slots:
                        {Ajuste::PasoSINO, "1"},
                        {Ajuste::PasoSonido, "paso.wav"},
                        {Ajuste::Importe, "9000"}});
-        QVERIFY(banco.Medidor.Arrancar());
-        banco.Medidor.ComprobarPresupuesto();
+        QVERIFY(banco.Medidor->Arrancar());
+        banco.Medidor->ComprobarPresupuesto();
         QVERIFY(banco.Notificaciones.isEmpty());
 
-        banco.Medidor.Iniciar();
+        banco.Medidor->Iniciar();
         banco.Reloj.Avanzar(499);
         banco.Segundos(1);
-        banco.Medidor.Parar(true);
+        banco.Medidor->Parar(true);
         QVERIFY(banco.Sonidos.isEmpty());
-        banco.Medidor.ComprobarPresupuesto();
+        banco.Medidor->ComprobarPresupuesto();
         QCOMPARE(banco.Notificaciones,
                  QStringList{"Tarimetro|Se ha superado el presupuesto del periodo: gastado "
                              "102,00 de 100 pts."});
@@ -502,26 +439,26 @@ private slots:
 
         // The same night: nothing more. Each following day of the period: the estimate.
         banco.Reloj.Avanzar(3600);
-        QVERIFY(!banco.Medidor.ComprobarDia());
+        QVERIFY(!banco.Medidor->ComprobarDia());
         QCOMPARE(banco.Notificaciones.size(), 1);
         banco.Reloj.Poner(QDateTime(QDate(1999, 5, 23), QTime(0, 0)));
-        QVERIFY(banco.Medidor.ComprobarDia());
+        QVERIFY(banco.Medidor->ComprobarDia());
         QCOMPARE(banco.Notificaciones.size(), 2);
         QVERIFY2(banco.Notificaciones[1].startsWith(
                      "Tarimetro|El importe estimado del periodo hasta el 31/05/1999, "),
                  qPrintable(banco.Notificaciones[1]));
         QCOMPARE(banco.Sonidos.size(), 2);
         banco.Reloj.Poner(QDateTime(QDate(1999, 5, 31), QTime(23, 59, 59)));
-        QVERIFY(banco.Medidor.ComprobarDia());
+        QVERIFY(banco.Medidor->ComprobarDia());
         QCOMPARE(banco.Notificaciones.size(), 3);
-        QCOMPARE(Presupuesto::TextoBarra(banco.Medidor.CifrasPresupuesto()),
+        QCOMPARE(Presupuesto::TextoBarra(banco.Medidor->CifrasPresupuesto()),
                  QStringLiteral("Gastado 102,00 de 100 pts; presupuesto superado en 2,00 pts"));
 
         // Past its end the period estimates nothing more.
         banco.Reloj.Avanzar(1);
-        QVERIFY(banco.Medidor.ComprobarDia());
+        QVERIFY(banco.Medidor->ComprobarDia());
         QCOMPARE(banco.Notificaciones.size(), 3);
-        QCOMPARE(Presupuesto::TextoBarra(banco.Medidor.CifrasPresupuesto()),
+        QCOMPARE(Presupuesto::TextoBarra(banco.Medidor->CifrasPresupuesto()),
                  QStringLiteral("Gastado 102,00 de 100 pts; el periodo terminó el 31/05/1999"));
 
         // The next start rolls the period over: a new period with nothing spent.
@@ -546,11 +483,11 @@ private slots:
                        {Ajuste::FechaFinal, "31/5/1999"},
                        {Ajuste::Presupuesto, "100"}});
         Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), "esto no es un registro\r\n");
-        QVERIFY(banco.Medidor.Arrancar());
-        banco.Medidor.ComprobarPresupuesto();
-        QVERIFY(!banco.Medidor.CifrasPresupuesto().Activo);
+        QVERIFY(banco.Medidor->Arrancar());
+        banco.Medidor->ComprobarPresupuesto();
+        QVERIFY(!banco.Medidor->CifrasPresupuesto().Activo);
         QVERIFY(banco.Notificaciones.isEmpty());
-        QCOMPARE(Presupuesto::TextoBarra(banco.Medidor.CifrasPresupuesto()), QString());
+        QCOMPARE(Presupuesto::TextoBarra(banco.Medidor->CifrasPresupuesto()), QString());
     }
 
     void sonidosDeInicioYFinal_data()
@@ -578,10 +515,10 @@ private slots:
                        {Ajuste::InicioSonido, "inicio.wav"},
                        {Ajuste::FinalSINO, finalSINO},
                        {Ajuste::FinalSonido, "final.wav"}});
-        QVERIFY(banco.Medidor.Arrancar());
-        banco.Medidor.Iniciar();
+        QVERIFY(banco.Medidor->Arrancar());
+        banco.Medidor->Iniciar();
         banco.Segundos(3);
-        banco.Medidor.Parar(true);
+        banco.Medidor->Parar(true);
         QCOMPARE(banco.Sonidos, esperados);
     }
 
@@ -591,8 +528,8 @@ private slots:
         banco.Ajustar({{Ajuste::AlertaSINO, "1"},
                        {Ajuste::AlertaSonido, "alerta.wav"},
                        {Ajuste::Periodo2, "1"}});
-        QVERIFY(banco.Medidor.Arrancar());
-        banco.Medidor.Iniciar();
+        QVERIFY(banco.Medidor->Arrancar());
+        banco.Medidor->Iniciar();
         banco.Segundos(59);
         QVERIFY(banco.Sonidos.isEmpty());
         banco.Segundos(1);
@@ -601,9 +538,9 @@ private slots:
         QCOMPARE(banco.Sonidos.size(), 1);
         banco.Segundos(1);
         QCOMPARE(banco.Sonidos.size(), 2);
-        banco.Medidor.Parar(true);
+        banco.Medidor->Parar(true);
         banco.Reloj.Avanzar(600);
-        banco.Medidor.Tick();
+        banco.Medidor->Tick();
         QCOMPARE(banco.Sonidos.size(), 2);
     }
 
@@ -613,8 +550,8 @@ private slots:
         banco.Ajustar({{Ajuste::AlertaSINO, "0"},
                        {Ajuste::AlertaSonido, "alerta.wav"},
                        {Ajuste::Periodo2, "1"}});
-        QVERIFY(banco.Medidor.Arrancar());
-        banco.Medidor.Iniciar();
+        QVERIFY(banco.Medidor->Arrancar());
+        banco.Medidor->Iniciar();
         banco.Segundos(180);
         QVERIFY(banco.Sonidos.isEmpty());
     }
@@ -622,7 +559,7 @@ private slots:
     void primeraVez()
     {
         Banco banco(QDateTime(Martes, QTime(10, 0)));
-        QVERIFY(banco.Medidor.Arrancar());
+        QVERIFY(banco.Medidor->Arrancar());
         QVERIFY(banco.Avisos.isEmpty());
         QCOMPARE(Ajustes::Leer(Ajuste::FechaInicio), QStringLiteral("25/05/1999"));
         QCOMPARE(Ajustes::Leer(Ajuste::FechaFinal), QStringLiteral("24/07/1999"));
@@ -631,11 +568,11 @@ private slots:
         QCOMPARE(Ajustes::Leer(Ajuste::AlAbrir), QStringLiteral("Mini Icono"));
         QVERIFY(QFile::exists(Rutas::ArchivoLlamadas()));
         QCOMPARE(banco.Registro(), QByteArray());
-        QVERIFY(!banco.Medidor.DeteccionAlArrancar());
+        QVERIFY(!banco.Medidor->DeteccionAlArrancar());
         QCOMPARE(Tarifas::Negociacion, quint8(20));
         QCOMPARE(Tarifas::Tarifa, QStringLiteral("Metropolitana"));
         // The first day of a period of 61 days.
-        const std::optional<double> progreso = banco.Medidor.ProgresoArranque();
+        const std::optional<double> progreso = banco.Medidor->ProgresoArranque();
         QVERIFY(progreso);
         QVERIFY(qFuzzyCompare(*progreso, 100.0 / 61));
     }
@@ -682,7 +619,7 @@ private slots:
         Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), actuales);
         Banco::EscribirArchivo(Rutas::ArchivoAntiguas(), viejas);
 
-        QVERIFY(banco.Medidor.Arrancar());
+        QVERIFY(banco.Medidor->Arrancar());
         QCOMPARE(Ajustes::Leer(Ajuste::FechaInicio), nuevoInicio);
         QCOMPARE(Ajustes::Leer(Ajuste::FechaFinal), nuevoFinal);
         if (renueva) {
@@ -695,7 +632,7 @@ private slots:
             QVERIFY(banco.Avisos.isEmpty());
             QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), viejas);
             QCOMPARE(banco.Registro(), actuales);
-            const std::optional<double> progreso = banco.Medidor.ProgresoArranque();
+            const std::optional<double> progreso = banco.Medidor->ProgresoArranque();
             QVERIFY(progreso);
             QVERIFY(qFuzzyCompare(*progreso, 100.0));
         }
@@ -709,7 +646,7 @@ private slots:
         QVERIFY(QFile::remove(Rutas::ArchivoLlamadas()));
         const QByteArray viejas = "#1999-02-10#,#10:00:00#,#00:05:00#,300,55.1,\"Provincial\"\r\n";
         Banco::EscribirArchivo(Rutas::ArchivoAntiguas(), viejas);
-        QVERIFY(banco.Medidor.Arrancar());
+        QVERIFY(banco.Medidor->Arrancar());
         QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), viejas);
         QCOMPARE(banco.Registro(), QByteArray());
         QCOMPARE(Ajustes::Leer(Ajuste::FechaInicio), QStringLiteral("01/04/1999"));
@@ -724,7 +661,7 @@ private slots:
             "#1999-03-10#,#10:00:00#,#00:05:00#,300,55.1,\"Provincial\"\r\n";
         Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), actuales);
         QVERIFY(QDir().mkpath(Rutas::ArchivoAntiguas()));
-        QVERIFY(banco.Medidor.Arrancar());
+        QVERIFY(banco.Medidor->Arrancar());
         QCOMPARE(banco.Registro(), actuales);
         QCOMPARE(banco.AvisosDe(Tipo::Critico), 1);
         QCOMPARE(banco.AvisosDe(Tipo::Informacion), 1);
@@ -786,7 +723,7 @@ private slots:
                     Banco::Leer(Rutas::ArchivoAntiguas()) == concluidas);
         }
 
-        QVERIFY(banco.Medidor.Arrancar());
+        QVERIFY(banco.Medidor->Arrancar());
         QCOMPARE(banco.Avisos.size(), avisosDespues);
         QCOMPARE(banco.AvisosDe(Tipo::Informacion), avisosDespues);
         QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), concluidas);
@@ -795,14 +732,14 @@ private slots:
         QCOMPARE(Ajustes::Leer(Ajuste::FechaFinal), QStringLiteral("30/04/1999"));
         QVERIFY(!QFile::exists(DiarioRenovacion::Ruta()));
         // The bar keeps the length of the ended period, as after a rollover done at once.
-        const std::optional<double> progreso = banco.Medidor.ProgresoArranque();
+        const std::optional<double> progreso = banco.Medidor->ProgresoArranque();
         QVERIFY(progreso);
         QVERIFY(qFuzzyCompare(*progreso, 2.0 / 31 * 100));
 
         // A call of the new period, then a start more: nothing moves again.
-        banco.Medidor.Iniciar();
+        banco.Medidor->Iniciar();
         banco.Segundos(30);
-        banco.Medidor.Parar(true);
+        banco.Medidor->Parar(true);
         const QByteArray nuevas = banco.Registro();
         QCOMPARE(nuevas.count("\r\n"), 1);
         Contador otro;
@@ -832,7 +769,7 @@ private slots:
         const Resultado escrito = diario.Escribir();
         QVERIFY2(escrito.Correcta, qPrintable(escrito.Motivo));
 
-        QVERIFY(banco.Medidor.Arrancar());
+        QVERIFY(banco.Medidor->Arrancar());
         QVERIFY(banco.Avisos.isEmpty());
         QCOMPARE(banco.Registro(), nuevas);
         QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), concluidas);
@@ -849,7 +786,7 @@ private slots:
         Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), concluidas);
         Banco::EscribirArchivo(DiarioRenovacion::Ruta(), "Paso=Copiada\nInicio=31/2/1999\n");
 
-        QVERIFY(banco.Medidor.Arrancar());
+        QVERIFY(banco.Medidor->Arrancar());
         QCOMPARE(banco.Avisos.size(), 2);
         QCOMPARE(banco.Avisos[0].Tipo, Tipo::Critico);
         QVERIFY(banco.Avisos[0].Texto.contains(DiarioRenovacion::Ruta()));
@@ -870,7 +807,7 @@ private slots:
         Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), concluidas);
         QVERIFY(QDir().mkpath(DiarioRenovacion::Ruta() + QStringLiteral("/dentro")));
 
-        QVERIFY(banco.Medidor.Arrancar());
+        QVERIFY(banco.Medidor->Arrancar());
         QCOMPARE(banco.AvisosDe(Tipo::Critico), 2);
         QCOMPARE(banco.AvisosDe(Tipo::Informacion), 0);
         QVERIFY(banco.Avisos.last().Texto.contains(DiarioRenovacion::Ruta()));
@@ -890,7 +827,7 @@ private slots:
             "#1999-05-20#,#10:00:00#,#00:05:00#,300,55.1,\"Provincial\"\r\n";
         Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), registro);
 
-        QVERIFY(banco.Medidor.Arrancar());
+        QVERIFY(banco.Medidor->Arrancar());
         // One notice naming what was reset, nothing else.
         QCOMPARE(banco.Avisos.size(), 1);
         QCOMPARE(banco.Avisos[0].Tipo, Tipo::Informacion);
@@ -904,11 +841,11 @@ private slots:
         QCOMPARE(Tarifas::Negociacion, quint8(20));
 
         // Usable: a call is metered and stored after the one already there.
-        banco.Medidor.Iniciar();
-        QVERIFY(banco.Medidor.EnCurso());
+        banco.Medidor->Iniciar();
+        QVERIFY(banco.Medidor->EnCurso());
         banco.Segundos(30);
         QCOMPARE(banco.Cifras().Duracion, QStringLiteral("00:00:50"));
-        banco.Medidor.Parar(true);
+        banco.Medidor->Parar(true);
         QVERIFY(banco.Registro().startsWith(registro));
         QCOMPARE(banco.Registro().count("\r\n"), 2);
     }
@@ -918,7 +855,7 @@ private slots:
         // The settings file cannot be written nor read: start-up ends with a notice, no loop.
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         QDir().mkpath(Rutas::ArchivoAjustes());
-        QVERIFY(!banco.Medidor.Arrancar());
+        QVERIFY(!banco.Medidor->Arrancar());
         QCOMPARE(banco.Avisos.size(), 1);
         QCOMPARE(banco.Avisos[0].Tipo, Tipo::Critico);
         QVERIFY(banco.Avisos[0].Texto.contains(Rutas::ArchivoAjustes()));
@@ -928,25 +865,25 @@ private slots:
     {
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Ajustar({{Ajuste::Negociacion, "0"}});
-        QVERIFY(banco.Medidor.Arrancar());
+        QVERIFY(banco.Medidor->Arrancar());
         // A folder in the place of the log: it cannot be appended to, not even by root.
         QVERIFY(QFile::remove(Rutas::ArchivoLlamadas()));
         QVERIFY(QDir().mkpath(Rutas::ArchivoLlamadas()));
 
-        banco.Medidor.Iniciar();
+        banco.Medidor->Iniciar();
         banco.Segundos(30);
-        banco.Medidor.Parar(true);
+        banco.Medidor->Parar(true);
         QCOMPARE(banco.AvisosDe(Tipo::Critico), 1);
         QVERIFY(banco.Avisos[0].Texto.contains(Rutas::ArchivoLlamadas()));
-        QCOMPARE(banco.Medidor.Pendientes().size(), 1);
+        QCOMPARE(banco.Medidor->Pendientes().size(), 1);
 
         QVERIFY(QDir(Rutas::ArchivoLlamadas()).removeRecursively());
         banco.Reloj.Avanzar(60);
-        banco.Medidor.Iniciar();
+        banco.Medidor->Iniciar();
         banco.Segundos(40);
-        banco.Medidor.Parar(true);
+        banco.Medidor->Parar(true);
         QCOMPARE(banco.AvisosDe(Tipo::Critico), 1);
-        QVERIFY(banco.Medidor.Pendientes().isEmpty());
+        QVERIFY(banco.Medidor->Pendientes().isEmpty());
         QCOMPARE(banco.Registro(),
                  QByteArray("#1999-05-25#,#10:00:00#,#00:00:30#,0,11.4,\"Metropolitana\"\r\n"
                             "#1999-05-25#,#10:01:30#,#00:00:40#,0,11.4,\"Metropolitana\"\r\n"));
@@ -957,10 +894,10 @@ private slots:
         // Interprovincial, Saturday 23:50 to Sunday 00:10: 1200 reduced seconds at 10,44 a minute.
         Banco banco(QDateTime(Sabado, QTime(23, 50)));
         banco.Ajustar({{Ajuste::Negociacion, "0"}, {Ajuste::Tarifa, "Interprovincial"}});
-        QVERIFY(banco.Medidor.Arrancar());
+        QVERIFY(banco.Medidor->Arrancar());
         QCOMPARE(Tarifas::ColorFranja(23, 6, QStringLiteral("Interprovincial")),
                  Tarifas::ColorReducida);
-        banco.Medidor.Iniciar();
+        banco.Medidor->Iniciar();
         banco.Reloj.Avanzar(599);
         banco.Segundos(1);
         QCOMPARE(banco.Cifras().Pesetas, QStringLiteral("119,40"));
@@ -968,7 +905,7 @@ private slots:
         banco.Segundos(1);
         QCOMPARE(banco.Cifras().Duracion, QStringLiteral("00:20:00"));
         QCOMPARE(banco.Cifras().Pesetas, QStringLiteral("223,80"));
-        banco.Medidor.Parar(true);
+        banco.Medidor->Parar(true);
         QCOMPARE(banco.Registro(), QByteArray("#1999-05-22#,#23:50:00#,#00:20:00#,1200,223.8,"
                                               "\"Interprovincial\"\r\n"));
     }
@@ -978,10 +915,10 @@ private slots:
         // Pressed 10 s after midnight with 20 s of negotiation: charging began the day before.
         Banco banco(QDateTime(Martes, QTime(0, 0, 10)));
         banco.Ajustar({{Ajuste::Negociacion, "20"}, {Ajuste::Tarifa, "Provincial"}});
-        QVERIFY(banco.Medidor.Arrancar());
-        banco.Medidor.Iniciar();
+        QVERIFY(banco.Medidor->Arrancar());
+        banco.Medidor->Iniciar();
         banco.Segundos(40);
-        banco.Medidor.Parar(true);
+        banco.Medidor->Parar(true);
         QVERIFY2(banco.Registro().startsWith("#1999-05-24#,#23:59:50#,#00:01:00#,60,"),
                  banco.Registro());
     }
@@ -991,18 +928,18 @@ private slots:
         // What the options and tariff windows accept reaches the figures at the next tick.
         Banco banco(QDateTime(Martes, QTime(16, 59, 50)));
         banco.Ajustar({{Ajuste::Negociacion, "0"}});
-        QVERIFY(banco.Medidor.Arrancar());
-        banco.Medidor.PonerTarifa(QStringLiteral("Provincial"));
-        banco.Medidor.PonerCalculo(1, 16, 20);
+        QVERIFY(banco.Medidor->Arrancar());
+        banco.Medidor->PonerTarifa(QStringLiteral("Provincial"));
+        banco.Medidor->PonerCalculo(1, 16, 20);
         QCOMPARE(Tarifas::Tarifa, QStringLiteral("Provincial"));
         QCOMPARE(Tarifas::IVA, quint8(1));
         QCOMPARE(Tarifas::CuantoIVA, quint8(16));
         QCOMPARE(Tarifas::Negociacion, quint8(20));
         // Provincial from 16:59:30 for 60 s, 29,425 pesetas, with 16 % IVA 34,133.
-        banco.Medidor.Iniciar();
+        banco.Medidor->Iniciar();
         banco.Segundos(40);
         QCOMPARE(banco.Cifras().Pesetas, QStringLiteral("34,13"));
-        banco.Medidor.Parar(true);
+        banco.Medidor->Parar(true);
         QVERIFY2(banco.Registro().endsWith(",60,34.13,\"Provincial\"\r\n"), banco.Registro());
         // The store is not written by them: it still holds what start-up read.
         QCOMPARE(Ajustes::Leer(Ajuste::Tarifa), QStringLiteral("Metropolitana"));
@@ -1014,12 +951,12 @@ private slots:
         // Afresh from the store; what cannot be read keeps the value in use.
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Ajustar();
-        QVERIFY(banco.Medidor.Arrancar());
-        banco.Medidor.PonerCalculo(0, 7, 25);
+        QVERIFY(banco.Medidor->Arrancar());
+        banco.Medidor->PonerCalculo(0, 7, 25);
         QVERIFY(Ajustes::EscribirVarios(
                     {{Ajuste::Negociacion, "300"}, {Ajuste::CuantoIVA, "12"}, {Ajuste::IVA, "1"}})
                     .empty());
-        banco.Medidor.RecargarCalculo();
+        banco.Medidor->RecargarCalculo();
         QCOMPARE(Tarifas::Negociacion, quint8(25));
         QCOMPARE(Tarifas::CuantoIVA, quint8(12));
         QCOMPARE(Tarifas::IVA, quint8(1));
@@ -1029,24 +966,24 @@ private slots:
     {
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Ajustar({{Ajuste::Negociacion, "0"}});
-        QVERIFY(banco.Medidor.Arrancar());
-        QVERIFY(banco.Medidor.PreguntasDeSalida().isEmpty());
+        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Medidor->PreguntasDeSalida().isEmpty());
 
-        banco.Medidor.Iniciar();
+        banco.Medidor->Iniciar();
         banco.Segundos(60);
-        const QList<Contador::Pregunta> preguntas = banco.Medidor.PreguntasDeSalida();
+        const QList<Contador::Pregunta> preguntas = banco.Medidor->PreguntasDeSalida();
         QCOMPARE(preguntas.size(), 1);
         QCOMPARE(preguntas[0].Texto, QString::fromUtf8(PreguntaSalida));
         // Enter must not throw the metered call away.
         QVERIFY(!preguntas[0].SiPorDefecto);
         // Asking changes nothing: the call goes on.
-        QVERIFY(banco.Medidor.EnCurso());
+        QVERIFY(banco.Medidor->EnCurso());
         banco.Segundos(1);
         QCOMPARE(banco.Cifras().Duracion, QStringLiteral("00:01:01"));
 
         // Leaving drops the call unstored.
-        banco.Medidor.Salir();
-        QVERIFY(!banco.Medidor.EnCurso());
+        banco.Medidor->Salir();
+        QVERIFY(!banco.Medidor->EnCurso());
         QCOMPARE(banco.Registro(), QByteArray());
         QVERIFY(banco.Avisos.isEmpty());
     }
@@ -1056,26 +993,26 @@ private slots:
         // A call kept in memory is not dropped at the exit without asking.
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Ajustar({{Ajuste::Negociacion, "0"}});
-        QVERIFY(banco.Medidor.Arrancar());
+        QVERIFY(banco.Medidor->Arrancar());
         QVERIFY(QFile::remove(Rutas::ArchivoLlamadas()));
         QVERIFY(QDir().mkpath(Rutas::ArchivoLlamadas()));
-        banco.Medidor.Iniciar();
+        banco.Medidor->Iniciar();
         banco.Segundos(30);
-        banco.Medidor.Parar(true);
-        QCOMPARE(banco.Medidor.Pendientes().size(), 1);
-        banco.Medidor.Iniciar();
+        banco.Medidor->Parar(true);
+        QCOMPARE(banco.Medidor->Pendientes().size(), 1);
+        banco.Medidor->Iniciar();
 
-        const QList<Contador::Pregunta> preguntas = banco.Medidor.PreguntasDeSalida();
+        const QList<Contador::Pregunta> preguntas = banco.Medidor->PreguntasDeSalida();
         QCOMPARE(preguntas.size(), 2);
         QCOMPARE(preguntas[0].Texto, QString::fromUtf8(PreguntaSalida));
         QVERIFY(preguntas[1].Texto.contains(Rutas::ArchivoLlamadas()));
         QVERIFY(!preguntas[1].SiPorDefecto);
-        QCOMPARE(banco.Medidor.Pendientes().size(), 1);
+        QCOMPARE(banco.Medidor->Pendientes().size(), 1);
 
         // Once the log can be written again, asking stores what was kept.
         QVERIFY(QDir(Rutas::ArchivoLlamadas()).removeRecursively());
-        QCOMPARE(banco.Medidor.PreguntasDeSalida().size(), 1);
-        QVERIFY(banco.Medidor.Pendientes().isEmpty());
+        QCOMPARE(banco.Medidor->PreguntasDeSalida().size(), 1);
+        QVERIFY(banco.Medidor->Pendientes().isEmpty());
         QCOMPARE(banco.Registro(),
                  QByteArray("#1999-05-25#,#10:00:00#,#00:00:30#,0,11.4,\"Metropolitana\"\r\n"));
     }
@@ -1087,12 +1024,12 @@ private slots:
         banco.Ajustar({{Ajuste::Negociacion, "0"},
                        {Ajuste::FinalSINO, "1"},
                        {Ajuste::FinalSonido, "final.wav"}});
-        QVERIFY(banco.Medidor.Arrancar());
-        banco.Medidor.Iniciar();
+        QVERIFY(banco.Medidor->Arrancar());
+        banco.Medidor->Iniciar();
         banco.Segundos(45);
-        banco.Medidor.TerminarSesion();
-        QVERIFY(!banco.Medidor.EnCurso());
-        QVERIFY(banco.Medidor.Terminando());
+        banco.Medidor->TerminarSesion();
+        QVERIFY(!banco.Medidor->EnCurso());
+        QVERIFY(banco.Medidor->Terminando());
         QVERIFY(banco.Sonidos.isEmpty());
         QVERIFY(banco.Avisos.isEmpty());
         QCOMPARE(banco.Registro(),

@@ -3,6 +3,7 @@
 // next start stores it. "Crash" is the meter destroyed mid-call without a stop, which leaves
 // the disk exactly as a kill -9 would (the checkpoint is written straight to its descriptor).
 #include "support/core/AyudaLlamadas.h"
+#include "support/core/BancoContador.h"
 #include "support/core/EntornoPrueba.h"
 #include "support/core/RelojSimulado.h"
 
@@ -20,87 +21,7 @@
 
 namespace {
 
-struct AvisoDado
-{
-    Contador::TipoAviso Tipo;
-    QString Texto;
-};
-
-/** A fresh home and clock; the meter can be killed and started again within it. */
-struct Banco
-{
-    explicit Banco(const QDateTime& ahora)
-        : Reloj(ahora)
-    {
-        Nuevo();
-    }
-
-    void Nuevo()
-    {
-        Medidor = std::make_unique<Contador>();
-        QObject::connect(Medidor.get(), &Contador::Avisar,
-                         [this](Contador::TipoAviso tipo, const QString& texto) {
-                             Avisos.append({tipo, texto});
-                         });
-    }
-
-    /** The program ends without storing anything: only the disk stays. */
-    void Matar() { Medidor.reset(); }
-
-    /** Killed, then started again at `cuando`. */
-    bool Rearrancar(const QDateTime& cuando)
-    {
-        Matar();
-        Reloj.Poner(cuando);
-        Avisos.clear();
-        Nuevo();
-        return Medidor->Arrancar();
-    }
-
-    void Ajustar(const Ajustes::Valores& ajustes = {})
-    {
-        QVERIFY(Ajustes::ValoresPorDefecto(Reloj.Hoy()));
-        QVERIFY(Ajustes::EscribirVarios(ajustes).empty());
-    }
-
-    void Llamada(int segundos)
-    {
-        Medidor->Iniciar();
-        for (int i = 0; i < segundos; ++i) {
-            Reloj.Avanzar(1);
-            Medidor->Tick();
-        }
-    }
-
-    static QByteArray Leer(const QString& ruta) { return AyudaLlamadas::ContenidoOAusente(ruta); }
-    static void Poner(const QString& ruta, const QByteArray& bytes)
-    {
-        QVERIFY(AyudaLlamadas::EscribirBytes(ruta, bytes));
-    }
-    QByteArray Registro() const { return Leer(Rutas::ArchivoLlamadas()); }
-    static QString Respaldo(const QString& sufijo = QString())
-    {
-        return QDir(Rutas::CarpetaDatos()).filePath(RespaldoLlamada::NombreArchivo + sufijo);
-    }
-    /** The files the checkpoint left beside the log. */
-    static QStringList Restos()
-    {
-        return QDir(Rutas::CarpetaDatos())
-            .entryList({RespaldoLlamada::NombreArchivo + QLatin1Char('*')}, QDir::Files);
-    }
-    int AvisosDe(Contador::TipoAviso tipo) const
-    {
-        int n = 0;
-        for (const AvisoDado& aviso : Avisos)
-            n += aviso.Tipo == tipo ? 1 : 0;
-        return n;
-    }
-
-    EntornoPrueba Entorno;
-    RelojSimulado Reloj;
-    std::unique_ptr<Contador> Medidor;
-    QList<AvisoDado> Avisos;
-};
+using Banco = BancoContador;
 
 using Tipo = Contador::TipoAviso;
 
@@ -196,7 +117,7 @@ private slots:
         banco.Ajustar(ajustes);
         QVERIFY(banco.Medidor->Arrancar());
         if (habiaLlamadas)
-            Banco::Poner(Rutas::ArchivoLlamadas(), otra);
+            Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), otra);
         else
             QVERIFY(QFile::remove(Rutas::ArchivoLlamadas()));
         banco.Llamada(90);
@@ -223,16 +144,16 @@ private slots:
 
         Banco banco(QDateTime(QDate(1999, 4, 2), QTime(9, 0)));
         banco.Ajustar(ajustes);
-        Banco::Poner(Rutas::ArchivoLlamadas(), otra);
+        Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), otra);
         banco.Medidor->InterrumpirAntesDe(Contador::PasoRenovacion::Vaciado);
         QVERIFY(!banco.Medidor->Arrancar());
         QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), otra);
         QCOMPARE(banco.Registro(), otra);
-        Banco::Poner(Banco::Respaldo(QStringLiteral(".pendiente")),
-                     RespaldoLlamada::Codificar({inicio, 0, QStringLiteral("Metropolitana"),
-                                                 *Ajustes::LeerByte(Ajuste::IVA),
-                                                 *Ajustes::LeerByte(Ajuste::CuantoIVA),
-                                                 inicio.addSecs(90)}));
+        Banco::EscribirArchivo(
+            Banco::Respaldo(QStringLiteral(".pendiente")),
+            RespaldoLlamada::Codificar(
+                {inicio, 0, QStringLiteral("Metropolitana"), *Ajustes::LeerByte(Ajuste::IVA),
+                 *Ajustes::LeerByte(Ajuste::CuantoIVA), inicio.addSecs(90)}));
 
         QVERIFY(banco.Rearrancar(QDateTime(QDate(1999, 4, 2), QTime(9, 5))));
         QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), otra + recuperada);
@@ -259,8 +180,8 @@ private slots:
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Ajustar();
         const QByteArray antes = "#1999-05-10#,#10:00:00#,#00:05:00#,300,55.1,\"Provincial\"\r\n";
-        Banco::Poner(Rutas::ArchivoLlamadas(), antes);
-        Banco::Poner(Banco::Respaldo(), bytes);
+        Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), antes);
+        Banco::EscribirArchivo(Banco::Respaldo(), bytes);
 
         // Start-up goes on; the user is told, and the file is kept aside as it was.
         QVERIFY(banco.Medidor->Arrancar());
@@ -299,7 +220,7 @@ private slots:
         banco.Medidor->Parar(false);
         const QByteArray guardada = banco.Registro();
         QCOMPARE(guardada.count("\r\n"), 1);
-        Banco::Poner(Banco::Respaldo(archivo), respaldo);
+        Banco::EscribirArchivo(Banco::Respaldo(archivo), respaldo);
 
         QVERIFY(banco.Rearrancar(inicio.addSecs(3600)));
         QCOMPARE(banco.Registro(), guardada);
@@ -409,9 +330,9 @@ private slots:
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Ajustar();
         const QDir datos(Rutas::CarpetaDatos());
-        Banco::Poner(Rutas::ArchivoLlamadas() + ".AbCdEf", "#1999-05-10#,#10:0");
-        Banco::Poner(Rutas::ArchivoAntiguas() + ".ghIJkl", "");
-        Banco::Poner(Rutas::ArchivoLlamadas() + ".copia", "mía");
+        Banco::EscribirArchivo(Rutas::ArchivoLlamadas() + ".AbCdEf", "#1999-05-10#,#10:0");
+        Banco::EscribirArchivo(Rutas::ArchivoAntiguas() + ".ghIJkl", "");
+        Banco::EscribirArchivo(Rutas::ArchivoLlamadas() + ".copia", "mía");
         QVERIFY(banco.Medidor->Arrancar());
         QVERIFY(!QFile::exists(Rutas::ArchivoLlamadas() + ".AbCdEf"));
         QVERIFY(!QFile::exists(Rutas::ArchivoAntiguas() + ".ghIJkl"));

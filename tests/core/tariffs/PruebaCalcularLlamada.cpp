@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ReferenciaTarifas.h"
+#include "support/core/ReferenciaTarifas.h"
 #include "common/General.h"
 #include "tariffs/CalculoLlamada.h"
 #include "tariffs/Tarifas.h"

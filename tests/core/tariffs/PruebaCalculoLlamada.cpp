@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The figures a CalculoLlamada keeps between ticks against those computed afresh
 // for every tick, whatever the order in which its calls come.
-#include "ReferenciaTarifas.h"
+#include "support/core/ReferenciaTarifas.h"
 #include "tariffs/CalculoLlamada.h"
 #include "tariffs/Tarifas.h"
 

@@ -5,7 +5,7 @@
 #include "support/core/RelojSimulado.h"
 #include "support/gui/DialogosDePrueba.h"
 
-#include "bench/support/LogCompleto.h"
+#include "support/core/LogCompleto.h"
 #include "calllog/ArchivoLlamadas.h"
 #include "calllog/Form6.h"
 #include "commandline/LineaOrdenes.h"

@@ -5,7 +5,7 @@
 #include "support/core/EntornoPrueba.h"
 #include "support/core/RelojSimulado.h"
 
-#include "bench/support/LogCompleto.h"
+#include "support/core/LogCompleto.h"
 #include "calllog/ArchivoLlamadas.h"
 #include "calllog/Estadisticas.h"
 #include "calllog/Form6.h"

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whole calls through the main window, in simulated time.
 #include "support/core/AyudaLlamadas.h"
+#include "support/core/BancoContador.h"
 #include "support/core/EntornoPrueba.h"
 #include "support/core/RelojSimulado.h"
 #include "support/gui/BandejaDePrueba.h"
 #include "support/gui/ConexionDePrueba.h"
 #include "support/gui/DialogosDePrueba.h"
+#include "support/gui/EntornoVentanas.h"
 #include "support/gui/ReproductorDePrueba.h"
 
 #include "common/General.h"
@@ -59,18 +61,20 @@ public:
     bool Recibida = false;
 };
 
-/** Everything a whole call needs: a fresh home, a clock, dialogs, sounds, tray and link. */
+/** Everything a whole call needs: a window's environment, and a tray and a link of the test's. */
 struct Banco
 {
     explicit Banco(const QDateTime& ahora)
-        : Reloj(ahora)
+        : Entorno(ahora, std::make_unique<DialogosConSenal>())
+        , Reloj(Entorno.Reloj())
+        , Dialogos(static_cast<DialogosConSenal&>(Entorno.Dialogos()))
+        , Reproductor(Entorno.Reproductor())
     {}
 
     /** The defaults of a first run, then the given settings. */
     void Ajustar(const Ajustes::Valores& ajustes = {})
     {
-        QVERIFY(Ajustes::ValoresPorDefecto(Reloj.Hoy()));
-        QVERIFY(Ajustes::EscribirVarios(ajustes).empty());
+        BancoPrueba::AjustarEn(Reloj.Hoy(), ajustes);
     }
 
     bool Arrancar()
@@ -102,12 +106,11 @@ struct Banco
         }
     }
 
-    static QByteArray Leer(const QString& ruta) { return AyudaLlamadas::ContenidoOAusente(ruta); }
-    QByteArray Registro() const { return Leer(Rutas::ArchivoLlamadas()); }
-
+    static QByteArray Leer(const QString& ruta) { return BancoPrueba::Leer(ruta); }
+    QByteArray Registro() const { return BancoPrueba::Leer(Rutas::ArchivoLlamadas()); }
     static void EscribirArchivo(const QString& ruta, const QByteArray& bytes)
     {
-        QVERIFY(AyudaLlamadas::EscribirBytes(ruta, bytes));
+        BancoPrueba::EscribirArchivo(ruta, bytes);
     }
 
     int MensajesCon(QMessageBox::Icon icono) const
@@ -118,10 +121,10 @@ struct Banco
         return n;
     }
 
-    EntornoPrueba Entorno;
-    RelojSimulado Reloj;
-    DialogosConSenal Dialogos;
-    ReproductorDePrueba Reproductor;
+    EntornoVentanas Entorno;
+    RelojSimulado& Reloj;
+    DialogosConSenal& Dialogos;
+    ReproductorDePrueba& Reproductor;
     BandejaDePrueba Bandeja;
     ConexionDePrueba Conexion;
     std::unique_ptr<Form1> Ventana;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SistemaArchivosPequeno.h"
+#include "support/core/SistemaArchivosPequeno.h"
 
 #include <QFile>
 
