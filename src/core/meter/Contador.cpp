@@ -163,9 +163,9 @@ bool Contador::RenovarPeriodo(QDate hoy, QDate inicio, QDate final, bool habiaRe
     // With no log to copy, "antiguas.rdl" keeps the period it holds.
     decidida.Copiar = habiaRegistro;
     decidida.Historial = NombreHistorial(decidida);
+    // A journal that failed is not there (the old file stays whole), or is whole but not yet
+    // sure to be on disk: the next start goes on with it then, and nothing has changed yet.
     if (const Resultado escrito = decidida.Escribir(); !escrito.Correcta) {
-        // Half written, it would be refused at the next start: it goes (a failure is told).
-        DiarioRenovacion::Borrar();
         return Notificar(
             TipoAviso::Critico,
             QStringLiteral("Su periodo de llamadas ha concluido, pero no se ha podido preparar el "

@@ -680,6 +680,7 @@ private slots:
         QTest::newRow("before the new end is stored") << QList<int>{paso(P::FechaFinal)} << 1;
         QTest::newRow("between the two dates") << QList<int>{paso(P::FechaInicio)} << 1;
         QTest::newRow("with the new dates, before the copy") << QList<int>{paso(P::Copia)} << 1;
+        QTest::newRow("after the copy, before the history") << QList<int>{paso(P::Historial)} << 1;
         QTest::newRow("after the copy, before the mark") << QList<int>{paso(P::Marca)} << 1;
         QTest::newRow("set aside, before emptying the log") << QList<int>{paso(P::Vaciado)} << 0;
         QTest::newRow("emptied, before removing the journal") << QList<int>{paso(P::Cierre)} << 0;
@@ -727,6 +728,12 @@ private slots:
         QCOMPARE(banco.Avisos.size(), avisosDespues);
         QCOMPARE(banco.AvisosDe(Tipo::Informacion), avisosDespues);
         QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), concluidas);
+        // And kept for good in the history, once.
+        QCOMPARE(QDir(Rutas::CarpetaHistorial()).entryList(QDir::Files),
+                 QStringList{"1999-03-01_1999-03-31.rdl"});
+        QCOMPARE(Banco::Leer(QDir(Rutas::CarpetaHistorial())
+                                 .filePath(QStringLiteral("1999-03-01_1999-03-31.rdl"))),
+                 concluidas);
         QCOMPARE(banco.Registro(), QByteArray());
         QCOMPARE(Ajustes::Leer(Ajuste::FechaInicio), QStringLiteral("01/04/1999"));
         QCOMPARE(Ajustes::Leer(Ajuste::FechaFinal), QStringLiteral("30/04/1999"));
