@@ -232,6 +232,9 @@ Resultado GuardarCon(const QString& ruta, const std::function<bool()>& escribir)
 {
     if (const int error = ErroresInyectados::Error(Operacion::Escritura, ruta))
         return Resultado::Fallo(ErroresArchivo::Motivo(error), error);
+    // A device that says it kept what it did not: only reading it back tells.
+    if (ErroresInyectados::Error(Operacion::Perdida, ruta) != 0)
+        return Resultado::Bien();
     if (!escribir())
         return Resultado::Fallo(QStringLiteral("No se ha podido escribir."));
     int error = 0;

@@ -55,7 +55,8 @@ Resultado Renombrar(const QString& origen, const QString& destino);
 
 /**
  * For a file another library writes (the settings store): escribir writes
- * ruta and tells whether it did; then the file and its folder are flushed.
+ * ruta and tells whether it did; then the file and its folder are flushed. As
+ * a disk may not keep what it said it did, the caller reads the file back.
  */
 Resultado GuardarCon(const QString& ruta, const std::function<bool()>& escribir);
 

@@ -19,6 +19,7 @@ public:
         Creacion,       ///< the creation of a new file
         Borrado,        ///< the removal of a file
         Carpeta,        ///< the flush of the folder's entries
+        Perdida,        ///< a write another library does: reported done, nothing kept
     };
 
     /**

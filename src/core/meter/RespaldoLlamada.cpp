@@ -275,6 +275,8 @@ Resultado RespaldoLlamada::ComenzarEn(const QString& ruta)
     m_Escrituras = 1;
     m_Sincronizaciones = 1;
     m_UltimaSincronizacionMs = m_Datos.UltimoTick.toMSecsSinceEpoch();
+    m_FalloDisco.clear();
+    m_ErrorDisco = 0;
     return Resultado::Bien();
 }
 
@@ -294,11 +296,25 @@ Resultado RespaldoLlamada::Anotar(qint64 ms)
         ++m_Sincronizaciones;
     }
     const Resultado fallo = m_Registro.FalloPendiente();
-    if (!fallo.Correcta)
-        return Resultado::Fallo(QStringLiteral("No se ha podido llevar al disco el respaldo de la "
-                                               "llamada «%1»: %2")
-                                    .arg(Nombre(m_Registro.Ruta()), fallo.Motivo),
-                                fallo.Error);
+    if (!fallo.Correcta) {
+        m_FalloDisco = QStringLiteral("No se ha podido llevar al disco el respaldo de la llamada "
+                                      "«%1»: %2")
+                           .arg(Nombre(m_Registro.Ruta()), fallo.Motivo);
+        m_ErrorDisco = fallo.Error;
+        m_SincronizadasAlFallar = m_Registro.Sincronizaciones();
+    }
+    if (!m_FalloDisco.isEmpty()) {
+        // Unprotected until a flush has worked since; asked again at each tick meanwhile.
+        if (m_Registro.Sincronizaciones() == m_SincronizadasAlFallar) {
+            if (desde >= 0 && ms != m_UltimaSincronizacionMs) {
+                m_Registro.PedirSincronizacion();
+                m_UltimaSincronizacionMs = ms;
+            }
+            return Resultado::Fallo(m_FalloDisco, m_ErrorDisco);
+        }
+        m_FalloDisco.clear();
+        m_ErrorDisco = 0;
+    }
     return Resultado::Bien();
 }
 

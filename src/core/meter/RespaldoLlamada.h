@@ -133,4 +133,7 @@ private:
     qint64 m_UltimaSincronizacionMs = 0;
     int m_Escrituras = 0;
     int m_Sincronizaciones = 0;
+    QString m_FalloDisco; ///< why the last flush failed, until one works
+    int m_ErrorDisco = 0;
+    int m_SincronizadasAlFallar = 0;
 };

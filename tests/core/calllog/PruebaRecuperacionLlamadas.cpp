@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "calllog/RecuperacionLlamadas.h"
+#include "disk/ErroresInyectados.h"
+#include "support/core/AyudaLlamadas.h"
 #include "support/core/GeneradorLlamadas.h"
 #include "support/core/SistemaArchivosPequeno.h"
-#include "calllog/RecuperacionLlamadas.h"
-#include "support/core/AyudaLlamadas.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
 
 using namespace AyudaLlamadas;
 using namespace RecuperacionLlamadas;
@@ -252,6 +256,42 @@ private slots:
         QVERIFY(!relectura.Motivo.isEmpty());
     }
 
+    void guardarCopiaQueFalla_data()
+    {
+        QTest::addColumn<int>("operacion");
+        QTest::addColumn<bool>("queda"); ///< the copy is there, whole, not yet sure on disk
+        using Op = ErroresInyectados::Operacion;
+        QTest::newRow("al crearla") << int(Op::Creacion) << false;
+        QTest::newRow("al escribirla") << int(Op::Escritura) << false;
+        QTest::newRow("al llevarla al disco") << int(Op::Sincronizacion) << false;
+        QTest::newRow("al asegurar su carpeta") << int(Op::Carpeta) << true;
+    }
+
+    void guardarCopiaQueFalla()
+    {
+        // A copy that fails is said so, leaves no half copy, and keeps the damaged log from
+        // being rewritten.
+        QFETCH(int, operacion);
+        QFETCH(bool, queda);
+        QTemporaryDir carpeta;
+        const QString ruta = carpeta.filePath(QStringLiteral("llamadas.rdl"));
+        const QByteArray bytes = Linea(Tres().at(0)) + "basura\r\n";
+        QVERIFY(EscribirBytes(ruta, bytes));
+        ErroresInyectados::Inyectar(ErroresInyectados::Operacion(operacion), ENOSPC,
+                                    QStringLiteral("-danado-19990307-120005.rdl"));
+        const auto limpieza = qScopeGuard([] { ErroresInyectados::Quitar(); });
+        const Copia copia = GuardarCopia(ruta, bytes, Momento);
+        QVERIFY(!copia.Correcta);
+        QVERIFY2(copia.Motivo.contains(QStringLiteral("espacio")), qPrintable(copia.Motivo));
+        QCOMPARE(QFileInfo::exists(NombreCopia(ruta, Momento)), queda);
+        QCOMPARE(Bytes(ruta), bytes);
+        // Without a copy (the one left over is not known to the caller), no rewrite.
+        const Relectura relectura = ReleerParaReescribir(ruta, QByteArray(), Momento);
+        QCOMPARE(relectura.Correcta, queda);
+        if (queda)
+            QVERIFY(!relectura.CopiaNueva.isEmpty());
+    }
+
     void copiaCubre_data()
     {
         QTest::addColumn<QByteArray>("copiados");
@@ -271,6 +311,9 @@ private slots:
         QTest::newRow("una línea mala añadida") << (a + mala) << (a + mala + b + mala) << false;
         QTest::newRow("la línea cortada sigue sin salto")
             << (a + cortada) << (a + cortada + b.mid(20)) << false;
+        // Whole by itself, but glued to the copy's last line it has changed that line.
+        QTest::newRow("una llamada pegada a la última línea sin salto")
+            << (a + "basura") << (a + "basura" + b) << false;
         QTest::newRow("archivo cambiado en medio") << (a + mala + b) << (b + mala + b) << false;
         QTest::newRow("archivo más corto") << (a + mala + b) << (a + mala) << false;
         QTest::newRow("línea cortada apartada por el que añade")

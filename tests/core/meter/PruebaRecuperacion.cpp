@@ -8,6 +8,7 @@
 #include "support/core/RelojSimulado.h"
 
 #include "common/Rutas.h"
+#include "disk/ErroresInyectados.h"
 #include "meter/Contador.h"
 #include "meter/RespaldoLlamada.h"
 #include "settings/Ajustes.h"
@@ -15,7 +16,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QtTest>
+
+#include <cerrno>
 
 #include <memory>
 
@@ -48,6 +52,141 @@ class PruebaRecuperacion : public QObject
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
+    void cleanup() { ErroresInyectados::Quitar(); }
+
+    void recuperadaConNegociacion()
+    {
+        // 20 s of negotiation: the recovered call is as long, and costs as much, as a stop
+        // would have stored it.
+        const Ajustes::Valores ajustes = {{Ajuste::Negociacion, "20"}};
+        const QDateTime inicio(Martes, QTime(10, 0));
+        const QByteArray esperada = LineaDeUnaParada(inicio, 60, ajustes);
+        QVERIFY2(esperada.startsWith("#1999-05-25#,#09:59:40#,#00:01:20#,"), esperada);
+        Banco banco(inicio);
+        banco.Ajustar(ajustes);
+        QVERIFY(banco.Medidor->Arrancar());
+        banco.Llamada(60);
+        QVERIFY(banco.Rearrancar(QDateTime(Martes, QTime(11, 0))));
+        QCOMPARE(banco.Registro(), esperada);
+    }
+
+    void respaldoEnLaCarpetaDeSesion()
+    {
+        // The data folder refuses the checkpoint and the log refuses the call: the call waits
+        // in the session's own folder, so that SIGTERM does not take it, and the next start
+        // stores it from there.
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar({{Ajuste::Negociacion, "0"}});
+        QVERIFY(banco.Medidor->Arrancar());
+        QSignalSpy proteccion(banco.Medidor.get(), &Contador::Proteccion);
+        ErroresInyectados::Inyectar(ErroresInyectados::Operacion::Creacion, ENOSPC,
+                                    Banco::Respaldo());
+        ErroresInyectados::Inyectar(ErroresInyectados::Operacion::Escritura, ENOSPC,
+                                    QStringLiteral("/llamadas.rdl"));
+        banco.Llamada(30);
+        QCOMPARE(proteccion.count(), 0);
+        QVERIFY(banco.Medidor->Protegida());
+        const QString reserva =
+            QDir(Rutas::CarpetaReserva()).filePath(RespaldoLlamada::NombreArchivo);
+        QVERIFY(QFile::exists(reserva));
+        banco.Medidor->Parar(true);
+        QCOMPARE(banco.Medidor->Pendientes().size(), 1);
+        QVERIFY2(banco.Avisado(Tipo::Critico, QStringLiteral("la conserva y volverá a intentarlo")),
+                 qPrintable(banco.Avisos.value(0).Texto));
+        QVERIFY(banco.Medidor->TerminarSesion().Correcta);
+
+        ErroresInyectados::Quitar();
+        QVERIFY(banco.Rearrancar(QDateTime(Martes, QTime(11, 0))));
+        QCOMPARE(banco.Registro(),
+                 QByteArray("#1999-05-25#,#10:00:00#,#00:00:30#,0,11.4,\"Metropolitana\"\r\n"));
+        QVERIFY(QDir(Rutas::CarpetaReserva()).entryList(QDir::Files).isEmpty());
+    }
+
+    void sinRespaldoPosible()
+    {
+        // Neither folder takes the checkpoint: the user knows at once (no box during the call),
+        // it is tried again each second, nothing promises to keep the call, and at the
+        // session's end the call that nothing keeps is named.
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar({{Ajuste::Negociacion, "0"}});
+        QVERIFY(banco.Medidor->Arrancar());
+        QSignalSpy proteccion(banco.Medidor.get(), &Contador::Proteccion);
+        ErroresInyectados::Inyectar(ErroresInyectados::Operacion::Creacion, ENOSPC,
+                                    RespaldoLlamada::NombreArchivo);
+        ErroresInyectados::Inyectar(ErroresInyectados::Operacion::Escritura, ENOSPC,
+                                    QStringLiteral("/llamadas.rdl"));
+        banco.Medidor->Iniciar();
+        QCOMPARE(proteccion.count(), 1);
+        QCOMPARE(proteccion.at(0).at(0).toBool(), false);
+        QVERIFY(!proteccion.at(0).at(1).toString().isEmpty());
+        QVERIFY(banco.Avisos.isEmpty());
+        QCOMPARE(banco.Notificaciones.size(), 1);
+        QVERIFY2(banco.Notificaciones.first().contains(QStringLiteral("se perderá")),
+                 qPrintable(banco.Notificaciones.first()));
+        banco.Segundos(30);
+        QCOMPARE(proteccion.count(), 1);
+        QVERIFY(!banco.Medidor->Protegida());
+        QVERIFY(Banco::Restos().isEmpty());
+
+        banco.Medidor->Parar(true);
+        QCOMPARE(banco.AvisosDe(Tipo::Critico), 1);
+        QVERIFY2(banco.Avisado(Tipo::Critico, QStringLiteral("se perderá")),
+                 qPrintable(banco.Avisos.value(0).Texto));
+        QVERIFY(!banco.Avisado(Tipo::Critico, QStringLiteral("la conserva y volverá")));
+        const Resultado fin = banco.Medidor->TerminarSesion();
+        QVERIFY(!fin.Correcta);
+        QVERIFY2(fin.Motivo.contains(QStringLiteral("10:00:00")) &&
+                     fin.Motivo.contains(QStringLiteral("00:00:30")),
+                 qPrintable(fin.Motivo));
+    }
+
+    void respaldoQueLlegaTarde()
+    {
+        // Refused at the start and at the first tick, taken at the second: protected again,
+        // with the call's own start.
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar({{Ajuste::Negociacion, "0"}});
+        QVERIFY(banco.Medidor->Arrancar());
+        QSignalSpy proteccion(banco.Medidor.get(), &Contador::Proteccion);
+        // Each try asks the data folder, then the session's.
+        ErroresInyectados::Inyectar(ErroresInyectados::Operacion::Creacion, ENOSPC,
+                                    RespaldoLlamada::NombreArchivo, 1, 4);
+        banco.Medidor->Iniciar();
+        banco.Segundos(1);
+        QVERIFY(!banco.Medidor->Protegida());
+        banco.Segundos(1);
+        QVERIFY(banco.Medidor->Protegida());
+        QCOMPARE(proteccion.count(), 2);
+        QCOMPARE(proteccion.at(1).at(0).toBool(), true);
+        const ResultadoDe<RespaldoLlamada::Datos> datos =
+            RespaldoLlamada::Decodificar(Banco::Leer(Banco::Respaldo()));
+        QVERIFY2(datos.Correcta, qPrintable(datos.Motivo));
+        QCOMPARE(datos.Valor.Inicio, QDateTime(Martes, QTime(10, 0)));
+        QCOMPARE(datos.Valor.UltimoTick, QDateTime(Martes, QTime(10, 0, 2)));
+    }
+
+    void respaldoQueFallaDuranteLaLlamada()
+    {
+        // The minute's flush fails: told at a tick after it, the call goes on, and the flush is
+        // asked again each second until the disk takes it.
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar({{Ajuste::Negociacion, "0"}});
+        QVERIFY(banco.Medidor->Arrancar());
+        QSignalSpy proteccion(banco.Medidor.get(), &Contador::Proteccion);
+        banco.Medidor->Iniciar();
+        ErroresInyectados::Inyectar(ErroresInyectados::Operacion::Sincronizacion, EIO,
+                                    RespaldoLlamada::NombreArchivo);
+        banco.Segundos(60);
+        // The flush runs on its own thread: ticks of the same second until it has failed.
+        QTRY_VERIFY((banco.Medidor->Tick(), !banco.Medidor->Protegida()));
+        QCOMPARE(proteccion.count(), 1);
+        QCOMPARE(banco.Notificaciones.size(), 1);
+        ErroresInyectados::Quitar();
+        QTRY_VERIFY((banco.Segundos(1), banco.Medidor->Protegida()));
+        banco.Medidor->Parar(true);
+        QCOMPARE(banco.Registro().count("\r\n"), 1);
+        QVERIFY(Banco::Restos().isEmpty());
+    }
 
     void respaldoMientrasDuraLaLlamada()
     {

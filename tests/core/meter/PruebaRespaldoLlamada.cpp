@@ -321,6 +321,102 @@ private slots:
         QVERIFY(!QFile::exists(Respaldo()));
     }
 
+    void LoQueNoEsUnArchivoSeAparta_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("a FIFO (reading it would wait for ever)") << "fifo";
+        QTest::newRow("a link to an endless device") << "dispositivo";
+        QTest::newRow("a link to a good checkpoint") << "enlace";
+        QTest::newRow("an 8 GB sparse file") << "disperso";
+        QTest::newRow("a folder") << "carpeta";
+    }
+
+    void LoQueNoEsUnArchivoSeAparta()
+    {
+        // Only a regular file of the record's size is read, and never more than the record:
+        // anything else is set aside as a damaged checkpoint, with its message.
+        QFETCH(QString, caso);
+        const QByteArray ruta = QFile::encodeName(Respaldo());
+        if (caso == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(ruta.constData(), 0600), 0);
+        } else if (caso == QLatin1String("dispositivo")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), Respaldo()));
+        } else if (caso == QLatin1String("enlace")) {
+            const QString bueno = m_Carpeta.filePath(QStringLiteral("otro"));
+            QVERIFY(PonerBytes(bueno, RespaldoLlamada::Codificar(
+                                          Datos(QDateTime(QDate(1999, 5, 24), QTime(12, 0))))));
+            QVERIFY(QFile::link(bueno, Respaldo()));
+        } else if (caso == QLatin1String("disperso")) {
+            QFile disperso(Respaldo());
+            QVERIFY(disperso.open(QIODevice::WriteOnly));
+            QVERIFY(disperso.resize(Q_INT64_C(8) * 1024 * 1024 * 1024));
+        } else {
+            QVERIFY(QDir().mkdir(Respaldo()));
+        }
+        const QList<RespaldoLlamada::Recuperacion> recuperadas =
+            RespaldoLlamada::Recuperar(Carpeta(), Registro(), QStringLiteral("15"));
+        QCOMPARE(recuperadas.size(), 1);
+        QCOMPARE(recuperadas.first().Estado, Desenlace::Danada);
+        QVERIFY(!QFileInfo::exists(Respaldo()) && !QFileInfo(Respaldo()).isSymLink());
+        const QString aparte = Respaldo() + QStringLiteral(".danada");
+        QVERIFY(QFileInfo::exists(aparte) || QFileInfo(aparte).isSymLink());
+        QVERIFY2(recuperadas.first().Mensaje.contains(QDir::toNativeSeparators(aparte)),
+                 qPrintable(recuperadas.first().Mensaje));
+        QVERIFY(!QFile::exists(Registro()));
+    }
+
+    void TickAnteriorAlComienzo()
+    {
+        // The clock set back during the call: the checkpoint keeps the start as its last tick,
+        // and the next start stores a call of no length but its negotiation.
+        RelojSimulado reloj(QDateTime(QDate(1999, 5, 24), QTime(12, 0, 0)));
+        {
+            RespaldoLlamada respaldo(Carpeta());
+            Llamar(respaldo, reloj, 30);
+            QVERIFY(respaldo.Anotar(reloj.Ahora().addSecs(-3600)).Correcta);
+        }
+        const QList<RespaldoLlamada::Recuperacion> recuperadas =
+            RespaldoLlamada::Recuperar(Carpeta(), Registro(), QStringLiteral("15"));
+        QCOMPARE(recuperadas.size(), 1);
+        QCOMPARE(recuperadas.first().Estado, Desenlace::Guardada);
+        const Llamadas lista = Lista(Registro());
+        QCOMPARE(lista.size(), 1);
+        QCOMPARE(General::SegundosDelDia(lista.first().Duracion), 20);
+    }
+
+    void RespaldoDeLaVersionAnterior()
+    {
+        // A checkpoint left by the version before, all text: still stored.
+        const QDateTime inicio(QDate(1999, 5, 24), QTime(12, 0, 0));
+        QByteArray cuerpo =
+            "TARIMETRO-LLAMADA-1;" + QByteArray::number(inicio.toMSecsSinceEpoch()) + ';' +
+            QByteArray::number(inicio.addSecs(60).toMSecsSinceEpoch()) + ";20;1;16;Provincial;";
+        cuerpo += QByteArray::number(qChecksum(cuerpo), 16).rightJustified(4, '0');
+        cuerpo.append(RespaldoLlamada::TamanoRegistro - 1 - cuerpo.size(), ' ');
+        cuerpo += '\n';
+        const ResultadoDe<RespaldoLlamada::Datos> datos = RespaldoLlamada::Decodificar(cuerpo);
+        QVERIFY2(datos.Correcta, qPrintable(datos.Motivo));
+        QCOMPARE(datos.Valor.UltimoTick, inicio.addSecs(60));
+        QCOMPARE(datos.Valor.Negociacion, quint8(20));
+        QVERIFY(PonerBytes(Respaldo(), cuerpo));
+        QCOMPARE(
+            RespaldoLlamada::Recuperar(Carpeta(), Registro(), QStringLiteral("15")).value(0).Estado,
+            Desenlace::Guardada);
+        QCOMPARE(General::SegundosDelDia(Lista(Registro()).value(0).Duracion), 80);
+    }
+
+    void MotivoDeUnRegistroAjeno()
+    {
+        // As long as a record, but not one: the reason does not speak of its size.
+        const ResultadoDe<RespaldoLlamada::Datos> ajeno =
+            RespaldoLlamada::Decodificar(QByteArray(RespaldoLlamada::TamanoRegistro, 'x'));
+        QVERIFY(!ajeno.Correcta);
+        QVERIFY2(!ajeno.Motivo.contains(QStringLiteral("bytes")), qPrintable(ajeno.Motivo));
+        const ResultadoDe<RespaldoLlamada::Datos> corto =
+            RespaldoLlamada::Decodificar(QByteArray(60, 'x'));
+        QCOMPARE(corto.Motivo, QStringLiteral("tiene 60 bytes en lugar de 128"));
+    }
+
     void SinArchivoNoHayNada()
     {
         QVERIFY(RespaldoLlamada::Recuperar(Carpeta(), Registro(), QStringLiteral("15")).isEmpty());

@@ -532,6 +532,8 @@ private slots:
         QTest::newRow("archivo de solo lectura") << QStringLiteral("permisos");
         QTest::newRow("disco de solo lectura") << QStringLiteral("montaje");
         QTest::newRow("disco que falla al escribir") << QStringLiteral("dispositivo");
+        QTest::newRow("disco que no guarda lo que dice guardar") << QStringLiteral("perdida");
+        QTest::newRow("disco que falla al asegurar lo escrito") << QStringLiteral("sincronizacion");
     }
 
     void AlmacenQueNoSePuedeEscribir()
@@ -558,15 +560,23 @@ private slots:
                       "ser root y que el núcleo lo permita).");
         } else {
             QVERIFY(Poner(archivo, "[Tarifas]\nTarifa=Provincial\n"));
-            ErroresInyectados::Inyectar(ErroresInyectados::Operacion::Escritura, EIO,
-                                        QStringLiteral("Tarimetro.conf"));
+            const auto operacion = caso == QLatin1String("perdida")
+                                       ? ErroresInyectados::Operacion::Perdida
+                                   : caso == QLatin1String("sincronizacion")
+                                       ? ErroresInyectados::Operacion::Sincronizacion
+                                       : ErroresInyectados::Operacion::Escritura;
+            ErroresInyectados::Inyectar(operacion, EIO, QStringLiteral("Tarimetro.conf"));
         }
 
         QVERIFY(!Ajustes::Escribir(Ajuste::Tarifa, QStringLiteral("Interprovincial")));
         QVERIFY(!Ajustes::ValoresPorDefecto(Hoy));
+        // Written but not sure to stay: a failure all the same (a start would trust it). What
+        // stands written needs no repair then.
         const Ajustes::Reparacion reparacion = Ajustes::RepararAjustes(Hoy);
-        QVERIFY(!reparacion.Correcta);
-        QVERIFY(Ajustes::Leer(Ajuste::Tarifa) != QStringLiteral("Interprovincial"));
+        if (caso != QLatin1String("sincronizacion")) {
+            QVERIFY(!reparacion.Correcta);
+            QVERIFY(Ajustes::Leer(Ajuste::Tarifa) != QStringLiteral("Interprovincial"));
+        }
 
         // Several at once: each is tried and each failure is named, in the order given.
         const std::vector<Ajuste> fallidos =
@@ -574,7 +584,8 @@ private slots:
                                      {Ajuste::FontSize, QStringLiteral("12")},
                                      {Ajuste::Tarifa, QStringLiteral("Interprovincial")}});
         QCOMPARE(fallidos, (std::vector<Ajuste>{Ajuste::Fuente, Ajuste::FontSize, Ajuste::Tarifa}));
-        QVERIFY(Ajustes::Leer(Ajuste::Tarifa) != QStringLiteral("Interprovincial"));
+        if (caso != QLatin1String("sincronizacion"))
+            QVERIFY(Ajustes::Leer(Ajuste::Tarifa) != QStringLiteral("Interprovincial"));
     }
 
     void ArchivoDeAjustesQueNoLoEs_data()
@@ -663,6 +674,52 @@ private slots:
         QVERIFY(Ajustes::RepararAjustes(Hoy).Aviso.isEmpty());
         // Nor is a file with the keys in it.
         QVERIFY(Ajustes::RepararAjustes(Hoy).Aviso.isEmpty());
+    }
+
+    void SegundoArchivoIlegibleConCopiaAnterior()
+    {
+        // A copy from an earlier repair is the user's too: the new one goes beside it.
+        const QString archivo = Rutas::ArchivoAjustes();
+        const QString copia = archivo + QStringLiteral(".anterior");
+        QVERIFY(Poner(copia, "primera copia"));
+        const QByteArray basura("\x01 otra vez ilegible \xff\n", 22);
+        QVERIFY(Poner(archivo, basura));
+        const Ajustes::Reparacion reparacion = Ajustes::RepararAjustes(Hoy);
+        QVERIFY(reparacion.Correcta);
+        QCOMPARE(Contenido(copia), QByteArray("primera copia"));
+        QCOMPARE(Contenido(copia + QStringLiteral(".2")), basura);
+        QVERIFY2(reparacion.Aviso.contains(QDir::toNativeSeparators(copia + QStringLiteral(".2"))),
+                 qPrintable(reparacion.Aviso));
+        QCOMPARE(Ajustes::Leer(Ajuste::Tarifa), QStringLiteral("Metropolitana"));
+    }
+
+    void CopiaAnteriorNuncaSobreLoQueNoEsUnArchivo_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("una tubería") << QStringLiteral("fifo");
+        QTest::newRow("un enlace a otro archivo") << QStringLiteral("enlace");
+    }
+
+    void CopiaAnteriorNuncaSobreLoQueNoEsUnArchivo()
+    {
+        QFETCH(QString, caso);
+        const QString archivo = Rutas::ArchivoAjustes();
+        const QString copia = archivo + QStringLiteral(".anterior");
+        const QString otro = m_Entorno->Carpeta() + QStringLiteral("/otro");
+        QVERIFY(Poner(archivo, QByteArray("\x02 ilegible \xfe\n", 14)));
+        if (caso == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(copia).constData(), 0600), 0);
+        } else {
+            QVERIFY(Poner(otro, "de otro programa"));
+            QVERIFY(QFile::link(otro, copia));
+        }
+        const Ajustes::Reparacion reparacion = Ajustes::RepararAjustes(Hoy);
+        QVERIFY(reparacion.Correcta);
+        if (caso == QLatin1String("fifo"))
+            QVERIFY(QFileInfo(copia).exists() && !QFileInfo(copia).isFile());
+        else
+            QCOMPARE(Contenido(otro), QByteArray("de otro programa"));
+        QVERIFY(QFileInfo(copia + QStringLiteral(".2")).isFile());
     }
 
     void Conversiones_data()

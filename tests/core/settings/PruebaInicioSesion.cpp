@@ -3,12 +3,16 @@
 #include "support/core/AyudaLlamadas.h"
 #include "support/core/EntornoPrueba.h"
 
+#include "disk/ErroresInyectados.h"
 #include "settings/InicioSesion.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QtTest>
+
+#include <cerrno>
 
 namespace {
 
@@ -39,6 +43,8 @@ private slots:
     void valorExec_data();
     void valorExec();
     void carpetaImposible();
+    void discoQueFalla_data();
+    void discoQueFalla();
 };
 
 void PruebaInicioSesion::ponerYQuitar()
@@ -139,6 +145,49 @@ void PruebaInicioSesion::carpetaImposible()
     InicioSesion inicio;
     QVERIFY(!inicio.Poner(QStringLiteral("/usr/bin/tarimetro")).Correcta);
     QVERIFY(!inicio.Puesto());
+}
+
+void PruebaInicioSesion::discoQueFalla_data()
+{
+    QTest::addColumn<bool>("poner");
+    QTest::addColumn<int>("operacion");
+    QTest::addColumn<bool>("cambiada"); ///< the change is there, though not sure to stay
+    using Op = ErroresInyectados::Operacion;
+    QTest::newRow("put: create") << true << int(Op::Creacion) << false;
+    QTest::newRow("put: write") << true << int(Op::Escritura) << false;
+    QTest::newRow("put: flush") << true << int(Op::Sincronizacion) << false;
+    QTest::newRow("put: rename") << true << int(Op::Renombrado) << false;
+    QTest::newRow("put: folder flush") << true << int(Op::Carpeta) << true;
+    QTest::newRow("remove: remove") << false << int(Op::Borrado) << false;
+    QTest::newRow("remove: folder flush") << false << int(Op::Carpeta) << true;
+}
+
+void PruebaInicioSesion::discoQueFalla()
+{
+    // A failure is told with its reason, and the entry there before stays as it was.
+    QFETCH(bool, poner);
+    QFETCH(int, operacion);
+    QFETCH(bool, cambiada);
+    EntornoPrueba entorno;
+    InicioSesion inicio;
+    QVERIFY(inicio.Poner(QStringLiteral("/usr/bin/tarimetro")).Correcta);
+    const QByteArray antes = Leer(InicioSesion::Archivo());
+    ErroresInyectados::Inyectar(ErroresInyectados::Operacion(operacion), EIO,
+                                QStringLiteral("tarimetro.desktop"));
+    const auto limpieza = qScopeGuard([] { ErroresInyectados::Quitar(); });
+    const Resultado resultado =
+        poner ? inicio.Poner(QStringLiteral("/opt/tarimetro/bin/tarimetro")) : inicio.Quitar();
+    QVERIFY(!resultado.Correcta);
+    QVERIFY2(resultado.Motivo.contains(QStringLiteral("entrada/salida")),
+             qPrintable(resultado.Motivo));
+    if (!cambiada)
+        QCOMPARE(Leer(InicioSesion::Archivo()), antes);
+    else if (poner)
+        QVERIFY(Leer(InicioSesion::Archivo()).contains("/opt/tarimetro/bin/tarimetro"));
+    else
+        QVERIFY(!inicio.Puesto());
+    QCOMPARE(QDir(QFileInfo(InicioSesion::Archivo()).absolutePath()).entryList(QDir::Files),
+             cambiada && !poner ? QStringList() : QStringList{"tarimetro.desktop"});
 }
 
 QTEST_GUILESS_MAIN(PruebaInicioSesion)
