@@ -20,13 +20,16 @@
 #include "settings/Ajustes.h"
 #include "settings/Form3.h"
 #include "tariffs/Form8.h"
+#include "tariffs/Tarifas.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTableView>
+#include <QToolTip>
 #include <QtTest>
 
 #include <functional>
@@ -305,6 +308,38 @@ private slots:
         QString motivo;
         QVERIFY2(Centrada(abierta.Marco, llamadas.frameGeometry().center(), &motivo),
                  qPrintable(motivo));
+    }
+
+    void consejosDeLaPrincipalNoLaDesbordan_data()
+    {
+        QTest::addColumn<QString>("tarifa");
+        for (const char* tarifa : {"Metropolitana", "Provincial", "Interprovincial"})
+            QTest::newRow(tarifa) << QString::fromLatin1(tarifa);
+    }
+    void consejosDeLaPrincipalNoLaDesbordan()
+    {
+        QFETCH(QString, tarifa);
+        const QString anterior = Tarifas::Tarifa;
+        Tarifas::Tarifa = tarifa;
+        const auto restaurar = qScopeGuard([&] { Tarifas::Tarifa = anterior; });
+        // Tuesday noon: the band, its end and the next one.
+        Form1 principal;
+        principal.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&principal));
+        principal.Timer2Timer();
+        const QFontMetrics medidas(QToolTip::font());
+        for (const char* nombre : {"Fondo", "Panel3", "Label1", "Label2", "Label6", "Label7"}) {
+            const auto* control = principal.findChild<QWidget*>(QLatin1String(nombre));
+            QVERIFY(control);
+            const QString consejo = control->toolTip();
+            QVERIFY2(consejo.contains(QLatin1String("pts/min")), qPrintable(consejo));
+            for (const QString& linea : consejo.split(QLatin1Char('\n')))
+                QVERIFY2(medidas.horizontalAdvance(linea) < principal.width(),
+                         qPrintable(QStringLiteral("%1: «%2» mide %3 píxeles; la ventana, %4")
+                                        .arg(QLatin1String(nombre), linea)
+                                        .arg(medidas.horizontalAdvance(linea))
+                                        .arg(principal.width())));
+        }
     }
 
     void ventanaEntera_data()
