@@ -84,9 +84,17 @@ bool EncajePantalla::eventFilter(QObject* objeto, QEvent* evento)
         auto* caja = static_cast<QMessageBox*>(objeto);
         const bool atendido = static_cast<QObject*>(caja)->event(evento);
         if (caja->screen()) {
+            const QRect colocada = caja->geometry();
             DesplegarLineas(caja, caja->screen()->availableGeometry());
-            if (suceso == QEvent::Show)
+            if (suceso == QEvent::Show) {
+                // Widened just after it placed itself: where it was centred, it stays centred.
+                if (caja->size() != colocada.size()) {
+                    QRect centrada(QPoint(), caja->size());
+                    centrada.moveCenter(colocada.center());
+                    caja->move(caja->pos() + centrada.topLeft() - colocada.topLeft());
+                }
                 Encajar(caja, caja->screen());
+            }
         }
         return atendido;
     }

@@ -310,6 +310,28 @@ private slots:
                  qPrintable(motivo));
     }
 
+    void cajaEnsanchadaSigueCentrada()
+    {
+        // A line longer than Qt lets a box be before it wraps it: the box is widened.
+        Form1 principal;
+        principal.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&principal));
+        const QString texto =
+            QStringLiteral("No se ha podido guardar la llamada en el archivo «%1»: no queda "
+                           "espacio en el disco.")
+                .arg(QStringLiteral("/home/usuario/.local/share/Tarimetro/llamadas.rdl"));
+        const Abierta abierta = DondeSeAbre([&] {
+            Dialogos::Actual().Mensaje(&principal, QMessageBox::Critical, QString(), texto);
+        });
+        QCOMPARE(abierta.Titulo, QStringLiteral("Tarimetro"));
+        const QRect disponible = principal.screen()->availableGeometry();
+        QVERIFY2(disponible.contains(abierta.Marco), qPrintable(Texto(abierta.Marco)));
+        QVERIFY(abierta.Marco.width() > principal.width());
+        QString motivo;
+        QVERIFY2(Centrada(abierta.Marco, principal.frameGeometry().center(), &motivo),
+                 qPrintable(motivo));
+    }
+
     void consejosDeLaPrincipalNoLaDesbordan_data()
     {
         QTest::addColumn<QString>("tarifa");
