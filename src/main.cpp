@@ -3,12 +3,14 @@
 #include "common/EncajePantalla.h"
 #include "meter/EstiloTarimetro.h"
 #include "meter/Form1.h"
+#include "platform/Dialogos.h"
 #include "platform/InstanciaUnica.h"
 #include "platform/MedicionArranque.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMessageBox>
 #include <QTranslator>
 
 #include <cstdio>
@@ -49,8 +51,13 @@ namespace {
 bool SerElUnicoContador(InstanciaUnica& instancia)
 {
     if (!instancia.Tomar()) {
-        if (!instancia.AvisarAlPrimero())
+        if (!instancia.AvisarAlPrimero()) {
             std::fprintf(stderr, "%s\n", qPrintable(instancia.Motivo()));
+            // Started from the menu, nobody reads stderr: the user would see nothing at all.
+            if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+                Dialogos::Actual().Mensaje(nullptr, QMessageBox::Critical, QString(),
+                                           instancia.Motivo());
+        }
         return false;
     }
     if (!instancia.Motivo().isEmpty())

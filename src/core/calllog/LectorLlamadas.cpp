@@ -211,9 +211,11 @@ std::optional<Dinero> ConvertirImporte(const QByteArray& texto)
     return Dinero::DesdeDiezmilesimas(negativo ? -valor : valor);
 }
 
-/** The first CR or LF from p on, or fin. */
-const char* const NombresCampos[] = {"la fecha",     "la hora",    "la duración",
-                                     "los segundos", "el importe", "la tarifa"};
+/** Why a field does not convert, by field: each name with its own agreement. */
+const char* const NoValidos[] = {
+    "la fecha «%1» no es válida.",    "la hora «%1» no es válida.",
+    "la duración «%1» no es válida.", "los segundos «%1» no son válidos.",
+    "el importe «%1» no es válido.",  "la tarifa «%1» no es válida."};
 
 class Lector
 {
@@ -271,9 +273,8 @@ private:
 
     bool NoConvierte(int campo, const char* inicio, const char* final)
     {
-        Fallo(QStringLiteral("%1 «%2» no es válida.")
-                  .arg(QString::fromUtf8(NombresCampos[campo]),
-                       QString::fromLatin1(inicio, static_cast<qsizetype>(final - inicio))));
+        Fallo(QString::fromUtf8(NoValidos[campo])
+                  .arg(QString::fromLatin1(inicio, static_cast<qsizetype>(final - inicio))));
         return false;
     }
 

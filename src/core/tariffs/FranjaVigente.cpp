@@ -3,6 +3,7 @@
 
 #include "tariffs/Festivos.h"
 
+#include <QStringList>
 #include <QTime>
 
 namespace FranjaVigente {
@@ -128,19 +129,22 @@ QString Texto(const Estado& estado, const QDateTime& momento, const QLocale& loc
 {
     if (!estado.Valida)
         return QString();
+    // Short lines: on one line the tooltip is wider than the main window and hides it.
     const QString porMinuto = QStringLiteral(" pts/min");
-    QString texto = Capitalizada(NombreFranja(estado.Banda)) + QStringLiteral(", ") +
-                    estado.PrecioMinuto.TextoPlano(local) + porMinuto;
+    QStringList lineas{Capitalizada(NombreFranja(estado.Banda)) + QStringLiteral(", ") +
+                       estado.PrecioMinuto.TextoPlano(local) + porMinuto};
     if (estado.Fin.isValid()) {
-        texto += QStringLiteral(", ") + TextoHasta(momento.toLocalTime(), estado.Fin) +
-                 QStringLiteral("; después ") + NombreFranja(estado.Siguiente) +
-                 QStringLiteral(", ") + estado.PrecioSiguiente.TextoPlano(local) + porMinuto;
+        lineas << TextoHasta(momento.toLocalTime(), estado.Fin)
+               << QStringLiteral("después ") + NombreFranja(estado.Siguiente) +
+                      QStringLiteral(", ") + estado.PrecioSiguiente.TextoPlano(local) + porMinuto;
     }
     if (estado.FinCosteInicial.isValid()) {
-        texto += QStringLiteral("; el coste inicial cubre la llamada hasta las ") +
-                 estado.FinCosteInicial.toLocalTime().time().toString(QStringLiteral("HH:mm:ss"));
+        lineas << QStringLiteral("el coste inicial cubre la llamada")
+               << QStringLiteral("hasta las ") +
+                      estado.FinCosteInicial.toLocalTime().time().toString(
+                          QStringLiteral("HH:mm:ss"));
     }
-    return texto;
+    return lineas.join(QLatin1Char('\n'));
 }
 
 } // namespace FranjaVigente

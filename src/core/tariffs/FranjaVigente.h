@@ -38,9 +38,9 @@ Estado Calcular(const QString& tarifa, const QDateTime& momento, bool festivos,
                 const QDateTime& inicioLlamada = QDateTime(), quint8 negociacion = 0);
 
 /**
- * "Hora punta, 15,45 pts/min, hasta las 17:00; después hora normal, 13,4 pts/min",
- * with "; el coste inicial cubre la llamada hasta las 10:02:40" while it does.
- * Empty for an invalid state. momento is the moment the state was computed for.
+ * "Hora punta, 15,45 pts/min", "hasta las 17:00", "después hora normal, 13,4 pts/min",
+ * one a line, with "el coste inicial cubre la llamada" and "hasta las 10:02:40" while
+ * it does. Empty for an invalid state. momento is the moment the state was computed for.
  */
 QString Texto(const Estado& estado, const QDateTime& momento, const QLocale& local = QLocale());
 

@@ -131,11 +131,13 @@ QColor ColorFondoActual(const QString& tarifa, bool festivos)
 void DibujarRegularidad(QImage& imagen, const Llamadas& lista, const QColor& fondo)
 {
     imagen.fill(fondo);
-    const int n = static_cast<int>(lista.size());
-    if (n < 2 || imagen.isNull())
+    if (imagen.isNull())
         return;
+    const int n = static_cast<int>(lista.size());
     const Regularidad r = CalcularRegularidad(lista);
     const double maximo = r.Maximo.ADouble();
+    // An empty log still gets its system, from 0 to −1 across: no data line, but the
+    // dotted lines, at a maximum of 0, all on the top edge. One call gets none.
     const std::optional<QTransform> datos =
         Escala(imagen, 0.0, n - 1.0, maximo, r.Minimo.ADouble());
     if (!datos)

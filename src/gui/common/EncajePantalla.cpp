@@ -84,9 +84,17 @@ bool EncajePantalla::eventFilter(QObject* objeto, QEvent* evento)
         auto* caja = static_cast<QMessageBox*>(objeto);
         const bool atendido = static_cast<QObject*>(caja)->event(evento);
         if (caja->screen()) {
+            const QRect colocada = caja->geometry();
             DesplegarLineas(caja, caja->screen()->availableGeometry());
-            if (suceso == QEvent::Show)
+            if (suceso == QEvent::Show) {
+                // Widened just after it placed itself: where it was centred, it stays centred.
+                if (caja->size() != colocada.size()) {
+                    QRect centrada(QPoint(), caja->size());
+                    centrada.moveCenter(colocada.center());
+                    caja->move(caja->pos() + centrada.topLeft() - colocada.topLeft());
+                }
                 Encajar(caja, caja->screen());
+            }
         }
         return atendido;
     }
@@ -99,21 +107,49 @@ bool EncajePantalla::eventFilter(QObject* objeto, QEvent* evento)
     QScreen* pantalla = ventana->screen();
     if (!pantalla)
         return false;
-    Encajar(ventana, pantalla);
+    // A window nobody has moved gets its place only after this event (a dialog is centred
+    // over its parent as it handles it, a window is placed by the desktop): moving it now
+    // would be taken for a place of its own and would leave it in the corner. Its size is
+    // fitted now, its place by whoever places it.
+    Encajar(ventana, pantalla, ventana->testAttribute(Qt::WA_Moved));
     return false;
 }
 
-void EncajePantalla::Encajar(QWidget* ventana, const QScreen* pantalla)
+namespace {
+
+QMargins MarcoDe(const QWidget* ventana)
 {
     const QRect exterior = ventana->frameGeometry();
     const QRect interior = ventana->geometry();
-    QMargins marco(interior.left() - exterior.left(), interior.top() - exterior.top(),
-                   exterior.right() - interior.right(), exterior.bottom() - interior.bottom());
+    const QMargins marco(interior.left() - exterior.left(), interior.top() - exterior.top(),
+                         exterior.right() - interior.right(),
+                         exterior.bottom() - interior.bottom());
     // A window shown for the first time has no frame yet: leave room for a usual one.
-    if (marco.isNull())
-        marco = MarcoHabitual;
+    return marco.isNull() ? MarcoHabitual : marco;
+}
+
+} // namespace
+
+void EncajePantalla::Encajar(QWidget* ventana, const QScreen* pantalla, bool mover)
+{
+    const QRect interior = ventana->geometry();
     const QRect encajada =
-        Encajar(interior, marco, pantalla->availableGeometry(), ventana->minimumSize());
-    if (encajada != interior)
+        Encajar(interior, MarcoDe(ventana), pantalla->availableGeometry(), ventana->minimumSize());
+    if (encajada == interior)
+        return;
+    if (mover)
         ventana->setGeometry(encajada);
+    else if (encajada.size() != interior.size())
+        ventana->resize(encajada.size());
+}
+
+void EncajePantalla::Centrar(QWidget* ventana)
+{
+    const QScreen* pantalla = ventana->screen();
+    if (!pantalla)
+        return;
+    const QMargins marco = MarcoDe(ventana);
+    QRect exterior = ventana->geometry().marginsAdded(marco);
+    exterior.moveCenter(pantalla->availableGeometry().center());
+    ventana->setGeometry(exterior.marginsRemoved(marco));
 }

@@ -13,6 +13,9 @@ class QWidget;
  * each window, as it is shown, into the available area of the screen it opens on
  * (smaller when it would not fit, moved when it would stick out). At twice the
  * scale or with large fonts a window can otherwise open partly off the screen.
+ * A window is only moved when it sticks out of the place it was given; one that
+ * nobody has placed yet keeps the place Qt or the desktop gives it (a dialog centred
+ * over its parent).
  */
 class EncajePantalla : public QObject
 {
@@ -32,9 +35,13 @@ public:
     static QRect Encajar(const QRect& ventana, const QMargins& marco, const QRect& disponible,
                          const QSize& minimo = QSize());
 
+    /** Centres ventana, frame included, on the available area of its screen. */
+    static void Centrar(QWidget* ventana);
+
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    static void Encajar(QWidget* ventana, const QScreen* pantalla);
+    /** Fits ventana into pantalla; with mover false only its size changes. */
+    static void Encajar(QWidget* ventana, const QScreen* pantalla, bool mover = true);
 };

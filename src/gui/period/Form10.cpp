@@ -2,6 +2,7 @@
 #include "period/Form10.h"
 
 #include "common/ArribaAbajo.h"
+#include "common/EncajePantalla.h"
 #include "common/EtiquetaPulsable.h"
 #include "common/Reloj.h"
 #include "period/PeriodoFechas.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -284,4 +286,12 @@ void Form10::DibujarMes(int anio)
         Label[static_cast<std::size_t>(k)]->setText(QString::number(k - PrimerDia + 1));
         Label[static_cast<std::size_t>(k)]->setEnabled(true);
     }
+}
+
+void Form10::showEvent(QShowEvent* suceso)
+{
+    QDialog::showEvent(suceso);
+    // Centred on the screen, wherever the main window stands.
+    if (!suceso->spontaneous())
+        EncajePantalla::Centrar(this);
 }

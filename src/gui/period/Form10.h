@@ -28,6 +28,9 @@ signals:
     /** The period was stored: the main window redraws its progress bar. */
     void PeriodoCambiado();
 
+protected:
+    void showEvent(QShowEvent* suceso) override;
+
 private:
     void MesElegido(int posicion);
     void AnioCambiado();

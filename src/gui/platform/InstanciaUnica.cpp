@@ -2,6 +2,7 @@
 #include "platform/InstanciaUnica.h"
 
 #include "common/Rutas.h"
+#include "platform/PropiedadArchivos.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -26,13 +27,7 @@ QString RutaSocket(const QString& carpeta)
     return carpeta + QStringLiteral("/tarimetro.socket");
 }
 
-/** A folder of our own, not a link, that nobody else can enter. */
-bool EsPrivada(const QString& carpeta)
-{
-    struct stat datos = {};
-    return ::lstat(QFile::encodeName(carpeta).constData(), &datos) == 0 && S_ISDIR(datos.st_mode) &&
-           datos.st_uid == ::getuid() && (datos.st_mode & 077) == 0;
-}
+const QString NoResponde = QStringLiteral("Tarimetro ya está en marcha, pero no responde.");
 
 } // namespace
 
@@ -45,25 +40,37 @@ InstanciaUnica::~InstanciaUnica() = default;
 
 QString InstanciaUnica::Carpeta()
 {
+    // The session's runtime folder, when it is truly the user's own: one that others
+    // can enter could hold a lock or a socket of theirs.
     const QString propia = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!propia.isEmpty() && QFileInfo(propia).isDir())
+    if (!propia.isEmpty() && PropiedadArchivos::Actual().EsCarpetaPrivada(propia))
         return propia;
-    // Without a runtime folder, one of ours beside the logs, as private.
+    // Otherwise one of ours beside the logs, as private.
     const QString carpeta = Rutas::CarpetaDatos() + QStringLiteral("/sesion");
-    ::mkdir(QFile::encodeName(carpeta).constData(), 0700);
+    if (::mkdir(QFile::encodeName(carpeta).constData(), 0700) == 0)
+        ::chmod(QFile::encodeName(carpeta).constData(), 0700); // whatever the umask
     return carpeta;
 }
 
 bool InstanciaUnica::Tomar()
 {
     m_Motivo.clear();
-    if (!EsPrivada(m_Carpeta) && qEnvironmentVariable("XDG_RUNTIME_DIR") != m_Carpeta) {
+    const PropiedadArchivos& propiedad = PropiedadArchivos::Actual();
+    if (!propiedad.EsCarpetaPrivada(m_Carpeta)) {
         m_Motivo = QStringLiteral("La carpeta «%1» no es privada de este usuario: no se puede "
                                   "saber si Tarimetro ya está en marcha.")
                        .arg(m_Carpeta);
         return true;
     }
-    m_Cerrojo = std::make_unique<QLockFile>(m_Carpeta + QStringLiteral("/tarimetro.cerrojo"));
+    const QString cerrojo = m_Carpeta + QStringLiteral("/tarimetro.cerrojo");
+    // A lock of another user's says nothing of this user's meter: it goes.
+    if (propiedad.EsAjeno(cerrojo, S_IFREG) && !QFile::remove(cerrojo)) {
+        m_Motivo = QStringLiteral("El archivo de bloqueo «%1» no es de este usuario y no se puede "
+                                  "quitar: no se puede saber si Tarimetro ya está en marcha.")
+                       .arg(cerrojo);
+        return true;
+    }
+    m_Cerrojo = std::make_unique<QLockFile>(cerrojo);
     // Held for the life of the meter: only a dead holder makes it stale, never its age.
     m_Cerrojo->setStaleLockTime(0);
     if (!m_Cerrojo->tryLock(0)) {
@@ -78,7 +85,7 @@ bool InstanciaUnica::Tomar()
         return true;
     }
     const QString socket = RutaSocket(m_Carpeta);
-    // A socket left by a killed meter: nobody listens on it any more.
+    // A socket left by a killed meter (or anybody's): nobody of ours listens on it.
     QLocalServer::removeServer(socket);
     m_Servidor = new QLocalServer(this);
     m_Servidor->setSocketOptions(QLocalServer::UserAccessOption);
@@ -94,6 +101,13 @@ void InstanciaUnica::Atender()
 {
     while (QLocalSocket* conexion = m_Servidor->nextPendingConnection()) {
         connect(conexion, &QLocalSocket::disconnected, conexion, &QObject::deleteLater);
+        // Only this user's own starts may ask for the window.
+        if (PropiedadArchivos::Actual().UsuarioDelOtroExtremo(conexion->socketDescriptor()) !=
+            PropiedadArchivos::Usuario()) {
+            conexion->abort();
+            conexion->deleteLater();
+            continue;
+        }
         const auto leer = [this, conexion] {
             if (!conexion->canReadLine()) {
                 // Nothing but a request is ever sent: anything longer is not ours.
@@ -119,21 +133,37 @@ void InstanciaUnica::Atender()
 bool InstanciaUnica::AvisarAlPrimero()
 {
     m_Motivo.clear();
+    const PropiedadArchivos& propiedad = PropiedadArchivos::Actual();
+    const QString ruta = RutaSocket(m_Carpeta);
+    const QString ajeno = QStringLiteral("La conexión «%1» no es de este usuario: no se puede "
+                                         "pedir a Tarimetro que muestre su ventana.")
+                              .arg(ruta);
     const QDeadlineTimer plazo(EsperaArranque);
     QLocalSocket socket;
     for (;;) {
-        socket.connectToServer(RutaSocket(m_Carpeta));
+        if (propiedad.EsAjeno(ruta, S_IFSOCK)) {
+            m_Motivo = ajeno;
+            return false;
+        }
+        socket.connectToServer(ruta);
         if (socket.waitForConnected(static_cast<int>(qMax<qint64>(1, plazo.remainingTime()))))
             break;
         if (plazo.hasExpired()) {
-            m_Motivo = QStringLiteral("Tarimetro ya está en marcha, pero no responde.");
+            m_Motivo = NoResponde;
             return false;
         }
         QThread::msleep(50);
     }
+    // The file was this user's a moment ago; the process that listens must be too.
+    if (propiedad.UsuarioDelOtroExtremo(socket.socketDescriptor()) !=
+        PropiedadArchivos::Usuario()) {
+        socket.abort();
+        m_Motivo = ajeno;
+        return false;
+    }
     socket.write(Peticion);
     if (!socket.waitForBytesWritten(EsperaRespuesta)) {
-        m_Motivo = QStringLiteral("Tarimetro ya está en marcha, pero no responde.");
+        m_Motivo = NoResponde;
         return false;
     }
     QByteArray respuesta;
@@ -143,7 +173,7 @@ bool InstanciaUnica::AvisarAlPrimero()
         respuesta += socket.readAll();
     respuesta += socket.readAll();
     if (respuesta != Respuesta) {
-        m_Motivo = QStringLiteral("Tarimetro ya está en marcha, pero no responde.");
+        m_Motivo = NoResponde;
         return false;
     }
     return true;

@@ -13,9 +13,10 @@ class QLocalServer;
  * One meter per user session. The first start takes a lock and listens on a
  * local socket, both in a folder private to the user ($XDG_RUNTIME_DIR); a
  * later start finds the lock taken and asks the first, through the socket, to
- * show its main window. Without $XDG_RUNTIME_DIR the folder is "sesion" in
- * the data folder. The lock of a killed program is taken over by the
- * next start, and the socket it left is removed.
+ * show its main window. Without $XDG_RUNTIME_DIR, or when it is not the user's
+ * own with mode 0700, the folder is "sesion" in the data folder. The lock of a
+ * killed program is taken over by the next start, and the socket it left is
+ * removed. A lock, a socket or a peer of another user's is never trusted.
  */
 class InstanciaUnica : public QObject
 {
@@ -35,7 +36,7 @@ public:
     /** Why the last call failed, for the user. */
     QString Motivo() const { return m_Motivo; }
 
-    /** The folder of the lock and the socket; created, private, when missing. */
+    /** The folder of the lock and the socket; "sesion" is created, private, when missing. */
     static QString Carpeta();
 
 signals:

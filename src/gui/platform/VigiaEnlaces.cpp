@@ -27,16 +27,23 @@ int AbrirEnlaceNucleo()
     return descriptor;
 }
 
+ssize_t RecibirSinEsperar(int descriptor, void* mensaje, std::size_t largo)
+{
+    return ::recv(descriptor, mensaje, largo, MSG_DONTWAIT);
+}
+
 } // namespace
 
 VigiaEnlaces::VigiaEnlaces(QObject* padre)
     : QObject(padre)
+    , m_Recibir(RecibirSinEsperar)
 {
     Vigilar(AbrirEnlaceNucleo());
 }
 
-VigiaEnlaces::VigiaEnlaces(int descriptor, QObject* padre)
+VigiaEnlaces::VigiaEnlaces(int descriptor, QObject* padre, Receptor recibir)
     : QObject(padre)
+    , m_Recibir(recibir ? std::move(recibir) : Receptor(RecibirSinEsperar))
 {
     Vigilar(descriptor);
 }
@@ -63,7 +70,7 @@ void VigiaEnlaces::Leer()
     char mensaje[8192];
     bool novedades = false;
     for (;;) {
-        const ssize_t leidos = ::recv(m_Descriptor, mensaje, sizeof mensaje, MSG_DONTWAIT);
+        const ssize_t leidos = m_Recibir(m_Descriptor, mensaje, sizeof mensaje);
         if (leidos > 0) {
             novedades = true;
             continue;

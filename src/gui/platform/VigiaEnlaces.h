@@ -3,6 +3,10 @@
 
 #include <QObject>
 
+#include <cstddef>
+#include <functional>
+#include <sys/types.h>
+
 class QSocketNotifier;
 
 /**
@@ -16,9 +20,15 @@ class VigiaEnlaces : public QObject
     Q_OBJECT
 
 public:
+    /** Reads one message without waiting, as recv(2) does, errno included. */
+    using Receptor = std::function<ssize_t(int descriptor, void* mensaje, std::size_t largo)>;
+
     explicit VigiaEnlaces(QObject* padre = nullptr);
-    /** Watches a descriptor already opened (it takes ownership; -1: none). For tests. */
-    VigiaEnlaces(int descriptor, QObject* padre);
+    /**
+     * Watches a descriptor already opened (it takes ownership; -1: none), read with
+     * recibir (recv when empty), so that a test can have the kernel's errors. For tests.
+     */
+    VigiaEnlaces(int descriptor, QObject* padre, Receptor recibir = {});
     ~VigiaEnlaces() override;
 
     bool Funciona() const { return m_Descriptor >= 0; }
@@ -37,5 +47,6 @@ private:
     void Leer();
 
     int m_Descriptor = -1;
+    Receptor m_Recibir;
     QSocketNotifier* m_Aviso = nullptr;
 };

@@ -2,6 +2,7 @@
 #include "settings/Form3.h"
 
 #include "common/ArribaAbajo.h"
+#include "common/EncajePantalla.h"
 #include "common/General.h"
 #include "platform/CSSound.h"
 #include "platform/Dialogos.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -456,4 +458,12 @@ std::vector<Ajuste> Form3::Guardar(const ValidacionOpciones::Numeros& n, const Q
         {Ajuste::FestivosSINO, Interruptor(Check8)},
         {Ajuste::Presupuesto, QString::number(n.Presupuesto)},
     });
+}
+
+void Form3::showEvent(QShowEvent* suceso)
+{
+    QDialog::showEvent(suceso);
+    // Centred on the screen, wherever the main window stands.
+    if (!suceso->spontaneous())
+        EncajePantalla::Centrar(this);
 }

@@ -31,6 +31,9 @@ signals:
     /** "Aceptar" gives the meter its IVA, CuantoIVA and Negociacion. */
     void CalculoCambiado(quint8 iva, quint8 cuantoIVA, quint8 negociacion);
 
+protected:
+    void showEvent(QShowEvent* suceso) override;
+
 private:
     struct FilaSonido
     {

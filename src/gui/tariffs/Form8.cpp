@@ -2,6 +2,7 @@
 #include "tariffs/Form8.h"
 
 #include "common/Colores.h"
+#include "common/EncajePantalla.h"
 #include "common/EtiquetaPulsable.h"
 #include "platform/Dialogos.h"
 #include "settings/Ajustes.h"
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -227,4 +229,12 @@ void Form8::Aceptar()
             QStringLiteral("No se ha podido guardar la tarifa elegida en los ajustes del "
                            "programa.\nSe aplicará hasta que se cierre el programa."));
     accept();
+}
+
+void Form8::showEvent(QShowEvent* suceso)
+{
+    QDialog::showEvent(suceso);
+    // Centred on the screen, wherever the main window stands.
+    if (!suceso->spontaneous())
+        EncajePantalla::Centrar(this);
 }

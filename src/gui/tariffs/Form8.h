@@ -26,6 +26,9 @@ signals:
     /** "Aceptar" gives the meter the tariff chosen. */
     void TarifaCambiada(const QString& tarifa);
 
+protected:
+    void showEvent(QShowEvent* suceso) override;
+
 private:
     /** A click on "Laborales", "Sábados" or "Festivos". */
     void MostrarDia(Tarifas::TipoDia tipo);

@@ -222,6 +222,29 @@ private slots:
             << QByteArray("#1999-05-23#,#14:05:03#,#00:05:23#,323,45.6,\"Provincial\",1\r\n") << 1;
     }
 
+    void MotivoDeCadaCampo_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("fecha") << QByteArray("#ayer#,#14:05:03#,#00:05:23#,323,45.6,\"Provincial\"")
+                               << QStringLiteral("Línea 1: la fecha «#ayer#» no es válida.");
+        QTest::newRow("hora") << QByteArray("#1999-05-23#,#24:00:00#,#00:05:23#,323,45.6,\"P\"")
+                              << QStringLiteral("Línea 1: la hora «#24:00:00#» no es válida.");
+        QTest::newRow("duración") << QByteArray("#1999-05-23#,#14:05:03#,#00:5x:23#,323,45.6,\"P\"")
+                                  << QStringLiteral(
+                                         "Línea 1: la duración «#00:5x:23#» no es válida.");
+        QTest::newRow("segundos") << QByteArray("#1999-05-23#,#14:05:03#,#00:05:23#,3x3,45.6,\"P\"")
+                                  << QStringLiteral("Línea 1: los segundos «3x3» no son válidos.");
+        QTest::newRow("importe") << QByteArray("#1999-05-23#,#14:05:03#,#00:05:23#,323,1x0,\"P\"")
+                                 << QStringLiteral("Línea 1: el importe «1x0» no es válido.");
+    }
+    void MotivoDeCadaCampo()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, motivo);
+        QCOMPARE(LeerBytes(bytes).Motivo, motivo);
+    }
+
     void FallosDeLectura()
     {
         QFETCH(QByteArray, bytes);

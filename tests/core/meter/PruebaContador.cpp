@@ -318,12 +318,12 @@ private slots:
         QVERIFY(banco.Medidor->FestivosVigentes());
         // Metropolitana on the holiday: reduced all day, peak from 08:00 on Wednesday.
         QCOMPARE(banco.Medidor->TextoFranja(banco.Reloj.Ahora()),
-                 QStringLiteral("Hora reducida, 1,64 pts/min, hasta mañana a las 08:00; después "
+                 QStringLiteral("Hora reducida, 1,64 pts/min\nhasta mañana a las 08:00\ndespués "
                                 "hora punta, 4,52 pts/min"));
         QVERIFY(Ajustes::Escribir(Ajuste::FestivosSINO, "0"));
         banco.Medidor->RecargarFestivos();
         QCOMPARE(banco.Medidor->TextoFranja(banco.Reloj.Ahora()),
-                 QStringLiteral("Hora punta, 4,52 pts/min, hasta las 22:00; después hora "
+                 QStringLiteral("Hora punta, 4,52 pts/min\nhasta las 22:00\ndespués hora "
                                 "reducida, 1,64 pts/min"));
     }
 
@@ -334,12 +334,12 @@ private slots:
         banco.Ajustar({{Ajuste::Negociacion, "20"}});
         QVERIFY(banco.Medidor->Arrancar());
         const QString franja = QStringLiteral(
-            "Hora punta, 4,52 pts/min, hasta las 22:00; después hora reducida, 1,64 pts/min");
+            "Hora punta, 4,52 pts/min\nhasta las 22:00\ndespués hora reducida, 1,64 pts/min");
         QCOMPARE(banco.Medidor->TextoFranja(banco.Reloj.Ahora()), franja);
         banco.Medidor->Iniciar();
         banco.Segundos(1);
         const QString cubierta =
-            franja + QStringLiteral("; el coste inicial cubre la llamada hasta las 10:02:20");
+            franja + QStringLiteral("\nel coste inicial cubre la llamada\nhasta las 10:02:20");
         QCOMPARE(banco.Medidor->TextoFranja(banco.Reloj.Ahora()), cubierta);
         banco.Segundos(139);
         QCOMPARE(banco.Medidor->TextoFranja(banco.Reloj.Ahora()), cubierta);

@@ -59,72 +59,72 @@ private slots:
         // 2 March 2027 is a Tuesday.
         QTest::newRow("Provincial Tuesday 10:00")
             << prov << Momento(2027, 3, 2, 10, 0) << false
-            << QStringLiteral("Hora punta, 15,45 pts/min, hasta las 17:00; después hora normal, "
-                              "13,4 pts/min");
+            << QStringLiteral(
+                   "Hora punta, 15,45 pts/min\nhasta las 17:00\ndespués hora normal, 13,4 pts/min");
         QTest::newRow("Provincial Tuesday 16:59:59")
             << prov << Momento(2027, 3, 2, 16, 59, 59) << false
-            << QStringLiteral("Hora punta, 15,45 pts/min, hasta las 17:00; después hora normal, "
-                              "13,4 pts/min");
+            << QStringLiteral(
+                   "Hora punta, 15,45 pts/min\nhasta las 17:00\ndespués hora normal, 13,4 pts/min");
         QTest::newRow("Provincial Tuesday 17:00")
             << prov << Momento(2027, 3, 2, 17, 0) << false
-            << QStringLiteral("Hora normal, 13,4 pts/min, hasta las 22:00; después hora "
-                              "reducida, 6,71 pts/min");
+            << QStringLiteral("Hora normal, 13,4 pts/min\nhasta las 22:00\ndespués hora reducida, "
+                              "6,71 pts/min");
         QTest::newRow("Provincial Tuesday 23:30, across midnight")
             << prov << Momento(2027, 3, 2, 23, 30) << false
-            << QStringLiteral("Hora reducida, 6,71 pts/min, hasta mañana a las 08:00; después "
-                              "hora punta, 15,45 pts/min");
+            << QStringLiteral("Hora reducida, 6,71 pts/min\nhasta mañana a las 08:00\ndespués hora "
+                              "punta, 15,45 pts/min");
         QTest::newRow("Metropolitana Tuesday 00:30")
             << metro << Momento(2027, 3, 2, 0, 30) << false
-            << QStringLiteral("Hora reducida, 1,64 pts/min, hasta las 08:00; después hora punta, "
+            << QStringLiteral("Hora reducida, 1,64 pts/min\nhasta las 08:00\ndespués hora punta, "
                               "4,52 pts/min");
         QTest::newRow("Metropolitana Tuesday 17:00 has no normal band")
             << metro << Momento(2027, 3, 2, 17, 0) << false
-            << QStringLiteral("Hora punta, 4,52 pts/min, hasta las 22:00; después hora "
-                              "reducida, 1,64 pts/min");
+            << QStringLiteral("Hora punta, 4,52 pts/min\nhasta las 22:00\ndespués hora reducida, "
+                              "1,64 pts/min");
         QTest::newRow("Interprovincial Friday 21:00")
             << inter << Momento(2027, 3, 5, 21, 0) << false
-            << QStringLiteral("Hora normal, 25,01 pts/min, hasta las 22:00; después hora "
-                              "reducida, 10,44 pts/min");
+            << QStringLiteral("Hora normal, 25,01 pts/min\nhasta las 22:00\ndespués hora reducida, "
+                              "10,44 pts/min");
         QTest::newRow("Interprovincial Friday 22:30 into Saturday morning")
             << inter << Momento(2027, 3, 5, 22, 30) << false
-            << QStringLiteral("Hora reducida, 10,44 pts/min, hasta mañana a las 08:00; después "
+            << QStringLiteral("Hora reducida, 10,44 pts/min\nhasta mañana a las 08:00\ndespués "
                               "hora punta, 39,45 pts/min");
         QTest::newRow("Provincial Saturday 13:59:59")
             << prov << Momento(2027, 3, 6, 13, 59, 59) << false
-            << QStringLiteral("Hora punta, 15,45 pts/min, hasta las 14:00; después hora "
-                              "reducida, 6,71 pts/min");
+            << QStringLiteral("Hora punta, 15,45 pts/min\nhasta las 14:00\ndespués hora reducida, "
+                              "6,71 pts/min");
         QTest::newRow("Provincial Saturday 14:00 lasts until Monday")
             << prov << Momento(2027, 3, 6, 14, 0) << false
-            << QStringLiteral("Hora reducida, 6,71 pts/min, hasta el lunes a las 08:00; después "
+            << QStringLiteral("Hora reducida, 6,71 pts/min\nhasta el lunes a las 08:00\ndespués "
                               "hora punta, 15,45 pts/min");
         QTest::newRow("Interprovincial Sunday noon")
             << inter << Momento(2027, 3, 7, 12, 0) << false
-            << QStringLiteral("Hora reducida, 10,44 pts/min, hasta mañana a las 08:00; después "
+            << QStringLiteral("Hora reducida, 10,44 pts/min\nhasta mañana a las 08:00\ndespués "
                               "hora punta, 39,45 pts/min");
         QTest::newRow("Provincial Monday 11 October 22:30, holidays off")
             << prov << Momento(2027, 10, 11, 22, 30, 0, 2) << false
-            << QStringLiteral("Hora reducida, 6,71 pts/min, hasta mañana a las 08:00; después "
-                              "hora punta, 15,45 pts/min");
+            << QStringLiteral("Hora reducida, 6,71 pts/min\nhasta mañana a las 08:00\ndespués hora "
+                              "punta, 15,45 pts/min");
         QTest::newRow("Provincial Monday 11 October 22:30, holidays on")
             << prov << Momento(2027, 10, 11, 22, 30, 0, 2) << true
-            << QStringLiteral("Hora reducida, 6,71 pts/min, hasta el miércoles a las 08:00; "
-                              "después hora punta, 15,45 pts/min");
+            << QStringLiteral("Hora reducida, 6,71 pts/min\nhasta el miércoles a las "
+                              "08:00\ndespués hora punta, 15,45 pts/min");
         QTest::newRow("Provincial on 12 October at 10:00, holidays on")
             << prov << Momento(2027, 10, 12, 10, 0, 0, 2) << true
-            << QStringLiteral("Hora reducida, 6,71 pts/min, hasta mañana a las 08:00; después "
-                              "hora punta, 15,45 pts/min");
+            << QStringLiteral("Hora reducida, 6,71 pts/min\nhasta mañana a las 08:00\ndespués hora "
+                              "punta, 15,45 pts/min");
         QTest::newRow("Provincial on 12 October at 10:00, holidays off")
             << prov << Momento(2027, 10, 12, 10, 0, 0, 2) << false
-            << QStringLiteral("Hora punta, 15,45 pts/min, hasta las 17:00; después hora normal, "
-                              "13,4 pts/min");
+            << QStringLiteral(
+                   "Hora punta, 15,45 pts/min\nhasta las 17:00\ndespués hora normal, 13,4 pts/min");
         QTest::newRow("Metropolitana Saturday 1 May 1999 at 10:00, holidays on")
             << metro << Momento(1999, 5, 1, 10, 0, 0, 2) << true
-            << QStringLiteral("Hora reducida, 1,64 pts/min, hasta el lunes a las 08:00; después "
+            << QStringLiteral("Hora reducida, 1,64 pts/min\nhasta el lunes a las 08:00\ndespués "
                               "hora punta, 4,52 pts/min");
         QTest::newRow("Provincial in the repeated autumn hour")
             << prov << Momento(2027, 10, 31, 2, 30, 0, 1) << false
-            << QStringLiteral("Hora reducida, 6,71 pts/min, hasta mañana a las 08:00; después "
-                              "hora punta, 15,45 pts/min");
+            << QStringLiteral("Hora reducida, 6,71 pts/min\nhasta mañana a las 08:00\ndespués hora "
+                              "punta, 15,45 pts/min");
         QTest::newRow("no such tariff")
             << QStringLiteral("provincial") << Momento(2027, 3, 2, 10, 0) << false << QString();
         QTest::newRow("no moment") << prov << QDateTime() << false << QString();
@@ -139,6 +139,9 @@ private slots:
         const FranjaVigente::Estado estado = FranjaVigente::Calcular(tarifa, momento, festivos);
         QCOMPARE(FranjaVigente::Texto(estado, momento, Espana), texto);
         QCOMPARE(estado.Valida, !texto.isEmpty());
+        // Lines a tooltip can show over the main window without hiding it.
+        for (const QString& linea : texto.split(QLatin1Char('\n')))
+            QVERIFY2(linea.size() <= 36, qPrintable(linea));
         if (!estado.Valida)
             return;
         // The bands told are those the cost charges: now, the last second of the band, the
@@ -220,7 +223,7 @@ private slots:
         const FranjaVigente::Estado estado =
             FranjaVigente::Calcular(tarifa, ahora, false, inicio, static_cast<quint8>(negociacion));
         const QString texto = FranjaVigente::Texto(estado, ahora, Espana);
-        const QString cola = QStringLiteral("; el coste inicial cubre la llamada hasta las ");
+        const QString cola = QStringLiteral("\nel coste inicial cubre la llamada\nhasta las ");
         if (hasta.isEmpty()) {
             QVERIFY(!estado.FinCosteInicial.isValid());
             QVERIFY(!texto.contains(cola));

@@ -392,23 +392,37 @@ private slots:
         ComprobarPunteadas(imagen, filas, 0, Ancho - 1, 4);
     }
 
-    void RegularidadSoloFondo_data()
+    void RegularidadSinLineaDeDatos_data()
     {
         QTest::addColumn<Llamadas>("lista");
-        QTest::newRow("empty log") << Llamadas();
-        QTest::newRow("one call") << ConImportes({50});
-        QTest::newRow("all at 11.4") << ConImportes({11.4, 11.4, 11.4});
-        QTest::newRow("all equal below 11.4") << ConImportes({5, 5});
-        QTest::newRow("all zero") << ConImportes({0, 0, 0});
+        QTest::addColumn<bool>("punteadasArriba");
+        // The maximum is 0: the three dotted lines, at 0, lie on the top edge.
+        QTest::newRow("empty log") << Llamadas() << true;
+        // No system can be set up: the background alone.
+        QTest::newRow("one call") << ConImportes({50}) << false;
+        QTest::newRow("all at 11.4") << ConImportes({11.4, 11.4, 11.4}) << false;
+        QTest::newRow("all equal below 11.4") << ConImportes({5, 5}) << false;
+        QTest::newRow("all zero") << ConImportes({0, 0, 0}) << false;
     }
 
-    void RegularidadSoloFondo()
+    void RegularidadSinLineaDeDatos()
     {
         QFETCH(Llamadas, lista);
+        QFETCH(bool, punteadasArriba);
         for (const QColor& fondo : {Rojo, Verde}) {
             QImage imagen = Imagen(Ancho);
             DibujarRegularidad(imagen, lista, fondo);
-            QVERIFY(SoloFondo(imagen, fondo));
+            if (!punteadasArriba) {
+                QVERIFY(SoloFondo(imagen, fondo));
+                continue;
+            }
+            ComprobarPunteadas(imagen, {0}, 0, Ancho - 1);
+            if (QTest::currentTestFailed())
+                return;
+            for (int y = 0; y < Alto; ++y)
+                for (int x = 0; x < Ancho; ++x)
+                    QVERIFY2(imagen.pixelColor(x, y) == fondo || (y == 0 && EsNegro(imagen, x, y)),
+                             qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
         }
     }
 

@@ -4,6 +4,7 @@
 #include "support/core/AyudaLlamadas.h"
 #include "support/core/EntornoPrueba.h"
 #include "support/core/RelojSimulado.h"
+#include "support/gui/VentanaModal.h"
 
 #include "support/core/LogCompleto.h"
 #include "calllog/ArchivoLlamadas.h"
@@ -15,23 +16,76 @@
 #include "meter/AcercaDe.h"
 #include "meter/Form1.h"
 #include "period/Form10.h"
+#include "platform/Dialogos.h"
 #include "settings/Ajustes.h"
 #include "settings/Form3.h"
 #include "tariffs/Form8.h"
+#include "tariffs/Tarifas.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPrinter>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QTableView>
+#include <QToolTip>
 #include <QtTest>
 
 #include <functional>
 #include <memory>
 
 Q_DECLARE_METATYPE(std::function<QWidget*()>)
+Q_DECLARE_METATYPE(std::function<void(QWidget*)>)
 
 namespace {
 
 using Fabrica = std::function<QWidget*()>;
+using Apertura = std::function<void(QWidget*)>;
+
+struct Abierta
+{
+    QString Titulo;
+    QRect Marco;
+};
+
+/** Where the modal window that abrir opens stands once shown; it is then closed. */
+Abierta DondeSeAbre(const std::function<void()>& abrir)
+{
+    Abierta abierta;
+    const bool vista = VentanaModal::Atender(abrir, [&](QWidget* ventana) {
+        abierta.Titulo = ventana->windowTitle();
+        abierta.Marco = ventana->frameGeometry();
+        ventana->close();
+    });
+    if (!vista)
+        abierta.Titulo = QStringLiteral("(ninguna ventana modal)");
+    return abierta;
+}
+
+QString Texto(const QRect& marco)
+{
+    return QStringLiteral("%1x%2+%3+%4")
+        .arg(marco.width())
+        .arg(marco.height())
+        .arg(marco.x())
+        .arg(marco.y());
+}
+
+/** Whether marco is centred on centro, to the pixel its halves are rounded to. */
+bool Centrada(const QRect& marco, const QPoint& centro, QString* motivo)
+{
+    const QPoint diferencia = marco.center() - centro;
+    if (qAbs(diferencia.x()) <= 2 && qAbs(diferencia.y()) <= 2)
+        return true;
+    *motivo = QStringLiteral("%1 tiene su centro en %2,%3 y no en %4,%5")
+                  .arg(Texto(marco))
+                  .arg(marco.center().x())
+                  .arg(marco.center().y())
+                  .arg(centro.x())
+                  .arg(centro.y());
+    return false;
+}
 
 QMessageBox* Caja(const QString& titulo, const QString& texto)
 {
@@ -149,6 +203,165 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&ventana));
         QVERIFY(disponible.contains(ventana.frameGeometry()));
         QCOMPARE(ventana.width(), 400);
+    }
+
+    void ventanaColocadaCabeSinTocar()
+    {
+        const QRect disponible = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget ventana;
+        ventana.setGeometry(disponible.left() + 40, disponible.top() + 50, 300, 200);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        QCOMPARE(ventana.geometry(),
+                 QRect(disponible.left() + 40, disponible.top() + 50, 300, 200));
+    }
+
+    void ventanaSinColocarSeAcorta()
+    {
+        // Where a window that nobody placed goes is the desktop's choice, but not its size.
+        const QRect disponible = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget ventana;
+        ventana.resize(300, disponible.height() + 200);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        QCOMPARE(ventana.width(), 300);
+        QVERIFY(ventana.frameGeometry().height() <= disponible.height());
+    }
+
+    void ventanasDeLaPrincipal_data()
+    {
+        QTest::addColumn<QString>("boton");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<bool>("principalEnLaEsquina");
+        const QList<QPair<const char*, QString>> ventanas = {
+            {"BotonOpciones", QStringLiteral("Opciones")},
+            {"BotonTarifas", QStringLiteral("Tarifas")},
+            {"BotonPeriodo", QStringLiteral("Periodo de fechas")}};
+        for (const auto& [boton, titulo] : ventanas) {
+            QTest::addRow("%s", qPrintable(titulo))
+                << QString::fromLatin1(boton) << titulo << false;
+            QTest::addRow("%s, la principal movida a una esquina", qPrintable(titulo))
+                << QString::fromLatin1(boton) << titulo << true;
+        }
+    }
+    void ventanasDeLaPrincipal()
+    {
+        QFETCH(QString, boton);
+        QFETCH(QString, titulo);
+        QFETCH(bool, principalEnLaEsquina);
+        const QRect disponible = QGuiApplication::primaryScreen()->availableGeometry();
+        Form1 principal;
+        principal.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&principal));
+        if (principalEnLaEsquina)
+            principal.move(disponible.topLeft() + QPoint(10, 40));
+        auto* accion = principal.findChild<QAction*>(boton);
+        QVERIFY(accion);
+
+        const Abierta abierta = DondeSeAbre([&] { accion->trigger(); });
+        QCOMPARE(abierta.Titulo, titulo);
+        QString motivo;
+        QVERIFY2(Centrada(abierta.Marco, disponible.center(), &motivo), qPrintable(motivo));
+    }
+
+    void dialogosSobreSuVentana_data()
+    {
+        QTest::addColumn<Apertura>("abrir");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("Imprimir") << Apertura([](QWidget* padre) {
+            QPrinter impresora;
+            Dialogos::Actual().Imprimir(padre, impresora);
+        }) << QString();
+        QTest::newRow("Valor a modificar") << Apertura([](QWidget* padre) {
+            auto* tabla = padre->findChild<QTableView*>(QStringLiteral("Flex"));
+            tabla->setCurrentIndex(tabla->model()->index(2, 1));
+            static_cast<Form6*>(padre)->ModificarCelda();
+        }) << QStringLiteral("Valor a modificar:   \"%1\"   Celda:   3 - 2");
+        QTest::newRow("Abrir") << Apertura([](QWidget* padre) {
+            static_cast<Form6*>(padre)->AbrirArchivo();
+        }) << QStringLiteral("Abrir archivo de llamadas ...");
+        QTest::newRow("Guardar") << Apertura([](QWidget* padre) {
+            static_cast<Form6*>(padre)->GuardarArchivo();
+        }) << QStringLiteral("Guardar registro de llamadas como ...");
+    }
+    void dialogosSobreSuVentana()
+    {
+        QFETCH(Apertura, abrir);
+        QFETCH(QString, titulo);
+        Form6 llamadas;
+        llamadas.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&llamadas));
+        const QRect disponible = llamadas.screen()->availableGeometry();
+
+        const Abierta abierta = DondeSeAbre([&] { abrir(&llamadas); });
+        if (titulo.contains(QLatin1String("%1"))) {
+            auto* tabla = llamadas.findChild<QTableView*>(QStringLiteral("Flex"));
+            titulo = titulo.arg(tabla->model()->index(2, 1).data().toString());
+        }
+        if (!titulo.isEmpty())
+            QCOMPARE(abierta.Titulo, titulo);
+        else
+            QVERIFY(!abierta.Titulo.startsWith(QLatin1Char('(')));
+        QVERIFY2(
+            disponible.contains(abierta.Marco),
+            qPrintable(Texto(abierta.Marco) + QStringLiteral(" fuera de ") + Texto(disponible)));
+        QString motivo;
+        QVERIFY2(Centrada(abierta.Marco, llamadas.frameGeometry().center(), &motivo),
+                 qPrintable(motivo));
+    }
+
+    void cajaEnsanchadaSigueCentrada()
+    {
+        // A line longer than Qt lets a box be before it wraps it: the box is widened.
+        Form1 principal;
+        principal.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&principal));
+        const QString texto =
+            QStringLiteral("No se ha podido guardar la llamada en el archivo «%1»: no queda "
+                           "espacio en el disco.")
+                .arg(QStringLiteral("/home/usuario/.local/share/Tarimetro/llamadas.rdl"));
+        const Abierta abierta = DondeSeAbre([&] {
+            Dialogos::Actual().Mensaje(&principal, QMessageBox::Critical, QString(), texto);
+        });
+        QCOMPARE(abierta.Titulo, QStringLiteral("Tarimetro"));
+        const QRect disponible = principal.screen()->availableGeometry();
+        QVERIFY2(disponible.contains(abierta.Marco), qPrintable(Texto(abierta.Marco)));
+        QVERIFY(abierta.Marco.width() > principal.width());
+        QString motivo;
+        QVERIFY2(Centrada(abierta.Marco, principal.frameGeometry().center(), &motivo),
+                 qPrintable(motivo));
+    }
+
+    void consejosDeLaPrincipalNoLaDesbordan_data()
+    {
+        QTest::addColumn<QString>("tarifa");
+        for (const char* tarifa : {"Metropolitana", "Provincial", "Interprovincial"})
+            QTest::newRow(tarifa) << QString::fromLatin1(tarifa);
+    }
+    void consejosDeLaPrincipalNoLaDesbordan()
+    {
+        QFETCH(QString, tarifa);
+        const QString anterior = Tarifas::Tarifa;
+        Tarifas::Tarifa = tarifa;
+        const auto restaurar = qScopeGuard([&] { Tarifas::Tarifa = anterior; });
+        // Tuesday noon: the band, its end and the next one.
+        Form1 principal;
+        principal.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&principal));
+        principal.Timer2Timer();
+        const QFontMetrics medidas(QToolTip::font());
+        for (const char* nombre : {"Fondo", "Panel3", "Label1", "Label2", "Label6", "Label7"}) {
+            const auto* control = principal.findChild<QWidget*>(QLatin1String(nombre));
+            QVERIFY(control);
+            const QString consejo = control->toolTip();
+            QVERIFY2(consejo.contains(QLatin1String("pts/min")), qPrintable(consejo));
+            for (const QString& linea : consejo.split(QLatin1Char('\n')))
+                QVERIFY2(medidas.horizontalAdvance(linea) < principal.width(),
+                         qPrintable(QStringLiteral("%1: «%2» mide %3 píxeles; la ventana, %4")
+                                        .arg(QLatin1String(nombre), linea)
+                                        .arg(medidas.horizontalAdvance(linea))
+                                        .arg(principal.width())));
+        }
     }
 
     void ventanaEntera_data()

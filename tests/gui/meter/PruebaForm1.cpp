@@ -411,10 +411,10 @@ private slots:
         QTest::addColumn<QString>("franja");
         QTest::newRow("switch off: a Tuesday's peak")
             << "0" << QColor(0xFF, 0xC0, 0xC0)
-            << "Hora punta, 4,52 pts/min, hasta las 22:00; después hora reducida, 1,64 pts/min";
+            << "Hora punta, 4,52 pts/min\nhasta las 22:00\ndespués hora reducida, 1,64 pts/min";
         QTest::newRow("switch on: a Sunday's reduced band")
             << "1" << QColor(0xC0, 0xFF, 0xC0)
-            << "Hora reducida, 1,64 pts/min, hasta mañana a las 08:00; después hora punta, "
+            << "Hora reducida, 1,64 pts/min\nhasta mañana a las 08:00\ndespués hora punta, "
                "4,52 pts/min";
     }
 
@@ -450,11 +450,11 @@ private slots:
                 QCOMPARE(banco.Control<QLabel>(cifra)->toolTip(), franja);
         };
         comprobar(QStringLiteral(
-            "Hora reducida, 1,64 pts/min, hasta las 08:00; después hora punta, 4,52 pts/min"));
+            "Hora reducida, 1,64 pts/min\nhasta las 08:00\ndespués hora punta, 4,52 pts/min"));
         if (QTest::currentTestFailed())
             return;
         const QString punta = QStringLiteral(
-            "Hora punta, 4,52 pts/min, hasta las 22:00; después hora reducida, 1,64 pts/min");
+            "Hora punta, 4,52 pts/min\nhasta las 22:00\ndespués hora reducida, 1,64 pts/min");
         banco.Reloj.Avanzar(1);
         banco.Ventana->Timer2Timer();
         comprobar(punta);
@@ -465,7 +465,8 @@ private slots:
         banco.Pulsar();
         banco.Segundos(1);
         banco.Ventana->Timer2Timer();
-        comprobar(punta + QStringLiteral("; el coste inicial cubre la llamada hasta las 08:02:40"));
+        comprobar(punta +
+                  QStringLiteral("\nel coste inicial cubre la llamada\nhasta las 08:02:40"));
         if (QTest::currentTestFailed())
             return;
         banco.Segundos(160);

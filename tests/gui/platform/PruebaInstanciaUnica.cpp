@@ -1,12 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/core/EntornoPrueba.h"
+
+#include "platform/InstanciaUnica.h"
+#include "platform/PropiedadArchivos.h"
+
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
 #include <memory>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -41,6 +49,68 @@ void Matar(QProcess& proceso)
     ::kill(static_cast<pid_t>(proceso.processId()), SIGKILL);
     proceso.waitForFinished(10000);
 }
+
+/**
+ * Files and processes of another user, which a test run as root cannot have: the
+ * paths listed answer with that owner or those permissions, and the other end of
+ * every socket is another user when OtroExtremoAjeno. Installed while it lives.
+ */
+class PropiedadFingida : public PropiedadArchivos
+{
+public:
+    PropiedadFingida() { Instalar(this); }
+    ~PropiedadFingida() override { Instalar(nullptr); }
+
+    static uid_t OtroUsuario() { return Usuario() + 1; }
+
+    Datos De(const QString& ruta) const override
+    {
+        Datos datos = PropiedadArchivos::De(ruta);
+        if (datos.Existe && Duenos.contains(ruta))
+            datos.Dueno = Duenos.value(ruta);
+        if (datos.Existe && Permisos.contains(ruta))
+            datos.Modo = (datos.Modo & ~mode_t(07777)) | Permisos.value(ruta);
+        return datos;
+    }
+
+    std::optional<uid_t> UsuarioDelOtroExtremo(qintptr descriptor) const override
+    {
+        const std::optional<uid_t> usuario = PropiedadArchivos::UsuarioDelOtroExtremo(descriptor);
+        if (usuario && OtroExtremoAjeno)
+            return OtroUsuario();
+        return usuario;
+    }
+
+    QHash<QString, uid_t> Duenos;
+    QHash<QString, mode_t> Permisos;
+    bool OtroExtremoAjeno = false;
+};
+
+/** This process's session runtime folder while it lives (none for an empty path). */
+class CarpetaDeSesion
+{
+public:
+    explicit CarpetaDeSesion(const QString& carpeta)
+        : m_Anterior(qgetenv("XDG_RUNTIME_DIR"))
+        , m_Habia(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+    {
+        if (carpeta.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(carpeta));
+    }
+    ~CarpetaDeSesion()
+    {
+        if (m_Habia)
+            qputenv("XDG_RUNTIME_DIR", m_Anterior);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    }
+
+private:
+    QByteArray m_Anterior;
+    bool m_Habia;
+};
 
 } // namespace
 
@@ -151,6 +221,171 @@ private slots:
         QVERIFY(segundo.waitForFinished(15000));
         QCOMPARE(segundo.readAllStandardOutput(), QByteArray("avisado\n"));
         Matar(primero);
+    }
+
+    void CarpetaDeSesionQueNoEsPrivadaNoSeUsa_data()
+    {
+        QTest::addColumn<bool>("ajena");
+        QTest::addColumn<int>("permisos");
+        QTest::addColumn<bool>("privada");
+        QTest::newRow("propia, 0700") << false << 0700 << true;
+        QTest::newRow("de otro usuario") << true << 0700 << false;
+        QTest::newRow("que todos pueden escribir (1777)") << false << 01777 << false;
+        QTest::newRow("que el grupo puede abrir (0750)") << false << 0750 << false;
+        QTest::newRow("que otros pueden cruzar (0701)") << false << 0701 << false;
+        QTest::newRow("sin permiso de escritura (0500)") << false << 0500 << false;
+    }
+    void CarpetaDeSesionQueNoEsPrivadaNoSeUsa()
+    {
+        QFETCH(bool, ajena);
+        QFETCH(int, permisos);
+        QFETCH(bool, privada);
+        EntornoPrueba entorno;
+        QTemporaryDir sesion;
+        CarpetaDeSesion variable(sesion.path());
+        PropiedadFingida propiedad;
+        if (ajena)
+            propiedad.Duenos.insert(sesion.path(), PropiedadFingida::OtroUsuario());
+        propiedad.Permisos.insert(sesion.path(), static_cast<mode_t>(permisos));
+
+        const QString propia = entorno.CarpetaDatos() + QStringLiteral("/Tarimetro/sesion");
+        QCOMPARE(InstanciaUnica::Carpeta(), privada ? sesion.path() : propia);
+        InstanciaUnica instancia;
+        QVERIFY(instancia.Tomar());
+        QCOMPARE(instancia.Motivo(), QString());
+        const QString usada = privada ? sesion.path() : propia;
+        QVERIFY(QFile::exists(usada + QStringLiteral("/tarimetro.cerrojo")));
+        QVERIFY(QFile::exists(usada + QStringLiteral("/tarimetro.socket")));
+        if (!privada)
+            QVERIFY(QDir(sesion.path())
+                        .isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                 QDir::NoDotAndDotDot));
+    }
+
+    void CarpetaDeSesionEnlazadaNoSeUsa()
+    {
+        EntornoPrueba entorno;
+        QTemporaryDir sesion;
+        const QString enlace = entorno.Carpeta() + QStringLiteral("/enlace");
+        QVERIFY(QFile::link(sesion.path(), enlace));
+        CarpetaDeSesion variable(enlace);
+        QCOMPARE(InstanciaUnica::Carpeta(),
+                 entorno.CarpetaDatos() + QStringLiteral("/Tarimetro/sesion"));
+    }
+
+    void CarpetaPropiaQueOtrosPuedenAbrirSeRechaza_data()
+    {
+        QTest::addColumn<bool>("ajena");
+        QTest::addColumn<int>("permisos");
+        QTest::newRow("el grupo puede abrirla (0750)") << false << 0750;
+        QTest::newRow("otros pueden cruzarla (0701)") << false << 0701;
+        QTest::newRow("todos pueden escribir (0777)") << false << 0777;
+        QTest::newRow("de otro usuario") << true << 0700;
+    }
+    void CarpetaPropiaQueOtrosPuedenAbrirSeRechaza()
+    {
+        QFETCH(bool, ajena);
+        QFETCH(int, permisos);
+        EntornoPrueba entorno;
+        const CarpetaDeSesion variable{QString()};
+        InstanciaUnica instancia;
+        const QString carpeta = entorno.CarpetaDatos() + QStringLiteral("/Tarimetro/sesion");
+        QVERIFY(QFileInfo(carpeta).isDir());
+        PropiedadFingida propiedad;
+        propiedad.Permisos.insert(carpeta, static_cast<mode_t>(permisos));
+        if (ajena)
+            propiedad.Duenos.insert(carpeta, PropiedadFingida::OtroUsuario());
+
+        // Still a meter, but one that tells why it cannot know of another one.
+        QVERIFY(instancia.Tomar());
+        QVERIFY2(instancia.Motivo().contains(QStringLiteral("no es privada")),
+                 qPrintable(instancia.Motivo()));
+        QVERIFY(!QFile::exists(carpeta + QStringLiteral("/tarimetro.cerrojo")));
+        QVERIFY(!QFile::exists(carpeta + QStringLiteral("/tarimetro.socket")));
+    }
+
+    void CerrojoDeOtroUsuarioNoImpideArrancar()
+    {
+        QTemporaryDir sesion;
+        const auto otro = Arrancar(sesion.path());
+        QByteArray salida;
+        QVERIFY(Esperar(*otro, salida, "primero\n"));
+        CarpetaDeSesion variable(sesion.path());
+        PropiedadFingida propiedad;
+        propiedad.Duenos.insert(sesion.filePath(QStringLiteral("tarimetro.cerrojo")),
+                                PropiedadFingida::OtroUsuario());
+
+        InstanciaUnica instancia;
+        QVERIFY(instancia.Tomar());
+        QCOMPARE(instancia.Motivo(), QString());
+        Matar(*otro);
+    }
+
+    void SocketDeOtroUsuarioNoRecibePeticiones_data()
+    {
+        QTest::addColumn<bool>("archivoAjeno");
+        QTest::addColumn<bool>("otroExtremoAjeno");
+        QTest::newRow("el socket es de otro usuario") << true << false;
+        QTest::newRow("escucha un proceso de otro usuario") << false << true;
+    }
+    void SocketDeOtroUsuarioNoRecibePeticiones()
+    {
+        QFETCH(bool, archivoAjeno);
+        QFETCH(bool, otroExtremoAjeno);
+        QTemporaryDir sesion;
+        const auto primero = Arrancar(sesion.path());
+        QByteArray salida;
+        QVERIFY(Esperar(*primero, salida, "primero\n"));
+        {
+            CarpetaDeSesion variable(sesion.path());
+            PropiedadFingida propiedad;
+            if (archivoAjeno)
+                propiedad.Duenos.insert(sesion.filePath(QStringLiteral("tarimetro.socket")),
+                                        PropiedadFingida::OtroUsuario());
+            propiedad.OtroExtremoAjeno = otroExtremoAjeno;
+            InstanciaUnica instancia;
+            QVERIFY(!instancia.Tomar());
+            QVERIFY(!instancia.AvisarAlPrimero());
+            QVERIFY2(instancia.Motivo().contains(QStringLiteral("no es de este usuario")),
+                     qPrintable(instancia.Motivo()));
+        }
+        // A request of this user's comes after: it must be the first one the meter saw,
+        // since an accepted request is answered before AvisarAlPrimero returns.
+        const auto segundo = Arrancar(sesion.path());
+        QVERIFY(segundo->waitForFinished(15000));
+        QCOMPARE(segundo->readAllStandardOutput(), QByteArray("avisado\n"));
+        QVERIFY2(Esperar(*primero, salida, "mostrar\n"), salida.constData());
+        QCOMPARE(salida.count("mostrar\n"), 1);
+        Matar(*primero);
+    }
+
+    void PeticionDeOtroUsuarioNoSeAtiende_data()
+    {
+        QTest::addColumn<bool>("ajeno");
+        QTest::newRow("de este usuario") << false;
+        QTest::newRow("de otro usuario") << true;
+    }
+    void PeticionDeOtroUsuarioNoSeAtiende()
+    {
+        QFETCH(bool, ajeno);
+        QTemporaryDir sesion;
+        CarpetaDeSesion variable(sesion.path());
+        PropiedadFingida propiedad;
+        propiedad.OtroExtremoAjeno = ajeno;
+        InstanciaUnica instancia;
+        QVERIFY(instancia.Tomar());
+        QSignalSpy pedidos(&instancia, &InstanciaUnica::MostrarPedido);
+
+        const auto segundo = Arrancar(sesion.path());
+        QTRY_VERIFY_WITH_TIMEOUT(segundo->state() == QProcess::NotRunning, 20000);
+        const QByteArray salida = segundo->readAllStandardOutput();
+        if (ajeno) {
+            QVERIFY2(salida.startsWith("sin respuesta"), salida.constData());
+            QCOMPARE(pedidos.count(), 0);
+        } else {
+            QCOMPARE(salida, QByteArray("avisado\n"));
+            QCOMPARE(pedidos.count(), 1);
+        }
     }
 };
 

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cerrno>
 #include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -70,6 +71,38 @@ private slots:
         QVERIFY(!vigia.Funciona());
         // The state may have changed unseen: one more look.
         QCOMPARE(avisos.size(), 1);
+    }
+
+    void desbordeEsUnaMiradaNueva()
+    {
+        // The kernel's queue overflowed: the news that did not fit are lost, and recv says
+        // ENOBUFS once. The socket is still good.
+        int par[2];
+        QVERIFY(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, par) == 0);
+        int desbordes = 1;
+        VigiaEnlaces vigia(
+            par[0], nullptr,
+            [&desbordes](int descriptor, void* mensaje, std::size_t largo) -> ssize_t {
+                if (desbordes == 0)
+                    return ::recv(descriptor, mensaje, largo, MSG_DONTWAIT);
+                --desbordes;
+                // What woke the watcher is what was lost.
+                ::recv(descriptor, mensaje, largo, MSG_DONTWAIT);
+                errno = ENOBUFS;
+                return -1;
+            });
+        QSignalSpy avisos(&vigia, &VigiaEnlaces::CambioEnlaces);
+        QSignalSpy dejo(&vigia, &VigiaEnlaces::DejoDeFuncionar);
+        QCOMPARE(::write(par[1], "perdido", 7), ssize_t(7));
+        QTRY_COMPARE(avisos.size(), 1);
+        QCOMPARE(desbordes, 0);
+        QCOMPARE(dejo.size(), 0);
+        QVERIFY(vigia.Funciona());
+        // And the news after it still come.
+        QCOMPARE(::write(par[1], "enlace", 6), ssize_t(6));
+        QTRY_COMPARE(avisos.size(), 2);
+        QCOMPARE(dejo.size(), 0);
+        ::close(par[1]);
     }
 
     void sinSocket()
