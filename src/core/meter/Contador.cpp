@@ -277,8 +277,7 @@ bool Contador::CopiarConcluido(const DiarioRenovacion& diario, bool& seguir)
         seguir = false;
         return false;
     }
-    const QString nombre =
-        diario.Historial.isEmpty() ? NombreHistorial(diario) : diario.Historial;
+    const QString nombre = diario.Historial.isEmpty() ? NombreHistorial(diario) : diario.Historial;
     const QString historial = QDir(Rutas::CarpetaHistorial()).filePath(nombre);
     const ArchivoLlamadas::Escritura guardado = ArchivoLlamadas::Copiar(llamadas, historial);
     if (!guardado.Correcta) {
@@ -610,22 +609,30 @@ bool Contador::GuardarPendientes(bool avisos)
             ArchivoLlamadas::Anadir(ruta, m_Pendientes.first());
         if (!escritura.Correcta) {
             if (avisos) {
-                const QString cuales = m_Pendientes.size() == 1
-                                           ? QStringLiteral("la llamada")
-                                           : QStringLiteral("%1 llamadas").arg(m_Pendientes.size());
+                const bool una = m_Pendientes.size() == 1;
+                const QString cabecera =
+                    una ? QStringLiteral("No se ha podido guardar la llamada en el archivo \"%1\"")
+                        : QStringLiteral(
+                              "No se han podido guardar %2 llamadas en el archivo \"%1\"")
+                              .arg(ruta)
+                              .arg(m_Pendientes.size());
                 // Only what a file keeps outlives the program: nothing else is promised.
                 const QString conserva =
                     PendientesSinArchivo()
-                        ? QStringLiteral(
-                              "Tarimetro la conserva mientras siga funcionando y volverá "
-                              "a intentarlo al terminar la próxima llamada; si sale del "
-                              "programa antes, se perderá.")
-                        : QStringLiteral("Tarimetro la conserva y volverá a intentarlo al terminar "
-                                         "la próxima llamada.");
-                Notificar(TipoAviso::Critico,
-                          QStringLiteral("No se ha podido guardar %1 en el archivo \"%2\":\n%3\n\n"
-                                         "%4")
-                              .arg(cuales, ruta, escritura.Motivo, conserva));
+                        ? (una ? QStringLiteral("Tarimetro la conserva mientras siga funcionando y "
+                                                "volverá a intentarlo al terminar la próxima "
+                                                "llamada; si sale del programa antes, se perderá.")
+                               : QStringLiteral("Tarimetro las conserva mientras siga funcionando "
+                                                "y volverá a intentarlo al terminar la próxima "
+                                                "llamada; si sale del programa antes, se "
+                                                "perderán."))
+                        : (una ? QStringLiteral("Tarimetro la conserva y volverá a intentarlo al "
+                                                "terminar la próxima llamada.")
+                               : QStringLiteral("Tarimetro las conserva y volverá a intentarlo al "
+                                                "terminar la próxima llamada."));
+                Notificar(TipoAviso::Critico, QStringLiteral("%1:\n%2\n\n%3")
+                                                  .arg(una ? cabecera.arg(ruta) : cabecera,
+                                                       escritura.Motivo, conserva));
             }
             return false;
         }

@@ -140,6 +140,28 @@ private slots:
                  qPrintable(fin.Motivo));
     }
 
+    void avisoDeVariasLlamadasPendientes()
+    {
+        // Two calls the log refuses: the notice speaks of both, in the plural.
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar({{Ajuste::Negociacion, "0"}});
+        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(QFile::remove(Rutas::ArchivoLlamadas()));
+        QVERIFY(QDir().mkpath(Rutas::ArchivoLlamadas()));
+        banco.Llamada(30);
+        banco.Medidor->Parar(true);
+        QVERIFY(banco.Avisado(Tipo::Critico, QStringLiteral("No se ha podido guardar la llamada")));
+        QVERIFY(banco.Avisado(Tipo::Critico, QStringLiteral("Tarimetro la conserva")));
+        banco.Avisos.clear();
+        banco.Reloj.Avanzar(60);
+        banco.Llamada(40);
+        banco.Medidor->Parar(true);
+        QVERIFY2(
+            banco.Avisado(Tipo::Critico, QStringLiteral("No se han podido guardar 2 llamadas")),
+            qPrintable(banco.Avisos.value(0).Texto));
+        QVERIFY(banco.Avisado(Tipo::Critico, QStringLiteral("Tarimetro las conserva")));
+    }
+
     void respaldoQueLlegaTarde()
     {
         // Refused at the start and at the first tick, taken at the second: protected again,
