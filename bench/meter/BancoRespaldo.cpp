@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -41,15 +42,24 @@ RespaldoLlamada::Datos Datos()
     return datos;
 }
 
-/** The meter's tick: the figures of a call one second later, with the computation it keeps. */
+constexpr qint64 Ventana = 1000;
+
+/**
+ * The meter's tick: the figures of an hour-long call, second after second, with the
+ * computation it keeps (the moments made beforehand, as the clock hands them over).
+ */
 void Tick(benchmark::State& estado)
 {
     Tarifas::CalculoLlamada calculo;
     const QDateTime inicio = Comienzo();
-    QDateTime momento = inicio;
+    std::vector<QDateTime> momentos;
+    for (qint64 i = 0; i < Ventana; ++i)
+        momentos.push_back(inicio.addSecs(3600 + i));
+    qint64 tick = 0;
     for (auto _ : estado) {
-        momento = momento.addSecs(1);
-        benchmark::DoNotOptimize(calculo.Calcular(inicio, momento, 20, Provincial, 1, 16, false));
+        benchmark::DoNotOptimize(
+            calculo.Calcular(inicio, momentos[tick % Ventana], 20, Provincial, 1, 16, false));
+        ++tick;
     }
 }
 

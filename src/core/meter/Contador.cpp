@@ -433,17 +433,18 @@ void Contador::Iniciar()
     m_Respaldo = std::make_unique<RespaldoLlamada>(
         QFileInfo(Rutas::ArchivoLlamadas()).absolutePath(), Rutas::CarpetaReserva());
     m_Protegida = true;
-    AnotarRespaldo(ahora);
+    m_Llamada.InicioMs = ahora.toMSecsSinceEpoch();
+    AnotarRespaldo(ahora, m_Llamada.InicioMs);
 
     if (Ajustes::LeerInterruptor(Ajuste::InicioSINO))
         emit Sonar(Ajustes::Leer(Ajuste::InicioSonido));
 }
 
-void Contador::AnotarRespaldo(const QDateTime& momento)
+void Contador::AnotarRespaldo(const QDateTime& momento, qint64 ms)
 {
     Resultado anotado;
     if (m_Respaldo->Activo()) {
-        anotado = m_Respaldo->Anotar(momento.toMSecsSinceEpoch());
+        anotado = m_Respaldo->Anotar(ms);
     } else {
         // Not created yet (a full disk): tried again at each tick, from where the call stands.
         RespaldoLlamada::Datos datos;
@@ -493,7 +494,11 @@ void Contador::CalcularCifras()
     const QDateTime momento = AhoraEntero();
     const Tarifas::EstadoLlamada estado = Calcular(momento);
     // The checkpoint holds the very moment of these figures: a stop there stores the same call.
-    AnotarRespaldo(momento);
+    // Its milliseconds come from the figures, which hold them: asking the moment would ask
+    // the C library for the offset of local time once more.
+    const qint64 transcurridos =
+        (estado.SegundosLlamada.Diezmilesimas() - qint64(Tarifas::Negociacion) * 10000) / 10;
+    AnotarRespaldo(momento, m_Llamada.InicioMs + transcurridos);
     m_Llamada.UltimoTick = momento;
     Tarifas::SegundosLlamada = estado.SegundosLlamada;
     Tarifas::Facturados = estado.Facturados;
@@ -563,7 +568,7 @@ void Contador::Parar(bool avisos)
     if (RegistroLlamada::SeGuarda(m_Estado.SegundosLlamada, noAceptar)) {
         // A checkpoint that could never be written gets a last try, with the call's last tick.
         if (!m_Respaldo->Activo())
-            AnotarRespaldo(m_Llamada.UltimoTick);
+            AnotarRespaldo(m_Llamada.UltimoTick, m_Llamada.UltimoTick.toMSecsSinceEpoch());
         m_Pendientes.append(
             RegistroLlamada::Construir(m_Llamada.Dia, m_Llamada.Inicio, m_Estado, Tarifas::Tarifa));
         // Its file waits beside the log until the call is stored, across any end of the

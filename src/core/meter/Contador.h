@@ -215,7 +215,7 @@ private:
     /** The rollover stops here and its journal stays for the next start; the notice says why. */
     bool AplazarRenovacion(const QString& texto);
     /** The running call's checkpoint: created when missing, then the tick's moment. */
-    void AnotarRespaldo(const QDateTime& momento);
+    void AnotarRespaldo(const QDateTime& momento, qint64 ms);
     void CambiarProteccion(bool protegida, const QString& motivo);
     /** The history's file for the period a rollover ends: its dates, never one already there. */
     static QString NombreHistorial(const DiarioRenovacion& diario);
@@ -244,6 +244,7 @@ private:
         QString SonidoAlerta;
         bool Festivos = false; ///< FestivosSINO as read at the call's start
         QDateTime UltimoTick;  ///< the moment of the last figures
+        qint64 InicioMs = 0;   ///< the call's start, in ms since the epoch
     };
     LlamadaActual m_Llamada;
     Tarifas::CalculoLlamada m_Calculo; ///< what the ticks of the running call share
