@@ -432,7 +432,8 @@ void Contador::ComprobarImporte()
             emit Notificacion(
                 QStringLiteral("Tarimetro"),
                 QStringLiteral("La llamada ha superado el importe de %1 pesetas: %2 pts.")
-                    .arg(QString::number(*importe), m_Cifras.Pesetas));
+                    .arg(QString::number(*importe), m_Cifras.Pesetas),
+                TipoNotificacion::Importe);
         }
     }
 }
@@ -605,7 +606,8 @@ void Contador::ComprobarPresupuesto()
     if (Ajustes::LeerInterruptor(Ajuste::PasoSINO))
         emit Sonar(Ajustes::Leer(Ajuste::PasoSonido));
     emit Notificacion(QStringLiteral("Tarimetro"),
-                      AvisoPresupuesto::Texto(aviso, m_CifrasPresupuesto));
+                      AvisoPresupuesto::Texto(aviso, m_CifrasPresupuesto),
+                      TipoNotificacion::Presupuesto);
 }
 
 bool Contador::ComprobarDia()

@@ -37,6 +37,10 @@ public:
     enum class TipoAviso { Informacion, Critico };
     Q_ENUM(TipoAviso)
 
+    /** What a Notificacion tells: the running call passed the amount, or the budget's news. */
+    enum class TipoNotificacion { Importe, Presupuesto };
+    Q_ENUM(TipoNotificacion)
+
     /** The figures of the call, as they are shown. */
     struct Cifras
     {
@@ -169,8 +173,8 @@ signals:
     void Avisar(Contador::TipoAviso tipo, const QString& texto);
     /** A wave file to play now (an empty name plays the last one again). */
     void Sonar(const QString& archivo);
-    /** A short notice for the desktop's notification area. */
-    void Notificacion(const QString& titulo, const QString& texto);
+    /** A short notice for the desktop. */
+    void Notificacion(const QString& titulo, const QString& texto, Contador::TipoNotificacion tipo);
 
 private:
     /** The running call's figures at ahora: the one place that computes them. */

@@ -6,6 +6,7 @@
 #include "support/gui/BandejaDePrueba.h"
 #include "support/gui/ConexionDePrueba.h"
 #include "support/gui/DialogosDePrueba.h"
+#include "support/gui/NotificacionesDePrueba.h"
 #include "support/gui/ReproductorDePrueba.h"
 
 #include "common/General.h"
@@ -16,6 +17,7 @@
 #include "settings/Ajustes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -123,6 +125,8 @@ struct Banco
     DialogosConSenal Dialogos;
     ReproductorDePrueba Reproductor;
     BandejaDePrueba Bandeja;
+    /** Without a notification service unless the test starts one: notices go to Bandeja. */
+    NotificacionesDePrueba Notificaciones;
     ConexionDePrueba Conexion;
     std::unique_ptr<Form1> Ventana;
 };
@@ -568,6 +572,145 @@ private slots:
         banco.Pulsar();
         QCOMPARE(banco.Bandeja.Notificaciones, esperadas);
         QVERIFY(banco.Ventana->isVisible());
+    }
+
+    void avisosAlEscritorio()
+    {
+        // With the desktop's notification service: each notice of the meter, with the summary,
+        // urgency and action of its kind; no balloon.
+        Banco banco(QDateTime(Sabado, QTime(22, 0)));
+        banco.Notificaciones.Servicio = true;
+        banco.Ajustar({{Ajuste::Negociacion, "0"},
+                       {Ajuste::Tarifa, "Interprovincial"},
+                       {Ajuste::AlAbrir, "Mini Icono"},
+                       {Ajuste::AlConectar, "Mini Icono"},
+                       {Ajuste::PasoSINO, "1"},
+                       {Ajuste::PasoSonido, "paso.wav"},
+                       {Ajuste::Importe, "50"}});
+        QVERIFY(banco.Arrancar());
+        const auto& recibidas = banco.Notificaciones.Recibidas;
+        QVERIFY(recibidas.isEmpty());
+
+        const auto llamada = [&banco](int segundos) {
+            banco.Pulsar();
+            banco.Reloj.Avanzar(segundos - 1);
+            banco.Segundos(1);
+            banco.Pulsar();
+        };
+        llamada(500);
+        QCOMPARE(recibidas.size(), 2);
+        const auto importe = recibidas[0];
+        QCOMPARE(importe.Programa, QStringLiteral("Tarimetro"));
+        QCOMPARE(importe.Icono, QStringLiteral("tarimetro"));
+        QCOMPARE(importe.Resumen, QStringLiteral("Importe superado"));
+        QCOMPARE(importe.Texto,
+                 QStringLiteral("La llamada ha superado el importe de 50 pesetas: 102,00 pts."));
+        QCOMPARE(importe.Urgencia(), 1);
+        QVERIFY(importe.Acciones.isEmpty());
+        const auto fin = recibidas[1];
+        QCOMPARE(fin.Resumen, QStringLiteral("Llamada terminada"));
+        QCOMPARE(fin.Texto, QStringLiteral("Llamada de 00:08:20: 102,00 pts (0,61 €)"));
+        QCOMPARE(fin.Urgencia(), 0);
+        QVERIFY(importe.Urgencia() > fin.Urgencia());
+        QCOMPARE(fin.Acciones, QStringList({"registro", "Abrir el registro"}));
+        QVERIFY(fin.Reemplaza == 0 && importe.Reemplaza == 0 && fin.Id != importe.Id);
+
+        // The next call's notices take the place of the last ones.
+        llamada(500);
+        QCOMPARE(recibidas.size(), 4);
+        QCOMPARE(recibidas[2].Resumen, QStringLiteral("Importe superado"));
+        QCOMPARE(recibidas[2].Reemplaza, importe.Id);
+        QCOMPARE(recibidas[3].Resumen, QStringLiteral("Llamada terminada"));
+        QCOMPARE(recibidas[3].Texto, QStringLiteral("Llamada de 00:08:20: 102,00 pts (0,61 €)"));
+        QCOMPARE(recibidas[3].Reemplaza, fin.Id);
+        QVERIFY(banco.Bandeja.Notificaciones.isEmpty());
+    }
+
+    void presupuestoAlEscritorio()
+    {
+        Banco banco(QDateTime(Sabado, QTime(22, 0)));
+        banco.Notificaciones.Servicio = true;
+        banco.Ajustar({{Ajuste::FechaInicio, "1/5/1999"},
+                       {Ajuste::FechaFinal, "31/5/1999"},
+                       {Ajuste::Negociacion, "0"},
+                       {Ajuste::Tarifa, "Interprovincial"},
+                       {Ajuste::AlAbrir, "Normal"},
+                       {Ajuste::AlConectar, "Normal"},
+                       {Ajuste::Presupuesto, "100"}});
+        QVERIFY(banco.Arrancar());
+        banco.Pulsar();
+        banco.Reloj.Avanzar(499);
+        banco.Segundos(1);
+        banco.Pulsar();
+        const auto& recibidas = banco.Notificaciones.Recibidas;
+        QCOMPARE(recibidas.size(), 1);
+        QCOMPARE(recibidas[0].Resumen, QStringLiteral("Presupuesto del periodo"));
+        QCOMPARE(recibidas[0].Texto, QStringLiteral("Se ha superado el presupuesto del periodo: "
+                                                    "gastado 102,00 de 100 pts."));
+        QCOMPARE(recibidas[0].Urgencia(), 1);
+        QCOMPARE(recibidas[0].Acciones, QStringList({"registro", "Abrir el registro"}));
+        // The next day's estimate takes the place of the budget's last news.
+        banco.Reloj.Poner(QDateTime(QDate(1999, 5, 23), QTime(0, 0)));
+        banco.Ventana->Timer2Timer();
+        QCOMPARE(recibidas.size(), 2);
+        QVERIFY(recibidas[1].Texto.startsWith("El importe estimado del periodo"));
+        QCOMPARE(recibidas[1].Reemplaza, recibidas[0].Id);
+        QVERIFY(banco.Bandeja.Notificaciones.isEmpty());
+    }
+
+    void primeraVezAlEscritorio()
+    {
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Notificaciones.Servicio = true;
+        banco.Bandeja.HayBandeja = false;
+        QVERIFY(banco.Arrancar());
+        // Even without a notification area the service shows it.
+        QCOMPARE(banco.Notificaciones.Recibidas.size(), 1);
+        const auto& aviso = banco.Notificaciones.Recibidas[0];
+        QCOMPARE(aviso.Resumen, QStringLiteral("Tarimetro sigue en marcha"));
+        QCOMPARE(aviso.Texto, Contador::TextoPrimeraVez());
+        QCOMPARE(aviso.Urgencia(), 1);
+        QVERIFY(aviso.Acciones.isEmpty());
+    }
+
+    void abrirElRegistroDesdeUnAviso()
+    {
+        Banco banco(QDateTime(Sabado, QTime(22, 0)));
+        banco.Notificaciones.Servicio = true;
+        banco.Ajustar({{Ajuste::Negociacion, "0"},
+                       {Ajuste::AlAbrir, "Mini Icono"},
+                       {Ajuste::AlConectar, "Mini Icono"}});
+        QVERIFY(banco.Arrancar());
+        banco.Pulsar();
+        banco.Segundos(30);
+        banco.Pulsar();
+        QCOMPARE(banco.Notificaciones.Recibidas.size(), 1);
+        const quint32 id = banco.Notificaciones.Recibidas[0].Id;
+
+        // Chosen while no call runs: the call log window, as its toolbar button opens it.
+        QStringList abiertas;
+        const auto elegir = [&] {
+            QTimer::singleShot(0, banco.Ventana.get(), [&] {
+                if (QWidget* modal = QApplication::activeModalWidget()) {
+                    abiertas << modal->windowTitle();
+                    modal->close();
+                }
+            });
+            banco.Notificaciones.Elegir(id);
+            QCoreApplication::processEvents();
+        };
+        elegir();
+        QCOMPARE(abiertas, QStringList{"Llamadas registradas"});
+        QCOMPARE(banco.Dialogos.Pitidos, 0);
+        QVERIFY(!QApplication::activeModalWidget());
+
+        // During a call it only beeps, as the toolbar does.
+        banco.Pulsar();
+        QVERIFY(banco.Ventana->LlamadaEnCurso());
+        elegir();
+        QCOMPARE(abiertas, QStringList{"Llamadas registradas"});
+        QCOMPARE(banco.Dialogos.Pitidos, 1);
+        QVERIFY(banco.Ventana->LlamadaEnCurso());
     }
 
     void primeraVezNotificada_data()
