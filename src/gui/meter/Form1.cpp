@@ -394,20 +394,19 @@ void Form1::Parar(bool avisos)
     Timer1->stop();
     // The call Timer4 watched is over, however it ended.
     Timer4->stop();
-    const bool oculta = isHidden();
     m_Contador->Parar(avisos);
     MostrarCifras(m_Contador->CifrasActuales());
+
+    Timer5->stop();
     if (avisos) {
-        // Hidden in the notification area, the window would never show what the call cost.
-        if (oculta)
+        AplicarModo(Ajustes::Leer(Ajuste::AlAbrir));
+        // Hidden in the notification area, the window would never show what the call cost;
+        // back on the screen it shows it itself.
+        if (isHidden())
             Notificar("llamada", QStringLiteral("Tarimetro"), QStringLiteral("Llamada terminada"),
                       m_Contador->TextoLlamadaTerminada(), Urgencia::Baja, true);
         RevisarPresupuesto();
     }
-
-    Timer5->stop();
-    if (avisos)
-        AplicarModo(Ajustes::Leer(Ajuste::AlAbrir));
     Icono::CambiarIcono(Icono::IconoReposo(), EsperandoConexion);
 }
 

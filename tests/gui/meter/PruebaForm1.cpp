@@ -544,34 +544,74 @@ private slots:
     void llamadaConVentanaOculta_data()
     {
         QTest::addColumn<QString>("alConectar");
+        QTest::addColumn<QString>("alAbrir");
+        QTest::addColumn<bool>("detectada");
         QTest::addColumn<bool>("hayBandeja");
-        QTest::addColumn<QStringList>("esperadas");
-        const QStringList aviso{"Tarimetro|Llamada de 00:08:20: 102,00 pts (0,61 €)"};
-        QTest::newRow("hidden in the notification area: told") << "Mini Icono" << true << aviso;
-        QTest::newRow("window shown: nothing") << "Normal" << true << QStringList{};
-        QTest::newRow("minimized, not hidden: nothing") << "Minimizado" << true << QStringList{};
+        QTest::addColumn<bool>("avisada");
+        QTest::addColumn<bool>("visible");
+        // The end-of-call notice only where the window is still hidden once the call ends.
+        QTest::newRow("hidden, it stays hidden: told")
+            << "Mini Icono"
+            << "Mini Icono" << false << true << true << false;
+        QTest::newRow("hidden, it comes back: nothing")
+            << "Mini Icono"
+            << "Normal" << false << true << false << true;
+        QTest::newRow("hidden, it comes back minimized: nothing")
+            << "Mini Icono"
+            << "Minimizado" << false << true << false << true;
+        QTest::newRow("stopped by hand, the window hides at once: told")
+            << "Normal"
+            << "Mini Icono" << false << true << true << false;
+        QTest::newRow("the link drops, the window hides at once: told")
+            << "No Cambiar"
+            << "Mini Icono" << true << true << true << false;
+        QTest::newRow("shown all along: nothing") << "Normal"
+                                                  << "Normal" << false << true << false << true;
+        QTest::newRow("minimized, not hidden: nothing")
+            << "Minimizado"
+            << "Minimizado" << false << true << false << true;
         QTest::newRow("no notification area: minimized instead, nothing")
-            << "Mini Icono" << false << QStringList{};
+            << "Mini Icono"
+            << "Mini Icono" << false << false << false << true;
     }
 
     void llamadaConVentanaOculta()
     {
         QFETCH(QString, alConectar);
+        QFETCH(QString, alAbrir);
+        QFETCH(bool, detectada);
         QFETCH(bool, hayBandeja);
-        QFETCH(QStringList, esperadas);
+        QFETCH(bool, avisada);
+        QFETCH(bool, visible);
         Banco banco(QDateTime(Sabado, QTime(22, 0)));
         banco.Ajustar({{Ajuste::Negociacion, "0"},
                        {Ajuste::Tarifa, "Interprovincial"},
                        {Ajuste::AlAbrir, "Normal"},
-                       {Ajuste::AlConectar, alConectar}});
+                       {Ajuste::AlConectar, alConectar},
+                       {Ajuste::AutoSINO, detectada ? "1" : "0"}});
         banco.Bandeja.HayBandeja = hayBandeja;
         QVERIFY(banco.Arrancar());
-        banco.Pulsar();
+        // The window is shown at the start; what the call's end does comes from AlAbrir.
+        QVERIFY(Ajustes::Escribir(Ajuste::AlAbrir, alAbrir));
+        if (detectada) {
+            banco.Conexion.Conectada = true;
+            banco.Ventana->Timer3Timer();
+        } else {
+            banco.Pulsar();
+        }
+        QVERIFY(banco.Ventana->LlamadaEnCurso());
         banco.Reloj.Avanzar(499);
         banco.Segundos(1);
-        banco.Pulsar();
-        QCOMPARE(banco.Bandeja.Notificaciones, esperadas);
-        QVERIFY(banco.Ventana->isVisible());
+        if (detectada) {
+            banco.Conexion.Conectada = false;
+            banco.Ventana->Timer4Timer();
+        } else {
+            banco.Pulsar();
+        }
+        QVERIFY(!banco.Ventana->LlamadaEnCurso());
+        const QStringList aviso{"Tarimetro|Llamada de 00:08:20: 102,00 pts (0,61 €)"};
+        QCOMPARE(banco.Bandeja.Notificaciones, avisada ? aviso : QStringList{});
+        QCOMPARE(banco.Ventana->isVisible(), visible);
     }
 
     void avisosAlEscritorio()
