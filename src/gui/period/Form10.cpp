@@ -45,6 +45,30 @@ Form10::Form10(QWidget* padre)
     setObjectName(QStringLiteral("Form10"));
     setWindowTitle(QStringLiteral("Periodo de fechas"));
 
+    const int lado = qMax(fontMetrics().horizontalAdvance(QStringLiteral("00")) +
+                              2 * fontMetrics().averageCharWidth(),
+                          fontMetrics().height() + 6);
+    QHBoxLayout* mesAnio = CrearMesAnio();
+    Picture1 = CrearLetras(lado);
+    Picture2 = CrearCeldas(lado);
+    CrearFechas();
+    Command1 = new QPushButton(QStringLiteral("Aceptar"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setDefault(true);
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(QIcon(QStringLiteral(":/meter/iconos/periodo.svg")).pixmap(32, 32));
+    Image1->setAlignment(Qt::AlignCenter);
+    Colocar(mesAnio);
+
+    Cargar();
+    connect(Combo1, &QComboBox::currentIndexChanged, this, &Form10::MesElegido);
+    connect(Text1, &QLineEdit::textChanged, this, &Form10::AnioCambiado);
+    connect(Command1, &QPushButton::clicked, this, &Form10::Aceptar);
+}
+
+QHBoxLayout* Form10::CrearMesAnio()
+{
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->addItems({QStringLiteral("Enero"), QStringLiteral("Febrero"), QStringLiteral("Marzo"),
@@ -62,35 +86,46 @@ Form10::Form10(QWidget* padre)
     UpDown1 = new ArribaAbajo(Text1, AnioMinimo, AnioMaximo, 1, this);
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
 
-    const int lado = qMax(fontMetrics().horizontalAdvance(QStringLiteral("00")) +
-                              2 * fontMetrics().averageCharWidth(),
-                          fontMetrics().height() + 6);
+    auto* mesAnio = new QHBoxLayout;
+    mesAnio->setSpacing(2);
+    mesAnio->addWidget(Combo1, 1);
+    mesAnio->addSpacing(4);
+    mesAnio->addWidget(Text1);
+    mesAnio->addWidget(UpDown1);
+    return mesAnio;
+}
 
-    Picture1 = new QFrame(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    PonerFondo(Picture1, ColorCabecera);
-    auto* letras = new QGridLayout(Picture1);
+QFrame* Form10::CrearLetras(int lado)
+{
+    auto* cabecera = new QFrame(this);
+    cabecera->setObjectName(QStringLiteral("Picture1"));
+    PonerFondo(cabecera, ColorCabecera);
+    auto* letras = new QGridLayout(cabecera);
     letras->setContentsMargins(2, 0, 2, 0);
     letras->setSpacing(0);
     const QString textosLetras[] = {QStringLiteral("L"), QStringLiteral("M"), QStringLiteral("X"),
                                     QStringLiteral("J"), QStringLiteral("V"), QStringLiteral("S"),
                                     QStringLiteral("D")};
     for (int i = 0; i < 7; ++i) {
-        auto* letra = new QLabel(textosLetras[i], Picture1);
+        auto* letra = new QLabel(textosLetras[i], cabecera);
         letra->setObjectName(QStringLiteral("Label%1").arg(i + 3));
         letra->setAlignment(Qt::AlignCenter);
         letra->setFixedWidth(lado);
         letras->addWidget(letra, 0, i);
     }
+    return cabecera;
+}
 
-    Picture2 = new QFrame(this);
-    Picture2->setObjectName(QStringLiteral("Picture2"));
-    PonerFondo(Picture2, Qt::white);
-    auto* celdas = new QGridLayout(Picture2);
+QFrame* Form10::CrearCeldas(int lado)
+{
+    auto* area = new QFrame(this);
+    area->setObjectName(QStringLiteral("Picture2"));
+    PonerFondo(area, Qt::white);
+    auto* celdas = new QGridLayout(area);
     celdas->setContentsMargins(2, 2, 2, 2);
     celdas->setSpacing(0);
     for (int k = 1; k <= CalendarioMes::Celdas; ++k) {
-        auto* celda = new EtiquetaPulsable(QString(), Picture2);
+        auto* celda = new EtiquetaPulsable(QString(), area);
         celda->setObjectName(QStringLiteral("Label(%1)").arg(k));
         celda->setAlignment(Qt::AlignCenter);
         celda->setFixedSize(lado, lado);
@@ -102,7 +137,11 @@ Form10::Form10(QWidget* padre)
         Label[static_cast<std::size_t>(k)] = celda;
     }
     celdas->setRowMinimumHeight(5, lado);
+    return area;
+}
 
+void Form10::CrearFechas()
+{
     Label10 = new QLabel(QStringLiteral("Fecha Inicial"), this);
     Label10->setObjectName(QStringLiteral("Label10"));
     Label11 = new QLabel(QStringLiteral("Fecha Final"), this);
@@ -129,23 +168,10 @@ Form10::Form10(QWidget* padre)
     }
     Label10->setBuddy(Fechas[0]);
     Label11->setBuddy(Fechas[1]);
+}
 
-    Command1 = new QPushButton(QStringLiteral("Aceptar"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setDefault(true);
-
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(QIcon(QStringLiteral(":/meter/iconos/periodo.svg")).pixmap(32, 32));
-    Image1->setAlignment(Qt::AlignCenter);
-
-    auto* mesAnio = new QHBoxLayout;
-    mesAnio->setSpacing(2);
-    mesAnio->addWidget(Combo1, 1);
-    mesAnio->addSpacing(4);
-    mesAnio->addWidget(Text1);
-    mesAnio->addWidget(UpDown1);
-
+void Form10::Colocar(QHBoxLayout* mesAnio)
+{
     auto* calendario = new QVBoxLayout;
     calendario->setSpacing(0);
     calendario->addLayout(mesAnio);
@@ -169,7 +195,10 @@ Form10::Form10(QWidget* padre)
     principal->addSpacing(6);
     principal->addLayout(lateral);
     principal->setSizeConstraint(QLayout::SetFixedSize);
+}
 
+void Form10::Cargar()
+{
     const QDate hoy = Reloj::Actual().Hoy();
     Mes = hoy.month();
     Combo1->setCurrentIndex(Mes - 1);
@@ -179,10 +208,6 @@ Form10::Form10(QWidget* padre)
     ElegirCelda(CalendarioMes::CeldaDelDia(PrimerDia, hoy.day()));
     Fechas[0]->setText(Ajustes::Leer(Ajuste::FechaInicio));
     Fechas[1]->setText(Ajustes::Leer(Ajuste::FechaFinal));
-
-    connect(Combo1, &QComboBox::currentIndexChanged, this, &Form10::MesElegido);
-    connect(Text1, &QLineEdit::textChanged, this, &Form10::AnioCambiado);
-    connect(Command1, &QPushButton::clicked, this, &Form10::Aceptar);
 }
 
 void Form10::MesElegido(int posicion)

@@ -11,6 +11,7 @@ class ArribaAbajo;
 class EtiquetaPulsable;
 class QComboBox;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -29,6 +30,14 @@ signals:
     void PeriodoCambiado();
 
 private:
+    QHBoxLayout* CrearMesAnio();
+    QFrame* CrearLetras(int lado);
+    QFrame* CrearCeldas(int lado);
+    void CrearFechas();
+    void Colocar(QHBoxLayout* mesAnio);
+    /** Today's month, today's cell chosen, and the stored dates in the fields. */
+    void Cargar();
+
     void MesElegido(int posicion);
     void AnioCambiado();
     void ElegirCelda(int celda);
