@@ -6,7 +6,11 @@ set -euo pipefail
 # Besides the libraries, every program that the build, the tests and the packaging call:
 # cpack needs file and dpkg-shlibdeps (dpkg-dev), the package test dpkg-deb, the listing
 # test pdftotext (poppler-utils), the e2e tests Xvfb, xdotool, trayer, xwininfo and xprop
-# (x11-utils), import and convert (imagemagick), the connection test ip (iproute2).
+# (x11-utils), import and convert (imagemagick), the connection test ip (iproute2), the
+# notices' test a private session bus (dbus-run-session and dbus-monitor from dbus-bin, the
+# daemon, and dbus-user-session so that dunst's need of a session bus is met without
+# dbus-x11, whose autolaunch would give the other tests a bus) and a notification server
+# (dunst, with dunstctl).
 paquetes=(
     build-essential cmake ninja-build pkg-config git
     file dpkg-dev coreutils findutils diffutils util-linux mawk
@@ -17,6 +21,7 @@ paquetes=(
     xvfb xauth xdotool trayer x11-utils x11-apps imagemagick poppler-utils
     x11-xserver-utils
     iproute2 procps tzdata
+    dbus-bin dbus-daemon dbus-user-session dunst
     desktop-file-utils
     appstream groff-base
     fonts-dejavu-core

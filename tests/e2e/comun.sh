@@ -19,6 +19,8 @@ E2E_PID_X=""
 E2E_PID_BANDEJA=""
 E2E_PID=""
 E2E_PANEL=""
+# Other processes a test starts (a notification server, a bus monitor): ended first.
+E2E_OTROS=()
 
 # The program runs in Spanish, as its users have it; Qt's own locale data does not
 # need the system's locale to be generated, so the tools keep the test's locale.
@@ -63,11 +65,11 @@ e2e_requerir()
 e2e_limpiar()
 {
     local pid
-    for pid in "$E2E_PID" "$E2E_PID_BANDEJA" "$E2E_PID_X"; do
+    for pid in "$E2E_PID" ${E2E_OTROS[@]+"${E2E_OTROS[@]}"} "$E2E_PID_BANDEJA" "$E2E_PID_X"; do
         [ -n "$pid" ] || continue
         kill "$pid" 2>/dev/null || true
     done
-    for pid in "$E2E_PID" "$E2E_PID_BANDEJA" "$E2E_PID_X"; do
+    for pid in "$E2E_PID" ${E2E_OTROS[@]+"${E2E_OTROS[@]}"} "$E2E_PID_BANDEJA" "$E2E_PID_X"; do
         [ -n "$pid" ] || continue
         for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
         kill -KILL "$pid" 2>/dev/null || true
@@ -106,13 +108,26 @@ e2e_preparar()
     export XDG_CACHE_HOME="$HOME/.cache" XDG_RUNTIME_DIR="$E2E_DIR/run"
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
-    # The X11 notification area (XEmbed), not a desktop bus.
-    unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY SESSION_MANAGER
+    # The X11 notification area (XEmbed); a desktop bus only where the test opened its own.
+    # Elsewhere the bus's address leads nowhere, so that none is started behind the test.
+    [ -n "${E2E_BUS_PRIVADO:-}" ] || export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_DIR/sin-bus"
+    unset WAYLAND_DISPLAY SESSION_MANAGER
     export QT_QPA_PLATFORM=xcb
     export TZ="${TZ:-Europe/Madrid}"
 
     e2e_iniciar_x
     e2e_iniciar_bandeja
+}
+
+# e2e_bus_privado "$@" (before e2e_preparar): runs the test script again inside a session
+# bus of its own (dbus-run-session), which ends with it. Skips the test where none can be had.
+e2e_bus_privado()
+{
+    [ -z "${E2E_BUS_PRIVADO:-}" ] || return 0
+    e2e_requerir dbus-run-session dbus-daemon
+    dbus-run-session -- true >/dev/null 2>&1 ||
+        e2e_omitir "dbus-run-session no puede abrir un bus de sesión privado"
+    E2E_BUS_PRIVADO=1 exec dbus-run-session -- bash "${BASH_SOURCE[1]}" "$@"
 }
 
 e2e_iniciar_x()

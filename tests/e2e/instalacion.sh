@@ -19,7 +19,7 @@ share/icons/hicolor/32x32/apps/tarimetro.png
 share/icons/hicolor/48x48/apps/tarimetro.png
 share/icons/hicolor/scalable/apps/tarimetro.svg
 share/man/man1/tarimetro.1.gz
-share/metainfo/tarimetro.metainfo.xml"
+share/metainfo/es.tarimetro.tarimetro.metainfo.xml"
 instalado="$(cd "$prefijo" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)"
 if [ "$instalado" != "$esperado" ]; then
     diff <(echo "$esperado") <(echo "$instalado") >&2 || true
@@ -43,4 +43,10 @@ for lado in 16 32 48; do
     [ "$medida" = "${lado}x${lado}" ] || fallar "el icono de ${lado}x${lado} mide $medida"
 done
 grep -q '<svg' "$prefijo/share/icons/hicolor/scalable/apps/tarimetro.svg" || fallar "el icono escalable no es SVG"
+# The installed tree as a software centre reads it: the metainfo with the desktop entry it
+# launches and the icon.
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate-tree --no-net --pedantic "$prefijo" ||
+        fallar "appstreamcli validate-tree rechaza la instalación"
+fi
 echo "instalación correcta: $(echo "$instalado" | wc -l) archivos"

@@ -13,36 +13,36 @@ done
 fallar() { printf 'FALLO: %s\n' "$*" >&2; exit 1; }
 
 entrada="$fuente/packaging/tarimetro.desktop"
-metainfo="$compilacion/packaging/tarimetro.metainfo.xml"
+metainfo="$compilacion/packaging/es.tarimetro.tarimetro.metainfo.xml"
 manual="$fuente/packaging/tarimetro.1"
 
 desktop-file-validate "$entrada" || fallar "desktop-file-validate rechaza tarimetro.desktop"
 
-# The component keeps the desktop entry's id, "tarimetro", which launchers and the
-# log-on entries already use: the advice to prefer a reverse domain name is shown, not failed.
-appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info "$metainfo" ||
-    fallar "appstreamcli rechaza tarimetro.metainfo.xml"
+# Every check as the validator has it, the pedantic ones too.
+appstreamcli validate --no-net --pedantic "$metainfo" ||
+    fallar "appstreamcli rechaza $(basename "$metainfo")"
+# A reverse-DNS id, the metainfo's file name; the desktop entry keeps its own name, which the
+# menus and the log-on entries use, and is the component's launchable.
+id="$(sed -n 's|^  <id>\(.*\)</id>$|\1|p' "$metainfo")"
+[[ "$id" =~ ^[a-z][a-z0-9]*(\.[a-z][a-z0-9]*){2,}$ ]] || fallar "el id del componente «$id» no es un nombre de dominio invertido"
+[ "$(basename "$metainfo")" = "$id.metainfo.xml" ] || fallar "el metainfo no se llama $id.metainfo.xml"
 grep -q '<launchable type="desktop-id">tarimetro.desktop</launchable>' "$metainfo" ||
     fallar "el metainfo no lanza tarimetro.desktop"
 grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
     fallar "el metainfo no declara la licencia GPL-3.0-or-later"
 version="$(sed -n 's/^project(Tarimetro VERSION \([0-9.]*\).*/\1/p' "$fuente/CMakeLists.txt")"
 grep -q "<release version=\"$version\"" "$metainfo" || fallar "el metainfo no tiene la versión $version"
-# Every screenshot is one of ours, under docs/ of the project's home page.
-inicio="$(sed -n 's/.*HOMEPAGE_URL "\([^"]*\)".*/\1/p' "$fuente/CMakeLists.txt")"
-capturas=0
-while read -r url; do
-    capturas=$((capturas + 1))
-    case "$url" in
-        "$inicio"/docs/*.png) [ -f "$fuente/docs/${url#"$inicio"/docs/}" ] || fallar "no existe la captura $url" ;;
-        *) fallar "la captura $url no está bajo $inicio/docs/" ;;
-    esac
-done < <(sed -n 's|.*<image type="source">\(.*\)</image>.*|\1|p' "$metainfo")
-[ "$capturas" -gt 0 ] || fallar "el metainfo no tiene capturas"
+# The project has no address of its own yet: no made-up one (a home page, a screenshot, a
+# mail address) in what is installed or packaged.
+for archivo in "$metainfo" "$entrada" "$fuente/CMakeLists.txt" "$fuente/packaging/CMakeLists.txt"; do
+    if grep -nE 'https?://|@[a-z0-9-]+\.[a-z]|example\.|\.invalid' "$archivo"; then
+        fallar "$(basename "$archivo") tiene una dirección sin destino real (arriba)"
+    fi
+done
 
 avisos="$(groff -k -man -ww -z "$manual" 2>&1)"
 [ -z "$avisos" ] || fallar "groff avisa en tarimetro.1: $avisos"
 for opcion in --help --version --resumen --exportar --antiguas; do
     grep -q -- "${opcion//-/\\\\-}" "$manual" || fallar "la página de manual no explica $opcion"
 done
-echo "metadatos correctos: entrada de escritorio, metainfo ($capturas capturas) y página de manual"
+echo "metadatos correctos: entrada de escritorio, metainfo $id y página de manual"

@@ -32,10 +32,15 @@ esperado="./usr/bin/tarimetro
 ./usr/share/icons/hicolor/48x48/apps/tarimetro.png
 ./usr/share/icons/hicolor/scalable/apps/tarimetro.svg
 ./usr/share/man/man1/tarimetro.1.gz
-./usr/share/metainfo/tarimetro.metainfo.xml"
+./usr/share/metainfo/es.tarimetro.tarimetro.metainfo.xml"
 contenido="$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | LC_ALL=C sort)"
 if [ "$contenido" != "$esperado" ]; then
     diff <(echo "$esperado") <(echo "$contenido") >&2 || true
     fallar "los archivos del paquete no son los esperados"
 fi
+# No made-up addresses: no home page, and a maintainer without a mail address.
+[ -z "$(dpkg-deb -f "$deb" Homepage)" ] || fallar "el paquete declara una página: $(dpkg-deb -f "$deb" Homepage)"
+mantenedor="$(dpkg-deb -f "$deb" Maintainer)"
+[ -n "$mantenedor" ] || fallar "el paquete no tiene mantenedor"
+if grep -qE 'example|invalid' <<<"$mantenedor"; then fallar "el mantenedor tiene una dirección inventada: $mantenedor"; fi
 echo "paquete correcto: $(basename "$deb"); Depends: $depende"

@@ -470,7 +470,8 @@ void Contador::CambiarProteccion(bool protegida, const QString& motivo)
                           QStringLiteral("La llamada en curso no se puede guardar en el disco: si "
                                          "Tarimetro termina de repente, se perderá. Se sigue "
                                          "intentando cada segundo.\n%1")
-                              .arg(motivo));
+                              .arg(motivo),
+                          TipoNotificacion::Respaldo);
 }
 
 const Contador::Cifras& Contador::Tick()
@@ -535,7 +536,8 @@ void Contador::ComprobarImporte()
             emit Notificacion(
                 QStringLiteral("Tarimetro"),
                 QStringLiteral("La llamada ha superado el importe de %1 pesetas: %2 pts.")
-                    .arg(QString::number(*importe), m_Cifras.Pesetas));
+                    .arg(QString::number(*importe), m_Cifras.Pesetas),
+                TipoNotificacion::Importe);
         }
     }
 }
@@ -771,7 +773,8 @@ void Contador::ComprobarPresupuesto()
     if (Ajustes::LeerInterruptor(Ajuste::PasoSINO))
         emit Sonar(Ajustes::Leer(Ajuste::PasoSonido));
     emit Notificacion(QStringLiteral("Tarimetro"),
-                      AvisoPresupuesto::Texto(aviso, m_CifrasPresupuesto));
+                      AvisoPresupuesto::Texto(aviso, m_CifrasPresupuesto),
+                      TipoNotificacion::Presupuesto);
 }
 
 bool Contador::ComprobarDia()

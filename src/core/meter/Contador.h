@@ -38,6 +38,15 @@ public:
     enum class TipoAviso { Informacion, Critico };
     Q_ENUM(TipoAviso)
 
+    /** What a Notificacion tells: the running call passed the amount, or the budget's news. */
+    /** What a notice for the desktop is about: its kind decides its urgency and its actions. */
+    enum class TipoNotificacion {
+        Importe,     ///< the running call passed the amount
+        Presupuesto, ///< the period's budget
+        Respaldo,    ///< the running call cannot be kept on disk
+    };
+    Q_ENUM(TipoNotificacion)
+
     /** The figures of the call, as they are shown. */
     struct Cifras
     {
@@ -183,8 +192,8 @@ signals:
     void Avisar(Contador::TipoAviso tipo, const QString& texto);
     /** A wave file to play now (an empty name plays the last one again). */
     void Sonar(const QString& archivo);
-    /** A short notice for the desktop's notification area. */
-    void Notificacion(const QString& titulo, const QString& texto);
+    /** A short notice for the desktop. */
+    void Notificacion(const QString& titulo, const QString& texto, Contador::TipoNotificacion tipo);
     /**
      * The running call's checkpoint could (protegida) or could not be written: the
      * call would then be lost with the program. motivo says why.

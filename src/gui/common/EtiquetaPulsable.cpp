@@ -3,6 +3,9 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 EtiquetaPulsable::EtiquetaPulsable(const QString& texto, QWidget* padre)
     : QLabel(texto, padre)
@@ -52,4 +55,30 @@ void EtiquetaPulsable::keyPressEvent(QKeyEvent* evento)
     default:
         QLabel::keyPressEvent(evento);
     }
+}
+
+void EtiquetaPulsable::focusInEvent(QFocusEvent* evento)
+{
+    QLabel::focusInEvent(evento);
+    update();
+}
+
+void EtiquetaPulsable::focusOutEvent(QFocusEvent* evento)
+{
+    QLabel::focusOutEvent(evento);
+    update();
+}
+
+void EtiquetaPulsable::paintEvent(QPaintEvent* evento)
+{
+    QLabel::paintEvent(evento);
+    // A label draws no focus of its own.
+    if (!hasFocus())
+        return;
+    QPainter pintor(this);
+    QStyleOptionFocusRect opcion;
+    opcion.initFrom(this);
+    opcion.rect = contentsRect().adjusted(1, 1, -1, -1);
+    opcion.backgroundColor = m_Fondo;
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &opcion, &pintor, this);
 }

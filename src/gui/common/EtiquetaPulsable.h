@@ -7,7 +7,7 @@
 /**
  * A label that answers a click of the left button (and, when it takes the focus,
  * the space bar and Enter), with a background colour of its own. A disabled
- * label does not answer.
+ * label does not answer. With the focus it shows the style's focus frame.
  */
 class EtiquetaPulsable : public QLabel
 {
@@ -27,6 +27,9 @@ protected:
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
+    void focusInEvent(QFocusEvent* evento) override;
+    void focusOutEvent(QFocusEvent* evento) override;
+    void paintEvent(QPaintEvent* evento) override;
 
 private:
     QColor m_Fondo;

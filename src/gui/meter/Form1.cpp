@@ -12,6 +12,7 @@
 #include "platform/AvisoTerminacion.h"
 #include "platform/BandejaSistema.h"
 #include "platform/Dialogos.h"
+#include "platform/NotificacionesEscritorio.h"
 #include "platform/OnlineControl.h"
 #include "platform/VigiaEnlaces.h"
 #include "settings/Ajustes.h"
@@ -56,6 +57,22 @@ QString SinAceleradores(QString texto)
     return texto.remove(QLatin1Char('&'));
 }
 
+using Urgencia = NotificacionesEscritorio::Urgencia;
+
+/** A notice on the desktop; one of the same class replaces the one still shown. */
+void Notificar(const char* clase, const QString& titulo, const QString& resumen,
+               const QString& texto, Urgencia nivel, bool abrirRegistro)
+{
+    NotificacionesEscritorio::Aviso aviso;
+    aviso.Clase = QLatin1String(clase);
+    aviso.Titulo = titulo;
+    aviso.Resumen = resumen;
+    aviso.Texto = texto;
+    aviso.Nivel = nivel;
+    aviso.AbrirRegistro = abrirRegistro;
+    NotificacionesEscritorio::Actual().Notificar(aviso);
+}
+
 } // namespace
 
 Form1::Form1(QWidget* padre)
@@ -77,8 +94,18 @@ Form1::Form1(QWidget* padre)
     connect(m_Contador, &Contador::Sonar, this,
             [this](const QString& archivo) { Sonido().PlayWave(archivo, 1); });
     connect(m_Contador, &Contador::Notificacion, this,
-            [](const QString& titulo, const QString& texto) {
-                BandejaSistema::Actual().Notificar(titulo, texto);
+            [](const QString& titulo, const QString& texto, Contador::TipoNotificacion tipo) {
+                // The log cannot be opened while the call that passed the amount runs.
+                if (tipo == Contador::TipoNotificacion::Importe)
+                    Notificar("importe", titulo, QStringLiteral("Importe superado"), texto,
+                              Urgencia::Normal, false);
+                // The running call may be lost: the most urgent of the notices.
+                else if (tipo == Contador::TipoNotificacion::Respaldo)
+                    Notificar("respaldo", titulo, QStringLiteral("Llamada sin respaldo"), texto,
+                              Urgencia::Critica, false);
+                else
+                    Notificar("presupuesto", titulo, QStringLiteral("Presupuesto del periodo"),
+                              texto, Urgencia::Normal, true);
             });
     connect(m_Contador, &Contador::Proteccion, this, &Form1::MostrarProteccion);
 
@@ -279,11 +306,14 @@ bool Form1::Arrancar()
 
     connect(&BandejaSistema::Actual(), &BandejaSistema::DobleClic, this, &Form1::Restaurar,
             Qt::UniqueConnection);
+    connect(&NotificacionesEscritorio::Actual(), &NotificacionesEscritorio::RegistroPedido, this,
+            &Form1::AbrirRegistroAvisado, Qt::UniqueConnection);
     Icono::PonerIcono(Princi, Icono::IconoReposo(), EsperandoConexion);
-    // After the icon: a notice needs it to be shown beside.
+    // After the icon: without a notification service the notice is shown beside it.
     if (m_Contador->PrimeraVez())
-        BandejaSistema::Actual().Notificar(QStringLiteral("Tarimetro"),
-                                           Contador::TextoPrimeraVez());
+        Notificar("primera-vez", QStringLiteral("Tarimetro"),
+                  QStringLiteral("Tarimetro sigue en marcha"), Contador::TextoPrimeraVez(),
+                  Urgencia::Normal, false);
 
     PintarTranscurso(m_Contador->ProgresoArranque());
     m_Contador->RecargarFestivos();
@@ -388,20 +418,19 @@ void Form1::Parar(bool avisos)
     Timer1->stop();
     // The call Timer4 watched is over, however it ended.
     Timer4->stop();
-    const bool oculta = isHidden();
     m_Contador->Parar(avisos);
     MostrarCifras(m_Contador->CifrasActuales());
-    if (avisos) {
-        // Hidden in the notification area, the window would never show what the call cost.
-        if (oculta)
-            BandejaSistema::Actual().Notificar(QStringLiteral("Tarimetro"),
-                                               m_Contador->TextoLlamadaTerminada());
-        RevisarPresupuesto();
-    }
 
     Timer5->stop();
-    if (avisos)
+    if (avisos) {
         AplicarModo(Ajustes::Leer(Ajuste::AlAbrir));
+        // Hidden in the notification area, the window would never show what the call cost;
+        // back on the screen it shows it itself.
+        if (isHidden())
+            Notificar("llamada", QStringLiteral("Tarimetro"), QStringLiteral("Llamada terminada"),
+                      m_Contador->TextoLlamadaTerminada(), Urgencia::Baja, true);
+        RevisarPresupuesto();
+    }
     Icono::CambiarIcono(Icono::IconoReposo(), EsperandoConexion);
 }
 
@@ -447,6 +476,19 @@ void Form1::Ocultar()
         setWindowState(windowState() | Qt::WindowMinimized);
         show();
     }
+}
+
+void Form1::AbrirRegistroAvisado()
+{
+    if (Terminado())
+        return;
+    // A window of the program is open already: it is the one the user is shown.
+    if (QWidget* abierta = QApplication::activeModalWidget()) {
+        abierta->raise();
+        abierta->activateWindow();
+        return;
+    }
+    PulsarBarra(3);
 }
 
 void Form1::Restaurar()

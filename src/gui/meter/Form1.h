@@ -77,6 +77,8 @@ public slots:
     void PulsarBarra(int indice);
     /** Brings the window back from the tray: normal state, shown. */
     void Restaurar();
+    /** "Abrir el registro" on a notice: the log as its toolbar button opens it. */
+    void AbrirRegistroAvisado();
     /** "Cerrar Tarimetro": ends the program, asking first when a call runs. */
     void Cerrar();
     /**

@@ -47,17 +47,49 @@ Form8::Form8(QWidget* padre)
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Tarifas"));
 
+    QHBoxLayout* arriba = CrearEleccion();
+    Line1 = new QFrame(this);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setFrameShape(QFrame::HLine);
+    Line1->setFrameShadow(QFrame::Sunken);
+    QHBoxLayout* dias = CrearDias();
+    CrearCabeceras();
+    QGridLayout* cabeceras = CrearTabla();
+
+    auto* principal = new QVBoxLayout(this);
+    principal->addLayout(arriba);
+    principal->addWidget(Line1);
+    principal->addLayout(dias);
+    principal->addLayout(cabeceras);
+    principal->addWidget(Label4);
+    principal->setSizeConstraint(QLayout::SetFixedSize);
+
+    for (const Tarifas::DatosTarifa& tarifa : Tarifas::TablaTarifas())
+        Combo1->addItem(QString::fromLatin1(tarifa.Nombre));
+    const QString guardada = Ajustes::Leer(Ajuste::Tarifa);
+    Combo1->setCurrentIndex(Combo1->findText(guardada, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    connect(Combo1, &QComboBox::currentIndexChanged, this, &Form8::TarifaElegida);
+    connect(Command1, &QPushButton::clicked, this, &Form8::Aceptar);
+
+    MostrarDia(Tarifas::TipoDia::Laborable);
+}
+
+QHBoxLayout* Form8::CrearEleccion()
+{
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Command1 = new QPushButton(QStringLiteral("&Aceptar"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setDefault(true);
 
-    Line1 = new QFrame(this);
-    Line1->setObjectName(QStringLiteral("Line1"));
-    Line1->setFrameShape(QFrame::HLine);
-    Line1->setFrameShadow(QFrame::Sunken);
+    auto* arriba = new QHBoxLayout;
+    arriba->addWidget(Combo1, 1);
+    arriba->addWidget(Command1);
+    return arriba;
+}
 
+QHBoxLayout* Form8::CrearDias()
+{
     const char* nombresDias[] = {"Label1", "Label2", "Label3"};
     const QString textosDias[] = {QStringLiteral("Laborales"), QStringLiteral("Sábados"),
                                   QStringLiteral("Festivos")};
@@ -72,6 +104,17 @@ Form8::Form8(QWidget* padre)
         connect(Dias[i], &EtiquetaPulsable::Pulsada, this, [this, tipo] { MostrarDia(tipo); });
     }
 
+    auto* dias = new QHBoxLayout;
+    dias->addStretch(1);
+    for (EtiquetaPulsable* dia : Dias) {
+        dias->addWidget(dia);
+        dias->addStretch(1);
+    }
+    return dias;
+}
+
+void Form8::CrearCabeceras()
+{
     const char* nombresCabeceras[] = {"Label10", "Label9", "Label11", "Label12"};
     const QString textosCabeceras[] = {QStringLiteral("Inicio"), QStringLiteral("Final"),
                                        QStringLiteral("Coste Ini"), QStringLiteral("Coste Min")};
@@ -86,7 +129,10 @@ Form8::Form8(QWidget* padre)
         Cabeceras[i]->setToolTip(consejos[i]);
         PonerFondo(Cabeceras[i], Qt::white);
     }
+}
 
+QGridLayout* Form8::CrearTabla()
+{
     Label4 = new QFrame(this);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setFrameShape(QFrame::Box);
@@ -130,34 +176,7 @@ Form8::Form8(QWidget* padre)
         tabla->setColumnMinimumWidth(columna, ancho);
         tabla->setColumnStretch(columna, 1);
     }
-
-    auto* arriba = new QHBoxLayout;
-    arriba->addWidget(Combo1, 1);
-    arriba->addWidget(Command1);
-
-    auto* dias = new QHBoxLayout;
-    dias->addStretch(1);
-    for (EtiquetaPulsable* dia : Dias) {
-        dias->addWidget(dia);
-        dias->addStretch(1);
-    }
-
-    auto* principal = new QVBoxLayout(this);
-    principal->addLayout(arriba);
-    principal->addWidget(Line1);
-    principal->addLayout(dias);
-    principal->addLayout(cabeceras);
-    principal->addWidget(Label4);
-    principal->setSizeConstraint(QLayout::SetFixedSize);
-
-    for (const Tarifas::DatosTarifa& tarifa : Tarifas::TablaTarifas())
-        Combo1->addItem(QString::fromLatin1(tarifa.Nombre));
-    const QString guardada = Ajustes::Leer(Ajuste::Tarifa);
-    Combo1->setCurrentIndex(Combo1->findText(guardada, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    connect(Combo1, &QComboBox::currentIndexChanged, this, &Form8::TarifaElegida);
-    connect(Command1, &QPushButton::clicked, this, &Form8::Aceptar);
-
-    MostrarDia(Tarifas::TipoDia::Laborable);
+    return cabeceras;
 }
 
 int Form8::AnchoColumna() const

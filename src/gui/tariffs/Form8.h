@@ -11,6 +11,8 @@
 class EtiquetaPulsable;
 class QComboBox;
 class QFrame;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -30,6 +32,14 @@ protected:
     void showEvent(QShowEvent* suceso) override;
 
 private:
+    /** The tariff list and "Aceptar", in one row. */
+    QHBoxLayout* CrearEleccion();
+    /** "Laborales", "Sábados" and "Festivos", in one row. */
+    QHBoxLayout* CrearDias();
+    void CrearCabeceras();
+    /** The panel Label4 with its rows; answers the row of headings over its columns. */
+    QGridLayout* CrearTabla();
+
     /** A click on "Laborales", "Sábados" or "Festivos". */
     void MostrarDia(Tarifas::TipoDia tipo);
     void TarifaElegida();

@@ -245,6 +245,35 @@ private slots:
         QCOMPARE(banco.Notificaciones, esperadas);
     }
 
+    void tiposDeNotificacion()
+    {
+        // The window tells the desktop the amount alert from the budget's news by its kind.
+        Banco banco(QDateTime(Sabado, QTime(22, 0)));
+        QList<Contador::TipoNotificacion> tipos;
+        QObject::connect(banco.Medidor.get(), &Contador::Notificacion,
+                         [&tipos](const QString&, const QString&, Contador::TipoNotificacion tipo) {
+                             tipos.append(tipo);
+                         });
+        banco.Ajustar({{Ajuste::FechaInicio, "1/5/1999"},
+                       {Ajuste::FechaFinal, "31/5/1999"},
+                       {Ajuste::Presupuesto, "100"},
+                       {Ajuste::Negociacion, "0"},
+                       {Ajuste::Tarifa, "Interprovincial"},
+                       {Ajuste::PasoSINO, "1"},
+                       {Ajuste::PasoSonido, "paso.wav"},
+                       {Ajuste::Importe, "50"}});
+        QVERIFY(banco.Medidor->Arrancar());
+        banco.Medidor->Iniciar();
+        banco.Reloj.Avanzar(499);
+        banco.Segundos(1);
+        banco.Medidor->Parar(true);
+        banco.Medidor->ComprobarPresupuesto();
+        QCOMPARE(banco.Notificaciones.size(), 2);
+        QCOMPARE(tipos,
+                 QList<Contador::TipoNotificacion>({Contador::TipoNotificacion::Importe,
+                                                    Contador::TipoNotificacion::Presupuesto}));
+    }
+
     void textoLlamadaTerminada()
     {
         // Interprovincial on a Saturday night: 500 s make 102,00 pesetas, 0,61 euros.

@@ -263,11 +263,12 @@ private slots:
 
     void periodo()
     {
-        // March 1999 begins on a Monday: its days are cells 1 to 31.
+        // The calendar is one stop, at the chosen day: 7 March 1999, cell 7 (the 1st is a
+        // Monday). The arrows, not Tab, go from day to day.
         Form10 ventana;
         QVERIFY(Mostrar(ventana));
         QCOMPARE(Nombre(QApplication::focusWidget()), QStringLiteral("Combo1"));
-        Comprobar(ventana, QStringList{"Combo1", "Text1"} + Dias(1, 31) +
+        Comprobar(ventana, QStringList{"Combo1", "Text1"} + Dias(7, 7) +
                                QStringList{"Fechas(0)", "Fechas(1)", "Command1"});
     }
 };

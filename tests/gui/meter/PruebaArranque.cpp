@@ -18,6 +18,10 @@ private slots:
         QProcessEnvironment entornoProceso = QProcessEnvironment::systemEnvironment();
         entornoProceso.insert(QStringLiteral("TARIMETRO_MEDIR_ARRANQUE"), QStringLiteral("1"));
         entornoProceso.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The first start's notice goes to no desktop's notification service.
+        entornoProceso.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                              QStringLiteral("unix:path=") + entorno.CarpetaDatos() +
+                                  QStringLiteral("/sin-bus"));
         programa.setProcessEnvironment(entornoProceso);
         programa.start(QStringLiteral(TARIMETRO_PROGRAMA), {});
         QVERIFY(programa.waitForFinished(60000));

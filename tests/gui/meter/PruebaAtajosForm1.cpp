@@ -5,6 +5,7 @@
 #include "support/gui/BandejaDePrueba.h"
 #include "support/gui/ConexionDePrueba.h"
 #include "support/gui/DialogosDePrueba.h"
+#include "support/gui/NotificacionesDePrueba.h"
 #include "support/gui/ReproductorDePrueba.h"
 
 #include "meter/Form1.h"
@@ -29,6 +30,7 @@ private:
     std::unique_ptr<DialogosDePrueba> m_Dialogos;
     std::unique_ptr<ReproductorDePrueba> m_Reproductor;
     std::unique_ptr<BandejaDePrueba> m_Bandeja;
+    NotificacionesDePrueba m_Notificaciones;
     std::unique_ptr<ConexionDePrueba> m_Conexion;
     std::unique_ptr<Form1> m_Ventana;
 

@@ -8,6 +8,7 @@
 #include "support/gui/ConexionDePrueba.h"
 #include "support/gui/DialogosDePrueba.h"
 #include "support/gui/EntornoVentanas.h"
+#include "support/gui/NotificacionesDePrueba.h"
 #include "support/gui/ReproductorDePrueba.h"
 
 #include "common/General.h"
@@ -18,6 +19,7 @@
 #include "settings/Ajustes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -126,6 +128,8 @@ struct Banco
     DialogosConSenal& Dialogos;
     ReproductorDePrueba& Reproductor;
     BandejaDePrueba Bandeja;
+    /** Without a notification service unless the test starts one: notices go to Bandeja. */
+    NotificacionesDePrueba Notificaciones;
     ConexionDePrueba Conexion;
     std::unique_ptr<Form1> Ventana;
 };
@@ -544,34 +548,213 @@ private slots:
     void llamadaConVentanaOculta_data()
     {
         QTest::addColumn<QString>("alConectar");
+        QTest::addColumn<QString>("alAbrir");
+        QTest::addColumn<bool>("detectada");
         QTest::addColumn<bool>("hayBandeja");
-        QTest::addColumn<QStringList>("esperadas");
-        const QStringList aviso{"Tarimetro|Llamada de 00:08:20: 102,00 pts (0,61 €)"};
-        QTest::newRow("hidden in the notification area: told") << "Mini Icono" << true << aviso;
-        QTest::newRow("window shown: nothing") << "Normal" << true << QStringList{};
-        QTest::newRow("minimized, not hidden: nothing") << "Minimizado" << true << QStringList{};
+        QTest::addColumn<bool>("avisada");
+        QTest::addColumn<bool>("visible");
+        // The end-of-call notice only where the window is still hidden once the call ends.
+        QTest::newRow("hidden, it stays hidden: told")
+            << "Mini Icono"
+            << "Mini Icono" << false << true << true << false;
+        QTest::newRow("hidden, it comes back: nothing")
+            << "Mini Icono"
+            << "Normal" << false << true << false << true;
+        QTest::newRow("hidden, it comes back minimized: nothing")
+            << "Mini Icono"
+            << "Minimizado" << false << true << false << true;
+        QTest::newRow("stopped by hand, the window hides at once: told")
+            << "Normal"
+            << "Mini Icono" << false << true << true << false;
+        QTest::newRow("the link drops, the window hides at once: told")
+            << "No Cambiar"
+            << "Mini Icono" << true << true << true << false;
+        QTest::newRow("shown all along: nothing") << "Normal"
+                                                  << "Normal" << false << true << false << true;
+        QTest::newRow("minimized, not hidden: nothing")
+            << "Minimizado"
+            << "Minimizado" << false << true << false << true;
         QTest::newRow("no notification area: minimized instead, nothing")
-            << "Mini Icono" << false << QStringList{};
+            << "Mini Icono"
+            << "Mini Icono" << false << false << false << true;
     }
 
     void llamadaConVentanaOculta()
     {
         QFETCH(QString, alConectar);
+        QFETCH(QString, alAbrir);
+        QFETCH(bool, detectada);
         QFETCH(bool, hayBandeja);
-        QFETCH(QStringList, esperadas);
+        QFETCH(bool, avisada);
+        QFETCH(bool, visible);
         Banco banco(QDateTime(Sabado, QTime(22, 0)));
         banco.Ajustar({{Ajuste::Negociacion, "0"},
                        {Ajuste::Tarifa, "Interprovincial"},
                        {Ajuste::AlAbrir, "Normal"},
-                       {Ajuste::AlConectar, alConectar}});
+                       {Ajuste::AlConectar, alConectar},
+                       {Ajuste::AutoSINO, detectada ? "1" : "0"}});
         banco.Bandeja.HayBandeja = hayBandeja;
+        QVERIFY(banco.Arrancar());
+        // The window is shown at the start; what the call's end does comes from AlAbrir.
+        QVERIFY(Ajustes::Escribir(Ajuste::AlAbrir, alAbrir));
+        if (detectada) {
+            banco.Conexion.Conectada = true;
+            banco.Ventana->Timer3Timer();
+        } else {
+            banco.Pulsar();
+        }
+        QVERIFY(banco.Ventana->LlamadaEnCurso());
+        banco.Reloj.Avanzar(499);
+        banco.Segundos(1);
+        if (detectada) {
+            banco.Conexion.Conectada = false;
+            banco.Ventana->Timer4Timer();
+        } else {
+            banco.Pulsar();
+        }
+        QVERIFY(!banco.Ventana->LlamadaEnCurso());
+        const QStringList aviso{"Tarimetro|Llamada de 00:08:20: 102,00 pts (0,61 €)"};
+        QCOMPARE(banco.Bandeja.Notificaciones, avisada ? aviso : QStringList{});
+        QCOMPARE(banco.Ventana->isVisible(), visible);
+    }
+
+    void avisosAlEscritorio()
+    {
+        // With the desktop's notification service: each notice of the meter, with the summary,
+        // urgency and action of its kind; no balloon.
+        Banco banco(QDateTime(Sabado, QTime(22, 0)));
+        banco.Notificaciones.Servicio = true;
+        banco.Ajustar({{Ajuste::Negociacion, "0"},
+                       {Ajuste::Tarifa, "Interprovincial"},
+                       {Ajuste::AlAbrir, "Mini Icono"},
+                       {Ajuste::AlConectar, "Mini Icono"},
+                       {Ajuste::PasoSINO, "1"},
+                       {Ajuste::PasoSonido, "paso.wav"},
+                       {Ajuste::Importe, "50"}});
+        QVERIFY(banco.Arrancar());
+        const auto& recibidas = banco.Notificaciones.Recibidas;
+        QVERIFY(recibidas.isEmpty());
+
+        const auto llamada = [&banco](int segundos) {
+            banco.Pulsar();
+            banco.Reloj.Avanzar(segundos - 1);
+            banco.Segundos(1);
+            banco.Pulsar();
+        };
+        llamada(500);
+        QCOMPARE(recibidas.size(), 2);
+        const auto importe = recibidas[0];
+        QCOMPARE(importe.Programa, QStringLiteral("Tarimetro"));
+        QCOMPARE(importe.Icono, QStringLiteral("tarimetro"));
+        QCOMPARE(importe.Resumen, QStringLiteral("Importe superado"));
+        QCOMPARE(importe.Texto,
+                 QStringLiteral("La llamada ha superado el importe de 50 pesetas: 102,00 pts."));
+        QCOMPARE(importe.Urgencia(), 1);
+        QVERIFY(importe.Acciones.isEmpty());
+        const auto fin = recibidas[1];
+        QCOMPARE(fin.Resumen, QStringLiteral("Llamada terminada"));
+        QCOMPARE(fin.Texto, QStringLiteral("Llamada de 00:08:20: 102,00 pts (0,61 €)"));
+        QCOMPARE(fin.Urgencia(), 0);
+        QVERIFY(importe.Urgencia() > fin.Urgencia());
+        QCOMPARE(fin.Acciones, QStringList({"registro", "Abrir el registro"}));
+        QVERIFY(fin.Reemplaza == 0 && importe.Reemplaza == 0 && fin.Id != importe.Id);
+
+        // The next call's notices take the place of the last ones.
+        llamada(500);
+        QCOMPARE(recibidas.size(), 4);
+        QCOMPARE(recibidas[2].Resumen, QStringLiteral("Importe superado"));
+        QCOMPARE(recibidas[2].Reemplaza, importe.Id);
+        QCOMPARE(recibidas[3].Resumen, QStringLiteral("Llamada terminada"));
+        QCOMPARE(recibidas[3].Texto, QStringLiteral("Llamada de 00:08:20: 102,00 pts (0,61 €)"));
+        QCOMPARE(recibidas[3].Reemplaza, fin.Id);
+        QVERIFY(banco.Bandeja.Notificaciones.isEmpty());
+    }
+
+    void presupuestoAlEscritorio()
+    {
+        Banco banco(QDateTime(Sabado, QTime(22, 0)));
+        banco.Notificaciones.Servicio = true;
+        banco.Ajustar({{Ajuste::FechaInicio, "1/5/1999"},
+                       {Ajuste::FechaFinal, "31/5/1999"},
+                       {Ajuste::Negociacion, "0"},
+                       {Ajuste::Tarifa, "Interprovincial"},
+                       {Ajuste::AlAbrir, "Normal"},
+                       {Ajuste::AlConectar, "Normal"},
+                       {Ajuste::Presupuesto, "100"}});
         QVERIFY(banco.Arrancar());
         banco.Pulsar();
         banco.Reloj.Avanzar(499);
         banco.Segundos(1);
         banco.Pulsar();
-        QCOMPARE(banco.Bandeja.Notificaciones, esperadas);
-        QVERIFY(banco.Ventana->isVisible());
+        const auto& recibidas = banco.Notificaciones.Recibidas;
+        QCOMPARE(recibidas.size(), 1);
+        QCOMPARE(recibidas[0].Resumen, QStringLiteral("Presupuesto del periodo"));
+        QCOMPARE(recibidas[0].Texto, QStringLiteral("Se ha superado el presupuesto del periodo: "
+                                                    "gastado 102,00 de 100 pts."));
+        QCOMPARE(recibidas[0].Urgencia(), 1);
+        QCOMPARE(recibidas[0].Acciones, QStringList({"registro", "Abrir el registro"}));
+        // The next day's estimate takes the place of the budget's last news.
+        banco.Reloj.Poner(QDateTime(QDate(1999, 5, 23), QTime(0, 0)));
+        banco.Ventana->Timer2Timer();
+        QCOMPARE(recibidas.size(), 2);
+        QVERIFY(recibidas[1].Texto.startsWith("El importe estimado del periodo"));
+        QCOMPARE(recibidas[1].Reemplaza, recibidas[0].Id);
+        QVERIFY(banco.Bandeja.Notificaciones.isEmpty());
+    }
+
+    void primeraVezAlEscritorio()
+    {
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Notificaciones.Servicio = true;
+        banco.Bandeja.HayBandeja = false;
+        QVERIFY(banco.Arrancar());
+        // Even without a notification area the service shows it.
+        QCOMPARE(banco.Notificaciones.Recibidas.size(), 1);
+        const auto& aviso = banco.Notificaciones.Recibidas[0];
+        QCOMPARE(aviso.Resumen, QStringLiteral("Tarimetro sigue en marcha"));
+        QCOMPARE(aviso.Texto, Contador::TextoPrimeraVez());
+        QCOMPARE(aviso.Urgencia(), 1);
+        QVERIFY(aviso.Acciones.isEmpty());
+    }
+
+    void abrirElRegistroDesdeUnAviso()
+    {
+        Banco banco(QDateTime(Sabado, QTime(22, 0)));
+        banco.Notificaciones.Servicio = true;
+        banco.Ajustar({{Ajuste::Negociacion, "0"},
+                       {Ajuste::AlAbrir, "Mini Icono"},
+                       {Ajuste::AlConectar, "Mini Icono"}});
+        QVERIFY(banco.Arrancar());
+        banco.Pulsar();
+        banco.Segundos(30);
+        banco.Pulsar();
+        QCOMPARE(banco.Notificaciones.Recibidas.size(), 1);
+        const quint32 id = banco.Notificaciones.Recibidas[0].Id;
+
+        // Chosen while no call runs: the call log window, as its toolbar button opens it.
+        QStringList abiertas;
+        const auto elegir = [&] {
+            QTimer::singleShot(0, banco.Ventana.get(), [&] {
+                if (QWidget* modal = QApplication::activeModalWidget()) {
+                    abiertas << modal->windowTitle();
+                    modal->close();
+                }
+            });
+            banco.Notificaciones.Elegir(id);
+            QCoreApplication::processEvents();
+        };
+        elegir();
+        QCOMPARE(abiertas, QStringList{"Llamadas registradas"});
+        QCOMPARE(banco.Dialogos.Pitidos, 0);
+        QVERIFY(!QApplication::activeModalWidget());
+
+        // During a call it only beeps, as the toolbar does.
+        banco.Pulsar();
+        QVERIFY(banco.Ventana->LlamadaEnCurso());
+        elegir();
+        QCOMPARE(abiertas, QStringList{"Llamadas registradas"});
+        QCOMPARE(banco.Dialogos.Pitidos, 1);
+        QVERIFY(banco.Ventana->LlamadaEnCurso());
     }
 
     void primeraVezNotificada_data()

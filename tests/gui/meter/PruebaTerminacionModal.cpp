@@ -7,6 +7,7 @@
 #include "support/gui/BandejaDePrueba.h"
 #include "support/gui/ConexionDePrueba.h"
 #include "support/gui/DialogosDePrueba.h"
+#include "support/gui/NotificacionesDePrueba.h"
 #include "support/gui/ReproductorDePrueba.h"
 
 #include "common/Rutas.h"
@@ -65,6 +66,7 @@ private slots:
         DialogosDePrueba dialogos;
         ReproductorDePrueba reproductor;
         BandejaDePrueba bandeja;
+        NotificacionesDePrueba notificaciones;
         ConexionDePrueba conexion;
         QVERIFY(Ajustes::ValoresPorDefecto(reloj.Hoy()));
         QVERIFY(Ajustes::EscribirVarios({{Ajuste::Negociacion, "0"}}).empty());

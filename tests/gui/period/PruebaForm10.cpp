@@ -6,6 +6,7 @@
 #include "period/Form10.h"
 #include "settings/Ajustes.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,8 @@ namespace {
 
 const QColor Cian(0, 255, 255);
 const QColor Blanco(255, 255, 255);
+
+using Teclas = QList<int>;
 
 } // namespace
 
@@ -44,6 +47,18 @@ private slots:
     void aceptarRechaza_data();
     void aceptarRechaza();
     void cerrarNoGuarda();
+
+    // The keyboard alone.
+    void periodoConTeclas();
+    void paradasDeTab();
+    void focoVisible();
+    void flechas_data();
+    void flechas();
+    void turnoDeLosCampos();
+    void diaPulsadoSinTurno();
+    void diaVacioConTeclas();
+    void intoEnUnCampoAcepta();
+    void escapeNoGuarda();
 
 private:
     void Abrir(const QDate& hoy, const QString& inicio = QStringLiteral("1/5/1999"),
@@ -75,6 +90,24 @@ private:
     {
         return {Ajustes::Leer(Ajuste::FechaInicio), Ajustes::Leer(Ajuste::FechaFinal)};
     }
+    /** Keys pressed where the focus is, as the user types them. */
+    void Pulsar(const Teclas& teclas)
+    {
+        for (const int tecla : teclas) {
+            QWidget* foco = QApplication::focusWidget();
+            QVERIFY2(foco, "nothing has the keyboard focus");
+            QTest::keyClick(foco, Qt::Key(tecla));
+        }
+    }
+    QString Enfocado() const
+    {
+        const QWidget* foco = QApplication::focusWidget();
+        return foco ? foco->objectName() : QString();
+    }
+    bool Negrita(const char* titulo) const
+    {
+        return Control<QLabel>(QString::fromLatin1(titulo))->font().bold();
+    }
 
     std::unique_ptr<EntornoVentanas> m_Entorno;
     std::unique_ptr<Form10> m_Ventana;
@@ -98,7 +131,7 @@ void PruebaForm10::Abrir(const QDate& hoy, const QString& inicio, const QString&
     QVERIFY(Ajustes::Escribir(Ajuste::FechaFinal, final));
     m_Ventana = std::make_unique<Form10>();
     m_Ventana->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_Ventana.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_Ventana.get()));
 }
 
 void PruebaForm10::Mostrar(int anio, int mes)
@@ -357,6 +390,209 @@ void PruebaForm10::cerrarNoGuarda()
     Pulsar(Campo(0));
     Pulsar(Campo(1));
     QVERIFY(m_Ventana->close());
+    QCOMPARE(m_Ventana->result(), int(QDialog::Rejected));
+    QCOMPARE(Almacenado(), QStringList({"1/5/1999", "30/6/1999"}));
+    QCOMPARE(cambiado.count(), 0);
+}
+
+void PruebaForm10::periodoConTeclas()
+{
+    // From 23 May 1999 to a period of 9 March to 1 April, and "Aceptar", by keys alone.
+    Abrir(QDate(1999, 5, 23));
+    QSignalSpy cambiado(m_Ventana.get(), &Form10::PeriodoCambiado);
+    QCOMPARE(Enfocado(), QStringLiteral("Combo1"));
+    Pulsar({Qt::Key_Tab, Qt::Key_Tab});
+    QCOMPARE(Enfocado(), QStringLiteral("Label(28)")); // 1 May 1999 was a Saturday
+    Pulsar({Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_Up, Qt::Key_Up});
+    QCOMPARE(Control<QComboBox>(QStringLiteral("Combo1"))->currentText(), QStringLiteral("Marzo"));
+    QCOMPARE(Cianes(), QList<int>{9});
+    Pulsar({Qt::Key_Return});
+    QCOMPARE(Campo(0)->text(), QStringLiteral("9/3/1999"));
+    Pulsar({Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right});
+    QCOMPARE(Control<QComboBox>(QStringLiteral("Combo1"))->currentText(), QStringLiteral("Abril"));
+    Pulsar({Qt::Key_Space});
+    QCOMPARE(Campo(1)->text(), QStringLiteral("1/4/1999"));
+    QCOMPARE(Almacenado(), QStringList({"1/5/1999", "30/6/1999"}));
+    Pulsar({Qt::Key_Tab});
+    QCOMPARE(Enfocado(), QStringLiteral("Fechas(0)"));
+    Pulsar({Qt::Key_Return});
+    QCOMPARE(m_Ventana->result(), int(QDialog::Accepted));
+    QVERIFY(!m_Ventana->isVisible());
+    QCOMPARE(Almacenado(), QStringList({"9/3/1999", "1/4/1999"}));
+    QCOMPARE(cambiado.count(), 1);
+    QCOMPARE(m_Entorno->Dialogos().Pitidos, 0);
+}
+
+void PruebaForm10::paradasDeTab()
+{
+    // Six stops, the calendar one of them at the chosen day, and round again.
+    Abrir(QDate(1999, 5, 23));
+    QStringList paradas;
+    for (int i = 0; i < 7; ++i) {
+        paradas << Enfocado();
+        Pulsar({Qt::Key_Tab});
+    }
+    QCOMPARE(paradas, QStringList({"Combo1", "Text1", "Label(28)", "Fechas(0)", "Fechas(1)",
+                                   "Command1", "Combo1"}));
+    // The calendar's stop moves with the chosen day.
+    QCOMPARE(Enfocado(), QStringLiteral("Text1"));
+    Pulsar({Qt::Key_Tab, Qt::Key_Right, Qt::Key_Right, Qt::Key_Tab});
+    QCOMPARE(Enfocado(), QStringLiteral("Fechas(0)"));
+    Pulsar({Qt::Key_Backtab});
+    QCOMPARE(Enfocado(), QStringLiteral("Label(30)"));
+}
+
+void PruebaForm10::focoVisible()
+{
+    // Every stop looks different with the focus than without it.
+    Abrir(QDate(1999, 5, 23));
+    for (int i = 0; i < 6; ++i) {
+        QWidget* parada = QApplication::focusWidget();
+        QVERIFY(parada);
+        const QImage con = parada->grab().toImage();
+        Pulsar({Qt::Key_Tab});
+        QVERIFY(QApplication::focusWidget() != parada);
+        const QImage sin = parada->grab().toImage();
+        QVERIFY2(con != sin, qPrintable(parada->objectName()));
+    }
+}
+
+void PruebaForm10::flechas_data()
+{
+    QTest::addColumn<QDate>("hoy");
+    QTest::addColumn<Teclas>("teclas");
+    QTest::addColumn<QString>("fecha");
+    QTest::addColumn<QString>("mes");
+    QTest::addColumn<int>("pitidos");
+
+    QTest::newRow("right and left in the month")
+        << QDate(1999, 5, 23) << Teclas{Qt::Key_Right, Qt::Key_Right, Qt::Key_Left} << "24/5/1999"
+        << "Mayo" << 0;
+    QTest::newRow("up and down a week")
+        << QDate(1999, 5, 23) << Teclas{Qt::Key_Up, Qt::Key_Up, Qt::Key_Down} << "16/5/1999"
+        << "Mayo" << 0;
+    QTest::newRow("left from the 1st: the last day of the month before")
+        << QDate(1999, 3, 1) << Teclas{Qt::Key_Left} << "28/2/1999"
+        << "Febrero" << 0;
+    QTest::newRow("right from 31 December: January of the next year")
+        << QDate(1999, 12, 31) << Teclas{Qt::Key_Right} << "1/1/2000"
+        << "Enero" << 0;
+    QTest::newRow("down from 28 February of a leap year")
+        << QDate(2000, 2, 28) << Teclas{Qt::Key_Down} << "6/3/2000"
+        << "Marzo" << 0;
+    QTest::newRow("up from 3 January: December before")
+        << QDate(2000, 1, 3) << Teclas{Qt::Key_Up} << "27/12/1999"
+        << "Diciembre" << 0;
+    QTest::newRow("page down from 31 January: the last of February")
+        << QDate(1999, 1, 31) << Teclas{Qt::Key_PageDown} << "28/2/1999"
+        << "Febrero" << 0;
+    QTest::newRow("page up a month") << QDate(1999, 5, 15) << Teclas{Qt::Key_PageUp} << "15/4/1999"
+                                     << "Abril" << 0;
+    QTest::newRow("before the first year: a beep, the day stays")
+        << QDate(1998, 1, 1) << Teclas{Qt::Key_Left} << "1/1/1998"
+        << "Enero" << 1;
+}
+
+void PruebaForm10::flechas()
+{
+    QFETCH(QDate, hoy);
+    QFETCH(Teclas, teclas);
+    QFETCH(QString, fecha);
+    QFETCH(QString, mes);
+    QFETCH(int, pitidos);
+
+    Abrir(hoy);
+    Pulsar({Qt::Key_Tab, Qt::Key_Tab});
+    Pulsar(teclas);
+    // The focus moves with the chosen day.
+    QCOMPARE(Cianes().size(), 1);
+    QCOMPARE(Enfocado(), QStringLiteral("Label(%1)").arg(Cianes().first()));
+    QCOMPARE(Control<QComboBox>(QStringLiteral("Combo1"))->currentText(), mes);
+    Pulsar({Qt::Key_Space});
+    QCOMPARE(Campo(0)->text(), fecha);
+    QCOMPARE(Control<QLineEdit>(QStringLiteral("Text1"))->text(), fecha.section('/', 2));
+    QCOMPARE(m_Entorno->Dialogos().Pitidos, pitidos);
+}
+
+void PruebaForm10::turnoDeLosCampos()
+{
+    // Space or Enter on a day fills the start, then the end, then the start again; the
+    // caption whose turn it is stands in bold while a day has the focus.
+    Abrir(QDate(1999, 5, 23));
+    QVERIFY(!Negrita("Label10") && !Negrita("Label11"));
+    Pulsar({Qt::Key_Tab, Qt::Key_Tab});
+    QVERIFY(Negrita("Label10") && !Negrita("Label11"));
+    Pulsar({Qt::Key_Enter});
+    QVERIFY(!Negrita("Label10") && Negrita("Label11"));
+    Pulsar({Qt::Key_Right, Qt::Key_Space});
+    QVERIFY(Negrita("Label10") && !Negrita("Label11"));
+    Pulsar({Qt::Key_Right, Qt::Key_Right, Qt::Key_Return});
+    QCOMPARE(Campo(0)->text(), QStringLiteral("26/5/1999"));
+    QCOMPARE(Campo(1)->text(), QStringLiteral("24/5/1999"));
+    // Out of the calendar no caption is bold; the window keeps its size.
+    const QSize tamano = m_Ventana->size();
+    Pulsar({Qt::Key_Tab});
+    QVERIFY(!Negrita("Label10") && !Negrita("Label11"));
+    QCOMPARE(m_Ventana->size(), tamano);
+    // Space on a field puts the chosen day there, and the turn goes to the other field.
+    Pulsar({Qt::Key_Tab, Qt::Key_Space});
+    QCOMPARE(Campo(1)->text(), QStringLiteral("26/5/1999"));
+    Pulsar({Qt::Key_Backtab, Qt::Key_Backtab, Qt::Key_Left, Qt::Key_Space});
+    QCOMPARE(Campo(0)->text(), QStringLiteral("25/5/1999"));
+    QCOMPARE(Almacenado(), QStringList({"1/5/1999", "30/6/1999"}));
+}
+
+void PruebaForm10::diaPulsadoSinTurno()
+{
+    // A day clicked shows no turn: the mouse puts it into the field it clicks.
+    Abrir(QDate(1999, 5, 23));
+    Pulsar(Celda(30));
+    QCOMPARE(Enfocado(), QStringLiteral("Label(30)"));
+    QCOMPARE(Cianes(), QList<int>{30});
+    QVERIFY(!Negrita("Label10") && !Negrita("Label11"));
+    // The keys on it show it.
+    Pulsar(Teclas{Qt::Key_Right});
+    QVERIFY(Negrita("Label10"));
+}
+
+void PruebaForm10::diaVacioConTeclas()
+{
+    // On 31 January, February has no day 31: its cell stays empty and cyan, and the keys
+    // start from the day a field would take, the 28th.
+    Abrir(QDate(1999, 1, 31));
+    Pulsar({Qt::Key_Down});
+    QCOMPARE(Control<QComboBox>(QStringLiteral("Combo1"))->currentText(),
+             QStringLiteral("Febrero"));
+    QCOMPARE(Cianes(), QList<int>{1 + 30});
+    Pulsar({Qt::Key_Tab, Qt::Key_Tab});
+    QCOMPARE(Enfocado(), QStringLiteral("Label(28)"));
+    Pulsar({Qt::Key_Space});
+    QCOMPARE(Campo(0)->text(), QStringLiteral("28/2/1999"));
+    Pulsar({Qt::Key_Left, Qt::Key_Space});
+    QCOMPARE(Campo(1)->text(), QStringLiteral("27/2/1999"));
+}
+
+void PruebaForm10::intoEnUnCampoAcepta()
+{
+    Abrir(QDate(1999, 5, 23));
+    QSignalSpy cambiado(m_Ventana.get(), &Form10::PeriodoCambiado);
+    Pulsar({Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab});
+    QCOMPARE(Enfocado(), QStringLiteral("Fechas(1)"));
+    Pulsar({Qt::Key_Enter});
+    // Enter on a field is "Aceptar", not a new date.
+    QCOMPARE(m_Ventana->result(), int(QDialog::Accepted));
+    QCOMPARE(Almacenado(), QStringList({"1/5/1999", "30/6/1999"}));
+    QCOMPARE(cambiado.count(), 1);
+}
+
+void PruebaForm10::escapeNoGuarda()
+{
+    Abrir(QDate(1999, 5, 23));
+    QSignalSpy cambiado(m_Ventana.get(), &Form10::PeriodoCambiado);
+    Pulsar({Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space, Qt::Key_Right, Qt::Key_Space});
+    QCOMPARE(Campo(1)->text(), QStringLiteral("24/5/1999"));
+    Pulsar({Qt::Key_Escape});
+    QVERIFY(!m_Ventana->isVisible());
     QCOMPARE(m_Ventana->result(), int(QDialog::Rejected));
     QCOMPARE(Almacenado(), QStringList({"1/5/1999", "30/6/1999"}));
     QCOMPARE(cambiado.count(), 0);

@@ -6,6 +6,7 @@
 #include "support/gui/BandejaDePrueba.h"
 #include "support/gui/ConexionDePrueba.h"
 #include "support/gui/DialogosDePrueba.h"
+#include "support/gui/NotificacionesDePrueba.h"
 #include "support/gui/ReproductorDePrueba.h"
 
 #include "meter/Form1.h"
@@ -149,6 +150,7 @@ private slots:
         DialogosDePrueba dialogos;
         ReproductorDePrueba reproductor;
         BandejaDePrueba bandeja;
+        NotificacionesDePrueba notificaciones;
         ConexionDePrueba conexion;
         QVERIFY(Ajustes::ValoresPorDefecto(reloj.Hoy()));
         QVERIFY(Ajustes::Escribir(Ajuste::AutoSINO, QStringLiteral("1")));
