@@ -131,7 +131,7 @@ ResultadoDe<RespaldoLlamada::Datos> DatosDe(const QList<QByteArray>& campos, boo
     if (negociacion > 255 || iva > 255 || cuantoIva > 255)
         return Fallo(QStringLiteral("tiene un número fuera de su intervalo"));
     if (ultimo < inicio)
-        return Fallo(QStringLiteral("su último instante es anterior al comienzo de la llamada"));
+        return Fallo(QStringLiteral("tiene su último instante antes del comienzo de la llamada"));
     RespaldoLlamada::Datos datos;
     datos.Inicio = QDateTime::fromMSecsSinceEpoch(inicio);
     datos.UltimoTick = QDateTime::fromMSecsSinceEpoch(ultimo);
@@ -212,7 +212,7 @@ ResultadoDe<RespaldoLlamada::Datos> RespaldoLlamada::Decodificar(const QByteArra
     bool esNumero = false;
     const uint suma = texto.right(4).toUInt(&esNumero, 16);
     if (!esNumero || suma != qChecksum(cuerpo))
-        return Fallo(QStringLiteral("su suma de comprobación no cuadra"));
+        return Fallo(QStringLiteral("tiene una suma de comprobación que no cuadra"));
     const QList<QByteArray> campos = cuerpo.split(';');
     const qsizetype esperados = anterior ? 8 : 7;
     if (campos.size() != esperados || campos.at(0) != (anterior ? MarcaAnterior : Marca) ||
@@ -415,8 +415,8 @@ QList<RespaldoLlamada::Recuperacion> RespaldoLlamada::Recuperar(const QString& c
                 NombreLibre(dir.filePath(NombreArchivo + QStringLiteral(".danada")));
             const bool apartado = Disco::Renombrar(ruta, aparte).Correcta;
             recuperacion.Mensaje =
-                QStringLiteral("Tarimetro terminó durante una llamada, pero el archivo que la "
-                               "guardaba, «%1», %2 y la llamada no se ha podido recuperar.\n")
+                QStringLiteral("Tarimetro terminó durante una llamada, pero no se ha podido "
+                               "recuperar: el archivo que la guardaba, «%1», %2.\n")
                     .arg(Nombre(ruta), datos.Motivo) +
                 (apartado ? QStringLiteral("El archivo se conserva como «%1».").arg(Nombre(aparte))
                           : QStringLiteral("El archivo se deja donde está."));
