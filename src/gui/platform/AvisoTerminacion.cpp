@@ -5,7 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -16,7 +16,9 @@ extern "C" void AlRecibirSenal(int)
 {
     const int guardado = errno;
     const char byte = 1;
-    [[maybe_unused]] const ssize_t escrito = ::write(Tuberia[1], &byte, 1);
+    // send() may be called from a signal handler; a full socket drops the byte, not the news.
+    [[maybe_unused]] const ssize_t enviado =
+        ::send(Tuberia[1], &byte, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
     errno = guardado;
 }
 
@@ -25,7 +27,8 @@ extern "C" void AlRecibirSenal(int)
 AvisoTerminacion::AvisoTerminacion(QObject* padre)
     : QObject(padre)
 {
-    if (Tuberia[0] != -1 || ::pipe2(Tuberia, O_CLOEXEC | O_NONBLOCK) != 0) {
+    if (Tuberia[0] != -1 ||
+        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, Tuberia) != 0) {
         Tuberia[0] = Tuberia[1] = -1;
         return;
     }
