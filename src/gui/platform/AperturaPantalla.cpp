@@ -3,10 +3,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 AperturaPantalla* AperturaPantalla::s_Actual = nullptr;
 
 namespace {
+
+// The xcb platform reads its connection on a thread of its own, which may log too.
+std::mutex Cerrojo;
+QtMessageHandler Anterior = nullptr; // where a message goes once the display is open
 
 /** A value from the environment or the command line, as a message repeats it. */
 QString Corto(const QString& valor)
@@ -39,21 +44,25 @@ QString PlataformaPedida(const QStringList& argumentos)
 AperturaPantalla::AperturaPantalla(const QStringList& argumentos)
     : m_Argumentos(argumentos)
 {
+    const std::lock_guard<std::mutex> cerrado(Cerrojo);
     s_Actual = this;
-    m_Anterior = qInstallMessageHandler(&AperturaPantalla::Atender);
+    Anterior = qInstallMessageHandler(&AperturaPantalla::Atender);
 }
 
 AperturaPantalla::~AperturaPantalla()
 {
-    qInstallMessageHandler(m_Anterior);
-    s_Actual = nullptr;
+    qInstallMessageHandler(Anterior);
+    {
+        const std::lock_guard<std::mutex> cerrado(Cerrojo);
+        s_Actual = nullptr;
+    }
     for (const Retenido& r : m_Retenidos) {
         const QMessageLogContext contexto(r.Archivo.isNull() ? nullptr : r.Archivo.constData(),
                                           r.Linea,
                                           r.Funcion.isNull() ? nullptr : r.Funcion.constData(),
                                           r.Categoria.isNull() ? nullptr : r.Categoria.constData());
-        if (m_Anterior)
-            m_Anterior(r.Tipo, contexto, r.Texto);
+        if (Anterior)
+            Anterior(r.Tipo, contexto, r.Texto);
         else
             std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(r.Tipo, contexto, r.Texto)));
     }
@@ -80,9 +89,14 @@ QString AperturaPantalla::Motivo(const QStringList& argumentos)
 void AperturaPantalla::Atender(QtMsgType tipo, const QMessageLogContext& contexto,
                                const QString& texto)
 {
+    const std::lock_guard<std::mutex> cerrado(Cerrojo);
     AperturaPantalla* apertura = s_Actual;
-    if (!apertura)
+    if (!apertura) {
+        // Logged on another thread while the handler was being put back.
+        if (Anterior)
+            Anterior(tipo, contexto, texto);
         return;
+    }
     if (tipo == QtFatalMsg) {
         // Qt would abort right after this: nothing is open yet and nothing is written.
         std::fprintf(stderr, "%s\n", Motivo(apertura->m_Argumentos).toUtf8().constData());

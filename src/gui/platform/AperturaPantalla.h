@@ -40,7 +40,6 @@ private:
 
     static void Atender(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto);
 
-    QtMessageHandler m_Anterior = nullptr;
     static AperturaPantalla* s_Actual;
     QStringList m_Argumentos;
     std::vector<Retenido> m_Retenidos;
