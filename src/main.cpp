@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commandline/LineaOrdenes.h"
 #include "common/EncajePantalla.h"
+#include "common/Formatos.h"
 #include "meter/EstiloTarimetro.h"
 #include "meter/Form1.h"
+#include "platform/AperturaPantalla.h"
 #include "platform/Dialogos.h"
 #include "platform/InstanciaUnica.h"
 #include "platform/MedicionArranque.h"
@@ -23,11 +25,8 @@ namespace {
  * The commands that answer in the terminal (--help, --resumen …): run before any
  * QApplication exists, so they need no display. Empty when the windows are to open.
  */
-std::optional<int> AtenderLineaOrdenes(int argc, char* argv[])
+std::optional<int> AtenderLineaOrdenes(const QStringList& argumentos)
 {
-    QStringList argumentos;
-    for (int i = 0; i < argc; ++i)
-        argumentos << QString::fromLocal8Bit(argv[i]);
     const std::optional<LineaOrdenes::Respuesta> respuesta = LineaOrdenes::Atender(argumentos);
     if (!respuesta)
         return std::nullopt;
@@ -69,10 +68,19 @@ bool SerElUnicoContador(InstanciaUnica& instancia)
 
 int main(int argc, char* argv[])
 {
-    if (const std::optional<int> estado = AtenderLineaOrdenes(argc, argv))
+    // Spanish texts also under the C locale of a cron job or a bare ssh session.
+    if (const std::optional<QLocale> local = Formatos::LocalEnLugarDe(QLocale::system()))
+        QLocale::setDefault(*local);
+
+    QStringList argumentos;
+    for (int i = 0; i < argc; ++i)
+        argumentos << QString::fromLocal8Bit(argv[i]);
+    if (const std::optional<int> estado = AtenderLineaOrdenes(argumentos))
         return *estado;
 
+    std::optional<AperturaPantalla> apertura(std::in_place, argumentos);
     QApplication aplicacion(argc, argv);
+    apertura.reset();
     QApplication::setApplicationName(QStringLiteral("Tarimetro"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new EstiloTarimetro);

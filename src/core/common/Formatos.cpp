@@ -59,6 +59,13 @@ QString TextoCifras(bool negativo, const QString& entero, const QString& fraccio
 
 } // namespace
 
+std::optional<QLocale> LocalEnLugarDe(const QLocale& sistema)
+{
+    if (sistema.language() != QLocale::C)
+        return std::nullopt;
+    return QLocale(QLocale::Spanish, QLocale::Spain);
+}
+
 QString FormatoFechaCorta(const QLocale& local)
 {
     QString formato = local.dateFormat(QLocale::ShortFormat);

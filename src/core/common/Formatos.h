@@ -28,6 +28,14 @@ QString EscribirFechaDMA(QDate fecha);
 /** Reads day/month/year, with or without leading zeros; a two-digit year means 1930–2029. */
 std::optional<QDate> LeerFechaDMA(const QString& texto);
 
+/**
+ * The locale to write in instead of the system's: Spain's in place of the C (POSIX)
+ * locale, which has no regional formats at all (a cron job, a bare ssh session) and
+ * would mix English month names and decimal points into Spanish texts. Empty when the
+ * system's locale is a real one: its formats are the user's and are kept.
+ */
+std::optional<QLocale> LocalEnLugarDe(const QLocale& sistema);
+
 /** Named format "fixed": at least one digit, exactly two decimals, no thousands separator. */
 QString FormatoFijo(double valor, const QLocale& local = QLocale());
 /**

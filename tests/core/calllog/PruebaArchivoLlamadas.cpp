@@ -346,10 +346,9 @@ private slots:
                                 123456,
                                 std::numeric_limits<qint64>::max(),
                                 std::numeric_limits<qint64>::min()};
-        for (int i = 0; i < 20000; ++i) {
-            const qint64 escala = qint64(1) << azar.bounded(63);
-            valores.append(azar.bounded(-escala, escala));
-        }
+        // Amounts of every size, both signs: 64 random bits shifted right by 0 to 63.
+        for (int i = 0; i < 20000; ++i)
+            valores.append(static_cast<qint64>(azar.generate64()) >> azar.bounded(64));
         Llamada llamada = Hacer("1999-05-23", "14:05:03", "00:05:23", 323, 0, QString());
         for (const qint64 d : valores) {
             llamada.Importe = Dinero::DesdeDiezmilesimas(d);

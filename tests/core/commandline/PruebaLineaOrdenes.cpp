@@ -13,6 +13,7 @@
 #include "commandline/ResumenLlamadas.h"
 #include "common/Rutas.h"
 #include "common/Version.h"
+#include "period/Presupuesto.h"
 
 #include <QDirIterator>
 #include <QJsonArray>
@@ -20,6 +21,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace AyudaLlamadas;
 
@@ -241,6 +244,7 @@ private slots:
                  qPrintable(texto));
         QVERIFY2(texto.contains(QStringLiteral("El periodo de facturación guardado no es válido")),
                  qPrintable(texto));
+        QVERIFY2(!texto.contains(QStringLiteral("Aún no hay estimado")), qPrintable(texto));
         QVERIFY(!QFileInfo::exists(Rutas::ArchivoAjustes()));
         QCOMPARE(Contenido(entorno.Carpeta()), antes);
 
@@ -264,6 +268,228 @@ private slots:
                  qPrintable(texto));
         QCOMPARE(ValoresResumen(texto, QStringLiteral("Cálculo total"), 8),
                  Valores(Graficos::TextoTotales(Tres(), Espanol)));
+        // Its period is over: nothing is projected onto the current period's dates, and the
+        // current period's budget is not its own.
+        QVERIFY(Ajustes::Escribir(Ajuste::Presupuesto, QStringLiteral("3000")));
+        const QString sinEstimado = QString::fromUtf8(
+            Orden({QStringLiteral("--resumen"), QStringLiteral("--antiguas")})->Salida);
+        QVERIFY2(sinEstimado.endsWith(QStringLiteral(
+                     "\nEstimado\n"
+                     "  Sin estimado: este registro es de un periodo de facturación ya "
+                     "terminado.\n")),
+                 qPrintable(sinEstimado));
+        QVERIFY(!sinEstimado.contains(QStringLiteral("Llamadas estimadas")));
+        QVERIFY(!sinEstimado.contains(QStringLiteral("Periodo de facturación:")));
+        QVERIFY(!sinEstimado.contains(QStringLiteral("Presupuesto")));
+        // The current log keeps both.
+        const QString actual = QString::fromUtf8(Orden({QStringLiteral("--resumen")})->Salida);
+        QVERIFY(actual.contains(QStringLiteral("\n  Llamadas estimadas:      61\n")));
+        QVERIFY(actual.contains(QStringLiteral("\nPresupuesto\n")));
+    }
+
+    void resumenConPresupuesto_data()
+    {
+        QTest::addColumn<QDate>("hoy");
+        QTest::addColumn<QString>("presupuesto");
+        QTest::addColumn<QString>("bloque");
+        // The week's calls, 700 pesetas, in the period 1 March to 30 April 1999.
+        QTest::newRow("dentro: 2300 pts para 55 días")
+            << QDate(1999, 3, 7) << "3000"
+            << "\nPresupuesto\n"
+               "  Presupuesto:             3000 pts\n"
+               "  Gastado:                 700,00 pts\n"
+               "  Queda:                   2300,00 pts\n"
+               "  Queda al día:            41,82 pts hasta el 30/04/1999\n";
+        QTest::newRow("superado") << QDate(1999, 3, 7) << "500"
+                                  << "\nPresupuesto\n"
+                                     "  Presupuesto:             500 pts\n"
+                                     "  Gastado:                 700,00 pts\n"
+                                     "  Superado en:             200,00 pts\n";
+        QTest::newRow("periodo terminado") << QDate(1999, 5, 1) << "3000"
+                                           << "\nPresupuesto\n"
+                                              "  Presupuesto:             3000 pts\n"
+                                              "  Gastado:                 700,00 pts\n"
+                                              "  Queda:                   2300,00 pts\n"
+                                              "  El periodo terminó el 30/04/1999.\n";
+        QTest::newRow("periodo por empezar: sus 61 días")
+            << QDate(1999, 2, 20) << "3000"
+            << "\nPresupuesto\n"
+               "  Presupuesto:             3000 pts\n"
+               "  Gastado:                 700,00 pts\n"
+               "  Queda:                   2300,00 pts\n"
+               "  Queda al día:            37,70 pts hasta el 30/04/1999\n";
+        QTest::newRow("apagado") << QDate(1999, 3, 7) << "0" << QString();
+        QTest::newRow("ilegible") << QDate(1999, 3, 7) << "mucho" << QString();
+    }
+    void resumenConPresupuesto()
+    {
+        QFETCH(QDate, hoy);
+        QFETCH(QString, presupuesto);
+        QFETCH(QString, bloque);
+        EntornoPrueba entorno;
+        RelojSimulado reloj(QDateTime(hoy, QTime(20, 0)));
+        PonerPeriodo();
+        QVERIFY(Ajustes::Escribir(Ajuste::Presupuesto, presupuesto));
+        QVERIFY(ArchivoLlamadas::Escribir(Rutas::ArchivoLlamadas(), Semana()).Correcta);
+        const auto respuesta = Orden({QStringLiteral("--resumen")});
+        QVERIFY(respuesta);
+        QCOMPARE(respuesta->Estado, 0);
+        const QString texto = QString::fromUtf8(respuesta->Salida);
+        if (bloque.isEmpty()) {
+            QVERIFY2(!texto.contains(QStringLiteral("Presupuesto")), qPrintable(texto));
+            return;
+        }
+        // The last block, after the estimate.
+        QVERIFY2(texto.endsWith(bloque), qPrintable(texto));
+        QVERIFY(texto.contains(QStringLiteral("\nEstimado\n  Periodo de facturación:")));
+        // Every figure of the period bar's tooltip is in it.
+        const QString consejo = Presupuesto::TextoBarra(
+            Presupuesto::Calcular(Semana(), Ajustes::LeerNumero(Ajuste::Presupuesto),
+                                  QDate(1999, 3, 1), QDate(1999, 4, 30), hoy),
+            Espanol);
+        static const QRegularExpression cifra(QStringLiteral("[0-9][0-9,/]*"));
+        int cifras = 0;
+        for (auto it = cifra.globalMatch(consejo); it.hasNext(); ++cifras) {
+            const QString valor = it.next().captured();
+            QVERIFY2(bloque.contains(valor), qPrintable(valor + QStringLiteral(" | ") + consejo));
+        }
+        QVERIFY2(cifras >= 3, qPrintable(consejo));
+    }
+
+    void periodoNoValido_data()
+    {
+        QTest::addColumn<QString>("inicio");
+        QTest::addColumn<QString>("final");
+        QTest::newRow("nada guardado") << QString() << QString();
+        QTest::newRow("inicio imposible") << "31/02/1999"
+                                          << "30/04/1999";
+        QTest::newRow("sin final") << "01/03/1999" << QString();
+        QTest::newRow("termina antes de empezar") << "30/04/1999"
+                                                  << "01/03/1999";
+    }
+    void periodoNoValido()
+    {
+        // One reason, the right one: not also "Aún no hay estimado", which asks to wait.
+        QFETCH(QString, inicio);
+        QFETCH(QString, final);
+        EntornoPrueba entorno;
+        RelojSimulado reloj(QDateTime(QDate(1999, 3, 20), QTime(20, 0)));
+        if (!inicio.isEmpty())
+            QVERIFY(Ajustes::Escribir(Ajuste::FechaInicio, inicio));
+        if (!final.isEmpty())
+            QVERIFY(Ajustes::Escribir(Ajuste::FechaFinal, final));
+        if (!inicio.isEmpty() || !final.isEmpty())
+            QVERIFY(Ajustes::Escribir(Ajuste::Presupuesto, QStringLiteral("3000")));
+        QVERIFY(ArchivoLlamadas::Escribir(Rutas::ArchivoLlamadas(), Semana()).Correcta);
+        const auto respuesta = Orden({QStringLiteral("--resumen")});
+        QVERIFY(respuesta);
+        QCOMPARE(respuesta->Estado, 0);
+        const QString texto = QString::fromUtf8(respuesta->Salida);
+        QVERIFY2(texto.endsWith(QStringLiteral(
+                     "\nEstimado\n"
+                     "  El periodo de facturación guardado no es válido: elíjalo de nuevo en la "
+                     "ventana Periodo.\n")),
+                 qPrintable(texto));
+        QVERIFY2(!texto.contains(QStringLiteral("Aún no hay estimado")), qPrintable(texto));
+        QVERIFY(!texto.contains(QStringLiteral("Presupuesto")));
+        QVERIFY(texto.contains(QStringLiteral("  Llamadas efectuadas:    7\n")));
+    }
+
+    void ajustesQueNoSonUnArchivo_data()
+    {
+        QTest::addColumn<QString>("clase");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("tubería") << "fifo"
+                                 << "no es un archivo normal";
+        QTest::newRow("carpeta") << "carpeta"
+                                 << "es una carpeta";
+        QTest::newRow("demasiado grande") << "grande"
+                                          << "más de los 1048576";
+    }
+    void ajustesQueNoSonUnArchivo()
+    {
+        // The windows refuse these settings files; so does the summary, at once (a FIFO would
+        // make it wait for ever), and the file stays as it was.
+        QFETCH(QString, clase);
+        QFETCH(QString, motivo);
+        EntornoPrueba entorno;
+        QVERIFY(ArchivoLlamadas::Escribir(Rutas::ArchivoLlamadas(), Tres()).Correcta);
+        const QString ajustes = Rutas::ArchivoAjustes();
+        QVERIFY(QDir().mkpath(QFileInfo(ajustes).path()));
+        if (clase == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(ajustes).constData(), 0600), 0);
+        else if (clase == QLatin1String("carpeta"))
+            QVERIFY(entorno.NegarAjustes());
+        else
+            QVERIFY(EscribirBytes(ajustes, "[Datos]\nFechaInicio=01/03/1999\n" +
+                                               QByteArray(Ajustes::MaximoBytesAjustes, '#')));
+        const QStringList antes = Contenido(entorno.Carpeta());
+
+        const auto respuesta = Orden({QStringLiteral("--resumen")});
+        QVERIFY(respuesta);
+        QCOMPARE(respuesta->Estado, 1);
+        QVERIFY(respuesta->Salida.isEmpty());
+        const QString error = QString::fromUtf8(respuesta->Error);
+        QVERIFY2(error.startsWith(QStringLiteral("tarimetro: no se pueden leer los ajustes de "
+                                                 "Tarimetro en \"") +
+                                  ajustes + QStringLiteral("\": ")),
+                 qPrintable(error));
+        QVERIFY2(error.contains(motivo), qPrintable(error));
+        QVERIFY2(error.endsWith(QLatin1Char('\n')) && error.count(QLatin1Char('\n')) == 1,
+                 qPrintable(error));
+        QVERIFY2(!error.contains(QLatin1String("iniciarse")), qPrintable(error));
+        QCOMPARE(Contenido(entorno.Carpeta()), antes);
+        QCOMPARE(QFileInfo(ajustes).isFile(), clase == QLatin1String("grande"));
+
+        // The export reads no settings.
+        const auto exportacion = Orden({QStringLiteral("--exportar"), QStringLiteral("csv")});
+        QCOMPARE(exportacion->Estado, 0);
+        QCOMPARE(exportacion->Salida.count('\n'), 4);
+    }
+
+    void ecoRecortado_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<QString>("mensaje");
+        const QString larga(128 * 1024, QLatin1Char('x'));
+        const QString sesenta(58, QLatin1Char('x'));
+        QTest::newRow("opción de 128 KiB")
+            << QStringList{QStringLiteral("--") + larga}
+            << QStringLiteral("opción desconocida: --") + sesenta + QStringLiteral("… (véase");
+        QTest::newRow("argumento de 128 KiB")
+            << QStringList{QStringLiteral("--resumen"), larga}
+            << QStringLiteral("argumento de más: xx") + sesenta + QStringLiteral("… (véase");
+        QTest::newRow("formato de 128 KiB")
+            << QStringList{QStringLiteral("--exportar"), larga}
+            << QStringLiteral("formato de exportación desconocido: «xx") + sesenta +
+                   QStringLiteral("…»; use csv o json");
+        QTest::newRow("saltos de línea y escapes")
+            << QStringList{QStringLiteral("--a\nb\x1b[2Jc\rd")}
+            << QStringLiteral("opción desconocida: --a?b?[2Jc?d (véase");
+        QTest::newRow("corte entre dos mitades de un carácter")
+            << QStringList{QStringLiteral("--") + QString(57, QLatin1Char('y')) +
+                           QString::fromUcs4(U"\U0001F4DE\U0001F4DE")}
+            << QStringLiteral("opción desconocida: --") + QString(57, QLatin1Char('y')) +
+                   QStringLiteral("… (véase");
+        QTest::newRow("corta, entera") << QStringList{QStringLiteral("--resumir")}
+                                       << QStringLiteral("opción desconocida: --resumir (véase");
+    }
+    void ecoRecortado()
+    {
+        QFETCH(QStringList, argumentos);
+        QFETCH(QString, mensaje);
+        EntornoPrueba entorno;
+        const auto respuesta = Orden(argumentos);
+        QVERIFY(respuesta);
+        QCOMPARE(respuesta->Estado, 2);
+        const QString error = QString::fromUtf8(respuesta->Error);
+        QVERIFY2(error.contains(mensaje), qPrintable(error));
+        QVERIFY2(error.size() < 160, qPrintable(error));
+        QVERIFY2(error.endsWith(QLatin1Char('\n')) && error.count(QLatin1Char('\n')) == 1,
+                 qPrintable(error));
+        // Well-formed UTF-8: no half of a character is left at the cut.
+        QCOMPARE(QString::fromUtf8(respuesta->Error).toUtf8(), respuesta->Error);
+        QVERIFY(!error.contains(QChar::ReplacementCharacter));
     }
 
     void rutasComoElPrograma()
@@ -340,6 +566,41 @@ private slots:
         QVERIFY(respuesta->Salida.contains("\"Importe\": -0.0005,"));
         QVERIFY(respuesta->Salida.contains("\"Segundos\": -5,"));
         QCOMPARE(ExportacionLlamadas::Json({}), QByteArray("[]\n"));
+    }
+
+    void jsonEscapaLosCaracteresDeControl()
+    {
+        // A tariff name edited by hand may hold any of them; JSON allows none of them raw.
+        QString nombre;
+        QByteArray escrito;
+        for (char16_t c = 0; c < 0x20; ++c) {
+            nombre += QChar(c);
+            switch (c) {
+            case '\n':
+                escrito += "\\n";
+                break;
+            case '\r':
+                escrito += "\\r";
+                break;
+            case '\t':
+                escrito += "\\t";
+                break;
+            default:
+                escrito += QStringLiteral("\\u%1").arg(int(c), 4, 16, QLatin1Char('0')).toLatin1();
+            }
+        }
+        nombre += QStringLiteral("\"\\\x7f\u00e9");
+        escrito += "\\\"\\\\\x7f\xc3\xa9";
+        const QByteArray json = ExportacionLlamadas::Json(
+            {Hacer(QDate(1999, 5, 23), QTime(1, 2, 3), 4, 4, Dinero::DesdeEntero(1), nombre)});
+        QVERIFY2(json.contains("\"Tarifa\": \"" + escrito + "\"}"), json.constData());
+        // No control character is left but the line ends of the layout.
+        for (const QByteArray& linea : json.split('\n'))
+            for (const char c : linea)
+                QVERIFY2(static_cast<unsigned char>(c) >= 0x20, linea.constData());
+        QCOMPARE(json.count('\n'), 3);
+        QCOMPARE(QJsonDocument::fromJson(json).array().at(0).toObject().value("Tarifa").toString(),
+                 nombre);
     }
 
     void registroCompleto()

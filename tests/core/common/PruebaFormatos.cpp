@@ -94,6 +94,42 @@ private slots:
         QCOMPARE(Formatos::LeerFechaDMA(texto), std::optional<QDate>(QDate(1999, 3, 1)));
     }
 
+    void LocalEnLugarDe_data()
+    {
+        QTest::addColumn<QLocale>("sistema");
+        QTest::addColumn<QString>("fecha");
+        QTest::addColumn<QString>("importe");
+        // What the program writes under each: the C locale's English never comes out.
+        QTest::newRow("C") << QLocale::c() << "01/12/2026"
+                           << "45,60";
+        QTest::newRow("POSIX") << QLocale(QStringLiteral("POSIX")) << "01/12/2026"
+                               << "45,60";
+        QTest::newRow("C.UTF-8") << QLocale(QStringLiteral("C.UTF-8")) << "01/12/2026"
+                                 << "45,60";
+        // A real locale is the user's choice, and the windows keep showing it.
+        QTest::newRow("es_ES") << QLocale(QLocale::Spanish, QLocale::Spain) << "01/12/2026"
+                               << "45,60";
+        QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << "12/01/2026"
+                               << "45.60";
+        QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << "01.12.2026"
+                               << "45,60";
+    }
+    void LocalEnLugarDe()
+    {
+        QFETCH(QLocale, sistema);
+        QFETCH(QString, fecha);
+        QFETCH(QString, importe);
+        const std::optional<QLocale> otro = Formatos::LocalEnLugarDe(sistema);
+        QCOMPARE(otro.has_value(), sistema.language() == QLocale::C);
+        const QLocale local = otro.value_or(sistema);
+        QCOMPARE(Formatos::TextoFecha(QDate(2026, 12, 1), local), fecha);
+        QCOMPARE(Formatos::FormatoFijo(45.6, local), importe);
+        if (otro) {
+            QCOMPARE(Formatos::TextoHora(QTime(9, 5, 3), local), QStringLiteral("9:05:03"));
+            QCOMPARE(local.monthName(12), QStringLiteral("diciembre"));
+        }
+    }
+
     void FormatoFijo_data()
     {
         QTest::addColumn<double>("valor");

@@ -656,7 +656,8 @@ private slots:
     void ArchivoIlegibleSeConservaYSeAvisa()
     {
         const QString archivo = Rutas::ArchivoAjustes();
-        const QByteArray basura("\x01\x02 no soy un archivo de ajustes \xff\xfe\n", 40);
+        const QByteArray basura =
+            QByteArrayLiteral("\x01\x02 no soy un archivo de ajustes \xff\xfe\n");
         QVERIFY(Poner(archivo, basura));
         QVERIFY(Ajustes::ComprobarArchivoAjustes().Correcta);
         const Ajustes::Reparacion reparacion = Ajustes::RepararAjustes(Hoy);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// "tarimetro --resumen" gives the figures the call log window shows, on a full log.
+// "tarimetro --resumen" gives the figures the call log window shows, on a full log and on
+// calls made on public holidays, with every switch of the settings on and off.
 #include "support/core/AyudaLlamadas.h"
 #include "support/core/EntornoPrueba.h"
 #include "support/core/RelojSimulado.h"
@@ -10,6 +11,7 @@
 #include "calllog/Form6.h"
 #include "commandline/LineaOrdenes.h"
 #include "common/Rutas.h"
+#include "settings/ClavesAjustes.h"
 
 #include <QAction>
 #include <QRegularExpression>
@@ -37,7 +39,37 @@ QStringList ValoresResumen(const QString& resumen, const QString& tras, int cuan
     return valores;
 }
 
+/** Every on/off setting of the table: the "…SINO" switches and IVA. */
+QList<Ajuste> Interruptores()
+{
+    QList<Ajuste> interruptores;
+    for (const ClavesAjustes::Clave& clave : ClavesAjustes::Todas())
+        if (clave.NombreTexto().endsWith(QLatin1String("SINO")) || clave.Id == Ajuste::IVA)
+            interruptores << clave.Id;
+    return interruptores;
+}
+
+enum class Lista { Tres, Festivos, Completa };
+
+/**
+ * Provincial and Interprovincial calls at 10:00 on Good Friday, 1 May and 1 November 1999,
+ * peak hours on a working day and reduced ones on a Sunday, beside two on ordinary days.
+ */
+Llamadas EnFestivos()
+{
+    using AyudaLlamadas::Hacer;
+    const Dinero cien = Dinero::DesdeEntero(100);
+    return {
+        Hacer(QDate(1999, 4, 2), QTime(10, 0), 600, 600, cien),
+        Hacer(QDate(1999, 5, 1), QTime(10, 0), 600, 600, cien, QStringLiteral("Interprovincial")),
+        Hacer(QDate(1999, 3, 19), QTime(10, 0), 600, 600, cien, QStringLiteral("Metropolitana")),
+        Hacer(QDate(1999, 4, 6), QTime(10, 0), 600, 600, Dinero::DesdeEntero(50)),
+        Hacer(QDate(1999, 5, 20), QTime(23, 0), 600, 600, Dinero::DesdeEntero(30))};
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Lista)
 
 class PruebaResumenForm6 : public QObject
 {
@@ -48,20 +80,45 @@ private slots:
 
     void mismasCifrasQueLaVentana_data()
     {
-        QTest::addColumn<bool>("completo");
-        QTest::newRow("tres llamadas") << false;
-        QTest::newRow("32 766 llamadas") << true;
+        QTest::addColumn<Lista>("lista");
+        QTest::addColumn<QList<Ajuste>>("encendidos");
+        QTest::addColumn<QString>("presupuesto");
+        const QList<Ajuste> todos = Interruptores();
+        QVERIFY(todos.contains(Ajuste::FestivosSINO));
+        QTest::newRow("tres llamadas") << Lista::Tres << QList<Ajuste>() << "0";
+        QTest::newRow("tres llamadas, todo encendido") << Lista::Tres << todos << "5000";
+        QTest::newRow("32 766 llamadas") << Lista::Completa << QList<Ajuste>() << "0";
+        QTest::newRow("32 766 llamadas, todo encendido") << Lista::Completa << todos << "5000";
+        QTest::newRow("festivos, todo apagado") << Lista::Festivos << QList<Ajuste>() << "0";
+        QTest::newRow("festivos, todo encendido") << Lista::Festivos << todos << "0";
+        QTest::newRow("festivos, presupuesto") << Lista::Festivos << QList<Ajuste>() << "300";
+        for (const Ajuste interruptor : todos) {
+            const QByteArray nombre = ClavesAjustes::De(interruptor).Nombre;
+            QTest::newRow(("festivos, solo " + nombre).constData())
+                << Lista::Festivos << QList<Ajuste>{interruptor} << "0";
+            QList<Ajuste> resto = todos;
+            resto.removeAll(interruptor);
+            QTest::newRow(("festivos, todo menos " + nombre).constData())
+                << Lista::Festivos << resto << "0";
+        }
     }
     void mismasCifrasQueLaVentana()
     {
-        QFETCH(bool, completo);
+        QFETCH(Lista, lista);
+        QFETCH(QList<Ajuste>, encendidos);
+        QFETCH(QString, presupuesto);
         EntornoPrueba entorno;
         RelojSimulado reloj(QDateTime(QDate(1999, 5, 26), QTime(12, 0)));
         DialogosDePrueba dialogos;
         AyudaLlamadas::PonerPeriodo(QStringLiteral("01/03/1999"), QStringLiteral("30/06/1999"));
-        QVERIFY(ArchivoLlamadas::Escribir(Rutas::ArchivoLlamadas(),
-                                          completo ? LogCompleto() : AyudaLlamadas::Tres())
-                    .Correcta);
+        for (const Ajuste interruptor : Interruptores())
+            QVERIFY(Ajustes::Escribir(
+                interruptor, encendidos.contains(interruptor) ? QStringLiteral("1") : "0"));
+        QVERIFY(Ajustes::Escribir(Ajuste::Presupuesto, presupuesto));
+        const Llamadas llamadas = lista == Lista::Completa ? LogCompleto()
+                                  : lista == Lista::Tres   ? AyudaLlamadas::Tres()
+                                                           : EnFestivos();
+        QVERIFY(ArchivoLlamadas::Escribir(Rutas::ArchivoLlamadas(), llamadas).Correcta);
 
         const auto respuesta =
             LineaOrdenes::Atender({QStringLiteral("tarimetro"), QStringLiteral("--resumen")});
@@ -81,6 +138,29 @@ private slots:
                                                "30/06/1999"),
                                 8),
                  Valores(dialogos.Mensajes.at(1).Texto));
+    }
+
+    void festivosCambianLasCifras()
+    {
+        // The rows above only compare: here the switch must move a share, or they prove little.
+        EntornoPrueba entorno;
+        RelojSimulado reloj(QDateTime(QDate(1999, 5, 26), QTime(12, 0)));
+        AyudaLlamadas::PonerPeriodo(QStringLiteral("01/03/1999"), QStringLiteral("30/06/1999"));
+        QVERIFY(ArchivoLlamadas::Escribir(Rutas::ArchivoLlamadas(), EnFestivos()).Correcta);
+        QStringList cuotas;
+        for (const char* festivos : {"0", "1"}) {
+            QVERIFY(Ajustes::Escribir(Ajuste::FestivosSINO, QLatin1String(festivos)));
+            const QString resumen = QString::fromUtf8(
+                LineaOrdenes::Atender({QStringLiteral("tarimetro"), QStringLiteral("--resumen")})
+                    ->Salida);
+            cuotas << ValoresResumen(resumen, QStringLiteral("Cálculo total"), 8)
+                          .mid(3, 3)
+                          .join(QLatin1Char('|'));
+        }
+        // 380 pts: Good Friday and 1 May (a Saturday) are peak hours as days of the week, 350
+        // pts in all with the two ordinary calls of the morning; as Sundays they are reduced.
+        QCOMPARE(cuotas, (QStringList{QStringLiteral("92,11 %|0,00 %|7,89 %"),
+                                      QStringLiteral("39,47 %|0,00 %|60,53 %")}));
     }
 };
 
