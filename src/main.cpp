@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commandline/LineaOrdenes.h"
 #include "common/EncajePantalla.h"
+#include "common/EstiloTarimetro.h"
 #include "common/Formatos.h"
-#include "meter/EstiloTarimetro.h"
 #include "meter/Form1.h"
 #include "platform/AperturaPantalla.h"
 #include "platform/Dialogos.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "meter/EstiloTarimetro.h"
+#include "common/EstiloTarimetro.h"
 
 #include <QIcon>
 
