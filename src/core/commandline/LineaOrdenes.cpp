@@ -3,6 +3,7 @@
 
 #include "calllog/ArchivoLlamadas.h"
 #include "commandline/ExportacionLlamadas.h"
+#include "commandline/OrdenesHistorial.h"
 #include "commandline/ResumenLlamadas.h"
 #include "common/Reloj.h"
 #include "common/Version.h"
@@ -49,10 +50,10 @@ QString TextoAyuda()
                "                             estándar, en CSV o en JSON.\n"
                "  --antiguas                 --resumen y --exportar leen \"antiguas.rdl\", el "
                "registro\n"
-               "                             del periodo anterior.\n"
-               "\n"
-               "Los registros están en %1.\n")
-        .arg(QDir::toNativeSeparators(QFileInfo(RutaLlamadas()).path()));
+               "                             del periodo anterior.\n") +
+           OrdenesHistorial::TextoAyuda() +
+           QStringLiteral("\nLos registros están en %1.\n")
+               .arg(QDir::toNativeSeparators(QFileInfo(RutaLlamadas()).path()));
 }
 
 /** Qt's own options, which a desktop session or a user may pass to the windows. */
@@ -101,6 +102,7 @@ std::optional<Respuesta> Atender(const QStringList& argumentos, const QLocale& l
     const QCommandLineOption antiguas(QStringLiteral("antiguas"), QString());
     lector.addOptions({ayuda, version, resumen, exportar, antiguas});
     lector.addOptions(OpcionesQt());
+    lector.addOptions(OrdenesHistorial::Opciones());
 
     if (!lector.parse(argumentos)) {
         const QStringList desconocidas = lector.unknownOptionNames();
@@ -120,13 +122,16 @@ std::optional<Respuesta> Atender(const QStringList& argumentos, const QLocale& l
         return Respuesta{0, QByteArrayLiteral("Tarimetro " TARIMETRO_VERSION_TEXTO "\n"),
                          QByteArray()};
 
+    if (std::optional<Respuesta> historial = OrdenesHistorial::Atender(lector, local))
+        return historial;
+
     const bool pideResumen = lector.isSet(resumen);
     const bool pideExportar = lector.isSet(exportar);
     if (pideResumen && pideExportar)
         return Uso(QStringLiteral("--resumen y --exportar no van juntas"));
     if (!pideResumen && !pideExportar) {
         if (lector.isSet(antiguas))
-            return Uso(QStringLiteral("--antiguas acompaña a --resumen o a --exportar"));
+            return Uso(QStringLiteral("--antiguas acompaña a --resumen, a --exportar o a --comparar"));
         return std::nullopt;
     }
 

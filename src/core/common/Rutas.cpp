@@ -6,10 +6,19 @@
 
 namespace Rutas {
 
+namespace {
+
+QString UbicacionDatos()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Tarimetro");
+}
+
+} // namespace
+
 QString CarpetaDatos()
 {
-    const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                            QStringLiteral("/Tarimetro");
+    const QString carpeta = UbicacionDatos();
     QDir().mkpath(carpeta);
     return carpeta;
 }
@@ -22,6 +31,11 @@ QString ArchivoLlamadas()
 QString ArchivoAntiguas()
 {
     return CarpetaDatos() + QStringLiteral("/antiguas.rdl");
+}
+
+QString CarpetaHistorial()
+{
+    return UbicacionDatos() + QStringLiteral("/historial");
 }
 
 QString ArchivoAjustes()

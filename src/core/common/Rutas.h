@@ -13,6 +13,11 @@ namespace Rutas {
 QString CarpetaDatos();
 QString ArchivoLlamadas();
 QString ArchivoAntiguas();
+/**
+ * The folder "historial" in the data folder: one log per ended period. Not
+ * created here (the command line only reads); Historial::PrepararCarpeta does.
+ */
+QString CarpetaHistorial();
 
 /** The settings file (INI). */
 QString ArchivoAjustes();

@@ -6,6 +6,7 @@
 #include "common/General.h"
 #include "common/Reloj.h"
 #include "common/Rutas.h"
+#include "history/Historial.h"
 #include "meter/DiarioRenovacion.h"
 #include "meter/RegistroLlamada.h"
 #include "meter/Renovacion.h"
@@ -84,6 +85,12 @@ bool Contador::Arrancar()
     // The single-instance lock is held by now: no other meter is rewriting them.
     ArchivoLlamadas::QuitarTemporales(Rutas::ArchivoLlamadas());
     ArchivoLlamadas::QuitarTemporales(Rutas::ArchivoAntiguas());
+
+    // Before anything can replace "antiguas.rdl": at the first start with a history it joins it.
+    const Historial::Resultado historial =
+        Historial::Arrancar(Rutas::ArchivoAntiguas(), inicio, final);
+    if (!historial.Correcta && !Notificar(TipoAviso::Critico, historial.Motivo))
+        return false;
 
     // Before the rollover: a call left on disk belongs to the period it started in. When an
     // unfinished rollover has already copied the log, appending to it now would keep it from
@@ -343,6 +350,7 @@ void Contador::Iniciar()
     m_EnCurso = true;
     RecargarFestivos();
     m_FestivosLlamada = m_Festivos;
+    ComprobarFranja(ahora, true);
 
     m_AvisoImporte = true;
     m_HayCifras = false;
@@ -381,7 +389,18 @@ const Contador::Cifras& Contador::Tick()
     CalcularCifras();
     ComprobarImporte();
     ComprobarAlertaPeriodica();
+    ComprobarFranja(AhoraEntero(), false);
     return m_Cifras;
+}
+
+void Contador::ComprobarFranja(const QDateTime& momento, bool alIniciar)
+{
+    const QString texto =
+        alIniciar ? m_AvisoFranja.Iniciar(Ajustes::LeerInterruptor(Ajuste::AvisoFranjaSINO),
+                                          Tarifas::Tarifa, momento, m_FestivosLlamada)
+                  : m_AvisoFranja.Tick(momento);
+    if (!texto.isEmpty())
+        emit Notificacion(QStringLiteral("Tarimetro"), texto);
 }
 
 Tarifas::EstadoLlamada Contador::Calcular(const QDateTime& ahora)
@@ -599,7 +618,19 @@ void Contador::ComprobarPresupuesto()
     m_CifrasPresupuesto =
         Presupuesto::Calcular(lectura.Lista, pesetas, Ajustes::LeerFecha(Ajuste::FechaInicio),
                               Ajustes::LeerFecha(Ajuste::FechaFinal), hoy);
-    const AvisoPresupuesto::Aviso aviso = m_AvisoPresupuesto.Comprobar(m_CifrasPresupuesto);
+    // What was told survives a restart: read from the store once, written back when it changes.
+    if (!m_AvisoPresupuestoLeido) {
+        m_AvisoPresupuesto =
+            AvisoPresupuesto::DesdeMemoria(Ajustes::Leer(Ajuste::PresupuestoAvisado));
+        m_AvisoPresupuestoLeido = true;
+    }
+    const QString antes = m_AvisoPresupuesto.Memoria();
+    const AvisoPresupuesto::Aviso aviso = m_AvisoPresupuesto.Comprobar(
+        m_CifrasPresupuesto, Ajustes::LeerInterruptor(Ajuste::AvisosPresupuestoSINO));
+    // A store that refuses it only means the notice may come again at the next start.
+    if (m_AvisoPresupuesto.Memoria() != antes &&
+        !Ajustes::Escribir(Ajuste::PresupuestoAvisado, m_AvisoPresupuesto.Memoria()))
+        qWarning("No se ha podido guardar qué avisos del presupuesto se han dado.");
     if (aviso == AvisoPresupuesto::Aviso::Ninguno)
         return;
     if (Ajustes::LeerInterruptor(Ajuste::PasoSINO))

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "calllog/Llamada.h"
+#include "meter/AvisoFranja.h"
 #include "meter/DiarioRenovacion.h"
 #include "period/AvisoPresupuesto.h"
 #include "period/Presupuesto.h"
@@ -177,6 +178,8 @@ private:
     Tarifas::EstadoLlamada Calcular(const QDateTime& ahora);
     void CalcularCifras();
     void ComprobarImporte();
+    /** The notices of the bands (AvisoFranjaSINO) at the start of the call and at each tick. */
+    void ComprobarFranja(const QDateTime& momento, bool alIniciar);
     void ComprobarAlertaPeriodica();
     /** Appends the kept calls in order; false (and, with avisos, a notice) at the first failure. */
     bool GuardarPendientes(bool avisos);
@@ -221,6 +224,8 @@ private:
     bool m_Festivos = false;        ///< FestivosSINO at the last look
     bool m_FestivosLlamada = false; ///< FestivosSINO as the running call read it at its start
     AvisoPresupuesto m_AvisoPresupuesto;
+    bool m_AvisoPresupuestoLeido = false; ///< m_AvisoPresupuesto holds what the store remembered
+    AvisoFranja m_AvisoFranja;
     Presupuesto::Cifras m_CifrasPresupuesto;
     QDate m_DiaPresupuesto; ///< the day of the last budget check
 };
