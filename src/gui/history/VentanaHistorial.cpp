@@ -24,6 +24,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 using Periodo = Historial::Periodo;
@@ -160,7 +162,11 @@ void VentanaHistorial::Cargar()
 {
     const int anterior = FilaActual();
     m_Periodos = Historial::Listar(Historial::Resumenes::LeerYActualizar);
-    m_Periodos.append(Historial::Actual());
+    // The current period after the ended ones, before any file that is no period.
+    const auto ajeno = std::find_if(m_Periodos.begin(), m_Periodos.end(), [](const Periodo& p) {
+        return p.Tipo == Periodo::Estado::Ajeno;
+    });
+    const auto actual = m_Periodos.insert(ajeno, Historial::Actual());
     m_Carpeta->setText(QStringLiteral("Periodos concluidos guardados en %1")
                            .arg(QDir::toNativeSeparators(Historial::Carpeta())));
 
@@ -185,20 +191,25 @@ void VentanaHistorial::Cargar()
     }
     const int fila = anterior >= 0 && anterior < m_Periodos.size()
                          ? anterior
-                         : static_cast<int>(m_Periodos.size()) - 1;
+                         : static_cast<int>(std::distance(m_Periodos.begin(), actual));
     m_Tabla->setCurrentCell(fila, 0);
     DibujarGrafico();
 }
 
 void VentanaHistorial::DibujarGrafico()
 {
+    // A bar for each period, in the table's order; a file that is no period has none.
+    QVector<Periodo> periodos;
     QVector<Dinero> importes;
-    for (const Periodo& p : m_Periodos)
+    for (const Periodo& p : m_Periodos) {
+        if (p.Tipo == Periodo::Estado::Ajeno)
+            continue;
+        periodos.append(p);
         importes.append(p.Tipo == Periodo::Estado::Correcto ? p.Figuras.Total.Importe : Dinero());
+    }
     QImage imagen = m_Grafico->ImagenNueva();
     Graficos::DibujarBarras(imagen, importes, Qt::white);
     m_Grafico->PonerImagen(imagen);
-    const QVector<Periodo> periodos = m_Periodos;
     const int ancho = imagen.width();
     m_Grafico->PonerConsejos([periodos, ancho](const QPoint& punto) {
         const int i = Graficos::BarraEn(punto.x(), ancho, static_cast<int>(periodos.size()));
@@ -235,6 +246,8 @@ void VentanaHistorial::AbrirFila(int fila)
         Dialogos::Actual().Pitar();
         return;
     }
+    // The row stays the chosen one when the history is read again.
+    m_Tabla->setCurrentCell(fila, std::max(0, m_Tabla->currentColumn()));
     {
         Form6 llamadas(this, Tarifas::Tarifa, m_Periodos.at(fila).Ruta);
         llamadas.exec();

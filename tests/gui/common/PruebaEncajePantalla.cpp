@@ -12,6 +12,7 @@
 #include "charts/Graficos.h"
 #include "common/EncajePantalla.h"
 #include "common/Rutas.h"
+#include "history/VentanaHistorial.h"
 #include "meter/AcercaDe.h"
 #include "meter/Form1.h"
 #include "period/Form10.h"
@@ -159,6 +160,7 @@ private slots:
         QTest::newRow("Form6") << Fabrica([] { return new Form6; });
         QTest::newRow("Form8") << Fabrica([] { return new Form8; });
         QTest::newRow("Form10") << Fabrica([] { return new Form10; });
+        QTest::newRow("Historial") << Fabrica([] { return new VentanaHistorial; });
         QTest::newRow("Acerca de") << Fabrica(
             [] { return Caja(QStringLiteral("Acerca de ..."), General::TextoAcercaDe()); });
         QTest::newRow("Cálculo total") << Fabrica([] {
