@@ -131,7 +131,8 @@ std::optional<Respuesta> Atender(const QStringList& argumentos, const QLocale& l
         return Uso(QStringLiteral("--resumen y --exportar no van juntas"));
     if (!pideResumen && !pideExportar) {
         if (lector.isSet(antiguas))
-            return Uso(QStringLiteral("--antiguas acompaña a --resumen, a --exportar o a --comparar"));
+            return Uso(
+                QStringLiteral("--antiguas acompaña a --resumen, a --exportar o a --comparar"));
         return std::nullopt;
     }
 

@@ -199,8 +199,8 @@ QByteArray CsvHistorial(const QVector<Periodo>& periodos)
                  (fechas ? p.Inicio.toString(Qt::ISODate) : QString()) + QLatin1Char(',') +
                  (fechas ? p.Final.toString(Qt::ISODate) : QString()) + QLatin1Char(',') +
                  CampoCsv(p.Nombre) + QLatin1Char(',') + CampoCsv(Estado(p)) + QLatin1Char(',');
-        texto += p.Tipo == Periodo::Estado::Correcto ? cifras(p.Figuras.Total)
-                                                     : QStringLiteral(",,,,");
+        texto +=
+            p.Tipo == Periodo::Estado::Correcto ? cifras(p.Figuras.Total) : QStringLiteral(",,,,");
         texto += QLatin1Char(',') + (p.Presupuesto ? QString::number(*p.Presupuesto) : QString()) +
                  QLatin1Char(',') + CampoCsv(p.Motivo) + QStringLiteral("\r\n");
     }
@@ -231,9 +231,8 @@ QByteArray JsonHistorial(const QVector<Periodo>& periodos)
         texto += QStringLiteral("\"Archivo\": ") + CadenaJson(p.Nombre) +
                  QStringLiteral(", \"Estado\": ") + CadenaJson(Estado(p));
         if (p.Tipo != Periodo::Estado::Ajeno)
-            texto += QStringLiteral(", \"Inicio\": ") +
-                     CadenaJson(p.Inicio.toString(Qt::ISODate)) + QStringLiteral(", \"Final\": ") +
-                     CadenaJson(p.Final.toString(Qt::ISODate));
+            texto += QStringLiteral(", \"Inicio\": ") + CadenaJson(p.Inicio.toString(Qt::ISODate)) +
+                     QStringLiteral(", \"Final\": ") + CadenaJson(p.Final.toString(Qt::ISODate));
         if (p.Tipo == Periodo::Estado::Correcto)
             texto += cifras(p.Figuras.Total);
         texto += QStringLiteral(", \"Presupuesto\": ") +
@@ -242,14 +241,15 @@ QByteArray JsonHistorial(const QVector<Periodo>& periodos)
             texto += QStringLiteral(", \"Motivo\": ") + CadenaJson(p.Motivo);
         texto += QLatin1Char('}');
     }
-    texto += primera ? QStringLiteral("],\n  \"Anios\": [") : QStringLiteral("\n  ],\n  \"Anios\": [");
+    texto +=
+        primera ? QStringLiteral("],\n  \"Anios\": [") : QStringLiteral("\n  ],\n  \"Anios\": [");
     const QMap<int, Suma> anios = Historial::TotalesPorAnio(periodos);
     primera = true;
     for (auto it = anios.cbegin(); it != anios.cend(); ++it) {
         texto += primera ? QStringLiteral("\n    {") : QStringLiteral(",\n    {");
         primera = false;
-        texto += QStringLiteral("\"Anio\": %1").arg(it.key()) + cifras(it.value()) +
-                 QLatin1Char('}');
+        texto +=
+            QStringLiteral("\"Anio\": %1").arg(it.key()) + cifras(it.value()) + QLatin1Char('}');
     }
     texto += primera ? QStringLiteral("]\n}\n") : QStringLiteral("\n  ]\n}\n");
     return texto.toUtf8();

@@ -69,8 +69,9 @@ Resultado CrearCarpeta(const QString& carpeta)
 {
     const QFileInfo info(carpeta);
     if (info.exists() && !info.isDir())
-        return Resultado{false, QStringLiteral("%1 existe y no es una carpeta.")
-                                    .arg(ErroresArchivo::Nombre(carpeta))};
+        return Resultado{
+            false,
+            QStringLiteral("%1 existe y no es una carpeta.").arg(ErroresArchivo::Nombre(carpeta))};
     if (!info.exists()) {
         if (!QDir().mkpath(carpeta))
             return Resultado{false, QStringLiteral("No se ha podido crear la carpeta %1.")

@@ -81,8 +81,8 @@ struct Periodo
     ResumenPeriodo::Cifras Figuras;
     /** The budget the period had, in pesetas, when one was set. */
     std::optional<qint32> Presupuesto;
-    bool EnCurso = false;     ///< the current period, from "llamadas.rdl"
-    bool DelResumen = false;  ///< the figures came from the summary, not from reading the log
+    bool EnCurso = false;    ///< the current period, from "llamadas.rdl"
+    bool DelResumen = false; ///< the figures came from the summary, not from reading the log
 };
 
 enum class Resumenes {

@@ -27,7 +27,8 @@ QString AvisoFranja::Iniciar(bool activo, const QString& tarifa, const QDateTime
         estado.PrecioSiguiente >= estado.PrecioMinuto)
         return QString();
     return QStringLiteral("La %1 empieza a las %2: %3 en lugar de %4")
-        .arg(FranjaVigente::NombreFranja(estado.Siguiente), estado.Fin.time().toString(QStringLiteral("HH:mm")),
+        .arg(FranjaVigente::NombreFranja(estado.Siguiente),
+             estado.Fin.time().toString(QStringLiteral("HH:mm")),
              estado.PrecioSiguiente.TextoPlano(local) + PorMinuto,
              estado.PrecioMinuto.TextoPlano(local));
 }

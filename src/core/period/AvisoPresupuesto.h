@@ -28,7 +28,8 @@ public:
     static QString Texto(Aviso aviso, const Presupuesto::Cifras& cifras,
                          const QLocale& local = QLocale());
 
-    /** What has been told, as one line of text to store: "2026-11-20;2026-12-19;3000;80;2026-12-01". */
+    /** What has been told, as one line of text to store:
+     * "2026-11-20;2026-12-19;3000;80;2026-12-01". */
     QString Memoria() const;
     /** The memory of Memoria; a text that is none starts with nothing told. */
     static AvisoPresupuesto DesdeMemoria(const QString& texto);

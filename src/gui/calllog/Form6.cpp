@@ -646,9 +646,9 @@ void Form6::DibujarRegularidad()
     const QSize tamano = imagen.size();
     const double radio = std::max(4, Graficos::AnchoLinea(static_cast<int>(lista.size())) + 2);
     m_Grafico->PonerConsejos([lista, tamano, radio](const QPoint& punto) {
-        return Graficos::TextoLlamada(lista, Graficos::PuntoEn(lista, punto.x(), punto.y(),
-                                                               tamano.width(), tamano.height(),
-                                                               radio));
+        return Graficos::TextoLlamada(
+            lista,
+            Graficos::PuntoEn(lista, punto.x(), punto.y(), tamano.width(), tamano.height(), radio));
     });
 }
 

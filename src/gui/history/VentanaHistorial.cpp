@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -30,16 +31,16 @@ namespace {
 
 using Periodo = Historial::Periodo;
 
-const QStringList Cabeceras{QStringLiteral("Periodo"),  QStringLiteral("Llamadas"),
-                            QStringLiteral("Tiempo de conexión"), QStringLiteral("Pesetas"),
-                            QStringLiteral("Euros"),    QStringLiteral("Presupuesto")};
+const QStringList Cabeceras{
+    QStringLiteral("Periodo"), QStringLiteral("Llamadas"), QStringLiteral("Tiempo de conexión"),
+    QStringLiteral("Pesetas"), QStringLiteral("Euros"),    QStringLiteral("Presupuesto")};
 
 QString TextoFechas(const Periodo& p)
 {
     if (!p.Inicio.isValid() || !p.Final.isValid())
         return p.EnCurso ? QStringLiteral("Periodo actual") : p.Nombre;
-    QString texto = Formatos::TextoFecha(p.Inicio) + QStringLiteral(" – ") +
-                    Formatos::TextoFecha(p.Final);
+    QString texto =
+        Formatos::TextoFecha(p.Inicio) + QStringLiteral(" – ") + Formatos::TextoFecha(p.Final);
     if (p.Numero > 1)
         texto += QStringLiteral(" (%1)").arg(p.Numero);
     if (p.EnCurso)
@@ -91,8 +92,18 @@ VentanaHistorial::VentanaHistorial(QWidget* padre)
 
     Cargar();
 
+    // Wide enough for every column of the table as it opens, within the screen.
+    m_Tabla->resizeColumnsToContents();
+    int columnas = 2 * m_Tabla->frameWidth() + m_Tabla->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < m_Tabla->columnCount(); ++c)
+        columnas += std::max(m_Tabla->horizontalHeader()->sectionSize(c),
+                             m_Tabla->horizontalHeader()->sectionSizeHint(c));
+    const QMargins margenes = columna->contentsMargins();
     const QFontMetrics medidas(font());
-    resize(std::max(640, medidas.averageCharWidth() * 100), std::max(480, medidas.height() * 28));
+    int ancho = std::max(640, columnas + margenes.left() + margenes.right());
+    if (const QScreen* pantalla = screen())
+        ancho = std::min(ancho, pantalla->availableGeometry().width() * 9 / 10);
+    resize(ancho, std::max(480, medidas.height() * 28));
     if (const QScreen* pantalla = screen()) {
         QRect marco(QPoint(), size());
         marco.moveCenter(pantalla->availableGeometry().center());
@@ -110,8 +121,9 @@ void VentanaHistorial::CrearTabla()
     m_Tabla->setSelectionMode(QAbstractItemView::SingleSelection);
     m_Tabla->setWordWrap(false);
     m_Tabla->verticalHeader()->hide();
-    m_Tabla->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_Tabla->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // Each column as wide as its longest text, the budget's taking what is left.
+    m_Tabla->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_Tabla->horizontalHeader()->setStretchLastSection(true);
     m_Tabla->horizontalHeader()->setHighlightSections(false);
     connect(m_Tabla, &QTableWidget::cellDoubleClicked, this,
             [this](int fila, int) { AbrirFila(fila); });
@@ -131,7 +143,8 @@ void VentanaHistorial::CrearBotones()
         return b;
     };
     m_Abrir = boton("Abrir", QStringLiteral("&Abrir"));
-    m_Abrir->setToolTip(QStringLiteral("Muestra las llamadas del periodo en «Llamadas registradas»"));
+    m_Abrir->setToolTip(
+        QStringLiteral("Muestra las llamadas del periodo en «Llamadas registradas»"));
     m_Comparar = boton("CompararTarifas", QStringLiteral("&Comparar tarifas"));
     m_Comparar->setToolTip(
         QStringLiteral("Lo que habrían costado las llamadas del periodo con cada tarifa"));
@@ -176,14 +189,13 @@ void VentanaHistorial::Cargar()
         const Periodo& p = m_Periodos.at(fila);
         const QStringList celdas = Celdas(p);
         for (int columna = 0; columna < Cabeceras.size(); ++columna) {
-            auto* celda = new QTableWidgetItem(columna < celdas.size() ? celdas.at(columna)
-                                                                       : QString());
+            auto* celda =
+                new QTableWidgetItem(columna < celdas.size() ? celdas.at(columna) : QString());
             celda->setTextAlignment(columna == 0 || celdas.size() < Cabeceras.size()
                                         ? Qt::AlignLeft | Qt::AlignVCenter
                                         : Qt::AlignRight | Qt::AlignVCenter);
-            celda->setToolTip(p.Tipo == Periodo::Estado::Correcto
-                                  ? QDir::toNativeSeparators(p.Ruta)
-                                  : celdas.value(1));
+            celda->setToolTip(p.Tipo == Periodo::Estado::Correcto ? QDir::toNativeSeparators(p.Ruta)
+                                                                  : celdas.value(1));
             m_Tabla->setItem(fila, columna, celda);
         }
         if (celdas.size() < Cabeceras.size())
@@ -288,8 +300,8 @@ void VentanaHistorial::Comparar(const QString& ruta, const QString& titulo)
                                            "de llamadas o está dañado")));
         return;
     }
-    const ComparacionTarifas::Comparacion comparacion = ComparacionTarifas::Comparar(
-        lectura.Lista, Tarifas::IVA, Tarifas::CuantoIVA, m_Festivos);
+    const ComparacionTarifas::Comparacion comparacion =
+        ComparacionTarifas::Comparar(lectura.Lista, Tarifas::IVA, Tarifas::CuantoIVA, m_Festivos);
     Dialogos::Actual().Mensaje(this, QMessageBox::NoIcon, QStringLiteral("Comparación de tarifas"),
                                titulo + QStringLiteral("\n\n") +
                                    ComparacionTarifas::Texto(comparacion));

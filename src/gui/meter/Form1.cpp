@@ -227,9 +227,9 @@ void Form1::CrearHistorial()
     m_MenuTranscurso = new QMenu(this);
     m_MenuTranscurso->setObjectName(QStringLiteral("MenuTranscurso"));
     // The key is the window's own (below): the menu only names it.
-    QAction* historial = m_MenuTranscurso->addAction(QStringLiteral("Historial de periodos...\t") +
-                                                     QKeySequence(Qt::CTRL | Qt::Key_H).toString(
-                                                         QKeySequence::NativeText));
+    QAction* historial = m_MenuTranscurso->addAction(
+        QStringLiteral("Historial de periodos...\t") +
+        QKeySequence(Qt::CTRL | Qt::Key_H).toString(QKeySequence::NativeText));
     historial->setObjectName(QStringLiteral("Historial"));
     connect(historial, &QAction::triggered, this, &Form1::AbrirHistorial);
     Transcurso->setContextMenuPolicy(Qt::CustomContextMenu);

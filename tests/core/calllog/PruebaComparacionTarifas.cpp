@@ -21,8 +21,7 @@ Q_DECLARE_METATYPE(Llamadas)
 namespace {
 
 const QLocale Espana(QLocale::Spanish, QLocale::Spain);
-const std::array<QString, 3> Nombres{QStringLiteral("Metropolitana"),
-                                     QStringLiteral("Provincial"),
+const std::array<QString, 3> Nombres{QStringLiteral("Metropolitana"), QStringLiteral("Provincial"),
                                      QStringLiteral("Interprovincial")};
 
 /** The row the meter stores for a call it started at inicio and stopped at fin. */
@@ -133,7 +132,8 @@ private slots:
         // And each call alone, through the public pieces.
         for (const Llamada& llamada : lista.mid(0, 100)) {
             const bool lleva = ComparacionTarifas::LlevaIVA(llamada, iva, cuanto, festivos);
-            const ComparacionTarifas::Comparacion una = Referencia({llamada}, iva, cuanto, festivos);
+            const ComparacionTarifas::Comparacion una =
+                Referencia({llamada}, iva, cuanto, festivos);
             for (std::size_t t = 0; t < Nombres.size(); ++t)
                 QCOMPARE(ComparacionTarifas::CosteCon(llamada, Nombres[t], lleva, cuanto, festivos),
                          una.PorTarifa[t]);

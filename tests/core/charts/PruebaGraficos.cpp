@@ -499,7 +499,8 @@ private slots:
                              UnaLlamada(DiaDeLaSemana(2), QTime(10, 59), 50.5),
                              UnaLlamada(DiaDeLaSemana(7), QTime(23, 0), 25)};
         const Importes importes = CalcularImportes(lista);
-        QCOMPARE(TextoHora(importes, 10), QStringLiteral("De 10:00 a 10:59: 2 llamadas, 150,50 pts"));
+        QCOMPARE(TextoHora(importes, 10),
+                 QStringLiteral("De 10:00 a 10:59: 2 llamadas, 150,50 pts"));
         QCOMPARE(TextoHora(importes, 23), QStringLiteral("De 23:00 a 23:59: 1 llamada, 25,00 pts"));
         QCOMPARE(TextoHora(importes, 0), QStringLiteral("De 00:00 a 00:59: 0 llamadas, 0,00 pts"));
         QCOMPARE(TextoDia(importes, 1), QStringLiteral("Martes: 2 llamadas, 150,50 pts"));

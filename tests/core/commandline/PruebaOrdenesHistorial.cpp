@@ -43,11 +43,11 @@ QStringList Contenido(const QString& carpeta)
 
 Llamadas DeNoviembre()
 {
-    return {Hacer(QDate(2026, 11, 20), QTime(10, 0), 300, 300, Dinero::DesdeDiezmilesimas(456000)),
-            Hacer(QDate(2026, 12, 1), QTime(22, 30), 3600, 3600, Dinero::DesdeEntero(402),
-                  QStringLiteral("Metropolitana")),
-            Hacer(QDate(2026, 12, 19), QTime(23, 59, 59), 61, 61,
-                  Dinero::DesdeDiezmilesimas(161234))};
+    return {
+        Hacer(QDate(2026, 11, 20), QTime(10, 0), 300, 300, Dinero::DesdeDiezmilesimas(456000)),
+        Hacer(QDate(2026, 12, 1), QTime(22, 30), 3600, 3600, Dinero::DesdeEntero(402),
+              QStringLiteral("Metropolitana")),
+        Hacer(QDate(2026, 12, 19), QTime(23, 59, 59), 61, 61, Dinero::DesdeDiezmilesimas(161234))};
 }
 
 Llamadas DeDiciembre()
@@ -64,9 +64,9 @@ void DosRenovaciones()
     QVERIFY(Historial::GuardarPeriodo(llamadas, QDate(2026, 11, 20), QDate(2026, 12, 19), 400)
                 .Correcta);
     QVERIFY(ArchivoLlamadas::Escribir(llamadas, DeDiciembre()).Correcta);
-    QVERIFY(Historial::GuardarPeriodo(llamadas, QDate(2026, 12, 20), QDate(2027, 1, 18),
-                                      std::nullopt)
-                .Correcta);
+    QVERIFY(
+        Historial::GuardarPeriodo(llamadas, QDate(2026, 12, 20), QDate(2027, 1, 18), std::nullopt)
+            .Correcta);
     QVERIFY(ArchivoLlamadas::Vaciar(llamadas).Correcta);
 }
 
@@ -116,15 +116,17 @@ private slots:
         const QString salida = QString::fromUtf8(Orden({QStringLiteral("--historial")})->Salida);
         for (const Historial::Periodo& p : Historial::Listar(Historial::Resumenes::Leer)) {
             const Llamadas lista = LeerLista(p.Ruta);
-            const QStringList total = Graficos::TextoTotales(lista, Espanol).split(QLatin1Char('\n'));
+            const QStringList total =
+                Graficos::TextoTotales(lista, Espanol).split(QLatin1Char('\n'));
             const auto valor = [&](int i) { return total.at(i).section(QLatin1Char('\t'), -1); };
-            const QString linea = salida.split(QLatin1Char('\n')).filter(
-                p.Inicio.toString(QStringLiteral("dd/MM/yyyy"))).value(0);
+            const QString linea = salida.split(QLatin1Char('\n'))
+                                      .filter(p.Inicio.toString(QStringLiteral("dd/MM/yyyy")))
+                                      .value(0);
             const QStringList campos = linea.mid(30).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            QCOMPARE(campos.value(0), valor(0));                               // calls
-            QCOMPARE(campos.value(1), valor(2));                               // connection
-            QCOMPARE(campos.value(2) + QStringLiteral(" pts"), valor(7));      // pesetas
-            QCOMPARE(campos.value(3) + QStringLiteral(" €"), valor(6));        // euros
+            QCOMPARE(campos.value(0), valor(0));                          // calls
+            QCOMPARE(campos.value(1), valor(2));                          // connection
+            QCOMPARE(campos.value(2) + QStringLiteral(" pts"), valor(7)); // pesetas
+            QCOMPARE(campos.value(3) + QStringLiteral(" €"), valor(6));   // euros
         }
     }
 
@@ -133,9 +135,10 @@ private slots:
         const QStringList antes = Contenido(m_Entorno->Carpeta());
         const auto respuesta = Orden({QStringLiteral("--historial")});
         QCOMPARE(respuesta->Estado, 0);
-        QCOMPARE(QString::fromUtf8(respuesta->Salida),
-                 QStringLiteral("Historial: ") + Historial::Carpeta() +
-                     QStringLiteral("\n\n  Aún no hay ningún periodo concluido en el historial.\n"));
+        QCOMPARE(
+            QString::fromUtf8(respuesta->Salida),
+            QStringLiteral("Historial: ") + Historial::Carpeta() +
+                QStringLiteral("\n\n  Aún no hay ningún periodo concluido en el historial.\n"));
         QCOMPARE(Contenido(m_Entorno->Carpeta()), antes);
     }
 
@@ -165,9 +168,10 @@ private slots:
     void ExportarComoDatos()
     {
         DosRenovaciones();
-        QVERIFY(EscribirBytes(Historial::Carpeta() + QStringLiteral("/notas\"raras\".txt"), "hola"));
-        const auto json = Orden({QStringLiteral("--historial"), QStringLiteral("--exportar"),
-                                 QStringLiteral("json")});
+        QVERIFY(
+            EscribirBytes(Historial::Carpeta() + QStringLiteral("/notas\"raras\".txt"), "hola"));
+        const auto json = Orden(
+            {QStringLiteral("--historial"), QStringLiteral("--exportar"), QStringLiteral("json")});
         QCOMPARE(json->Estado, 0);
         QJsonParseError error;
         const QJsonDocument documento = QJsonDocument::fromJson(json->Salida, &error);
@@ -175,7 +179,8 @@ private slots:
         const QJsonArray periodos = documento.object().value(QStringLiteral("Periodos")).toArray();
         QCOMPARE(periodos.size(), 3);
         const QJsonObject noviembre = periodos.at(0).toObject();
-        QCOMPARE(noviembre.value(QStringLiteral("Inicio")).toString(), QStringLiteral("2026-11-20"));
+        QCOMPARE(noviembre.value(QStringLiteral("Inicio")).toString(),
+                 QStringLiteral("2026-11-20"));
         QCOMPARE(noviembre.value(QStringLiteral("Final")).toString(), QStringLiteral("2026-12-19"));
         QCOMPARE(noviembre.value(QStringLiteral("Estado")).toString(), QStringLiteral("correcto"));
         QCOMPARE(noviembre.value(QStringLiteral("Llamadas")).toInt(), 3);
@@ -195,24 +200,25 @@ private slots:
         QCOMPARE(anios.at(0).toObject().value(QStringLiteral("Anio")).toInt(), 2026);
         QCOMPARE(anios.at(1).toObject().value(QStringLiteral("Importe")).toDouble(), 100.5);
 
-        const auto csv = Orden({QStringLiteral("--historial"), QStringLiteral("--exportar"),
-                                QStringLiteral("csv")});
+        const auto csv = Orden(
+            {QStringLiteral("--historial"), QStringLiteral("--exportar"), QStringLiteral("csv")});
         QCOMPARE(csv->Estado, 0);
-        QCOMPARE(csv->Salida,
-                 QByteArray("Tipo,Inicio,Final,Archivo,Estado,Llamadas,Segundos,Conexion,Importe,"
-                            "Euros,Presupuesto,Motivo\r\n"
-                            "periodo,2026-11-20,2026-12-19,2026-11-20_2026-12-19.rdl,correcto,3,3961,"
-                            "3961,463.7234,2.79,400,\r\n"
-                            "periodo,2026-12-20,2027-01-18,2026-12-20_2027-01-18.rdl,correcto,2,720,"
-                            "720,130.5,0.78,,\r\n"
-                            "periodo,,,\"notas\"\"raras\"\".txt\",ajeno,,,,,,,Su nombre no es el de "
-                            "ningún periodo.\r\n"
-                            "anio,2026-01-01,2026-12-31,,,4,4081,4081,493.7234,2.97,,\r\n"
-                            "anio,2027-01-01,2027-12-31,,,1,600,600,100.5,0.60,,\r\n"));
+        QCOMPARE(
+            csv->Salida,
+            QByteArray("Tipo,Inicio,Final,Archivo,Estado,Llamadas,Segundos,Conexion,Importe,"
+                       "Euros,Presupuesto,Motivo\r\n"
+                       "periodo,2026-11-20,2026-12-19,2026-11-20_2026-12-19.rdl,correcto,3,3961,"
+                       "3961,463.7234,2.79,400,\r\n"
+                       "periodo,2026-12-20,2027-01-18,2026-12-20_2027-01-18.rdl,correcto,2,720,"
+                       "720,130.5,0.78,,\r\n"
+                       "periodo,,,\"notas\"\"raras\"\".txt\",ajeno,,,,,,,Su nombre no es el de "
+                       "ningún periodo.\r\n"
+                       "anio,2026-01-01,2026-12-31,,,4,4081,4081,493.7234,2.97,,\r\n"
+                       "anio,2027-01-01,2027-12-31,,,1,600,600,100.5,0.60,,\r\n"));
         // An empty history is an empty array, still valid JSON.
         QVERIFY(QDir(Historial::Carpeta()).removeRecursively());
-        const auto vacio = Orden({QStringLiteral("--historial"), QStringLiteral("--exportar"),
-                                  QStringLiteral("json")});
+        const auto vacio = Orden(
+            {QStringLiteral("--historial"), QStringLiteral("--exportar"), QStringLiteral("json")});
         QCOMPARE(vacio->Salida, QByteArray("{\n  \"Periodos\": [],\n  \"Anios\": []\n}\n"));
     }
 
@@ -236,12 +242,14 @@ private slots:
         QCOMPARE(Contenido(m_Entorno->Carpeta()), antes);
 
         // --antiguas compares the previous period's log; a missing one says so.
-        const auto sinAntiguas = Orden({QStringLiteral("--comparar"), QStringLiteral("--antiguas")});
+        const auto sinAntiguas =
+            Orden({QStringLiteral("--comparar"), QStringLiteral("--antiguas")});
         QCOMPARE(sinAntiguas->Estado, 1);
         QCOMPARE(QString::fromUtf8(sinAntiguas->Error),
                  QStringLiteral("tarimetro: no existe el registro ") + Rutas::ArchivoAntiguas() +
                      QLatin1Char('\n'));
-        QVERIFY(ArchivoLlamadas::Copiar(Rutas::ArchivoLlamadas(), Rutas::ArchivoAntiguas()).Correcta);
+        QVERIFY(
+            ArchivoLlamadas::Copiar(Rutas::ArchivoLlamadas(), Rutas::ArchivoAntiguas()).Correcta);
         const auto antiguas = Orden({QStringLiteral("--comparar"), QStringLiteral("--antiguas")});
         QCOMPARE(antiguas->Estado, 0);
         QVERIFY(QString::fromUtf8(antiguas->Salida)
@@ -259,10 +267,10 @@ private slots:
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("both") << QStringList{"--historial", "--comparar"}
                               << "--historial y --comparar no van juntas";
-        QTest::newRow("history and summary") << QStringList{"--historial", "--resumen"}
-                                             << "--historial y --resumen no van juntas";
-        QTest::newRow("comparison and summary") << QStringList{"--resumen", "--comparar"}
-                                                << "--comparar y --resumen no van juntas";
+        QTest::newRow("history and summary")
+            << QStringList{"--historial", "--resumen"} << "--historial y --resumen no van juntas";
+        QTest::newRow("comparison and summary")
+            << QStringList{"--resumen", "--comparar"} << "--comparar y --resumen no van juntas";
         QTest::newRow("comparison exported") << QStringList{"--comparar", "--exportar", "csv"}
                                              << "--comparar y --exportar no van juntas";
         QTest::newRow("history of the old log")
@@ -276,8 +284,9 @@ private slots:
             << QStringList{"--historial", "--exportar", "csv", "--exportar", "json"}
             << "--exportar se da una sola vez";
         QTest::newRow("--antiguas alone names --comparar too")
-            << QStringList{"--antiguas"} << "--antiguas acompaña a --resumen, a --exportar o a "
-                                            "--comparar";
+            << QStringList{"--antiguas"}
+            << "--antiguas acompaña a --resumen, a --exportar o a "
+               "--comparar";
     }
 
     void Rechazos()

@@ -31,11 +31,11 @@ using AyudaLlamadas::Hacer;
 
 Llamadas DeNoviembre()
 {
-    return {Hacer(QDate(2026, 11, 20), QTime(10, 0), 300, 300, Dinero::DesdeDiezmilesimas(456000)),
-            Hacer(QDate(2026, 12, 1), QTime(22, 30), 3600, 3600, Dinero::DesdeEntero(402),
-                  QStringLiteral("Metropolitana")),
-            Hacer(QDate(2026, 12, 19), QTime(23, 59, 59), 61, 61,
-                  Dinero::DesdeDiezmilesimas(161234))};
+    return {
+        Hacer(QDate(2026, 11, 20), QTime(10, 0), 300, 300, Dinero::DesdeDiezmilesimas(456000)),
+        Hacer(QDate(2026, 12, 1), QTime(22, 30), 3600, 3600, Dinero::DesdeEntero(402),
+              QStringLiteral("Metropolitana")),
+        Hacer(QDate(2026, 12, 19), QTime(23, 59, 59), 61, 61, Dinero::DesdeDiezmilesimas(161234))};
 }
 
 Llamadas DeDiciembre()
@@ -99,14 +99,14 @@ private slots:
         QTest::addColumn<QDate>("inicio");
         QTest::addColumn<QDate>("final");
         QTest::addColumn<int>("numero");
-        QTest::newRow("the example") << "2026-11-20_2026-12-19.rdl" << QDate(2026, 11, 20)
-                                     << QDate(2026, 12, 19) << 1;
+        QTest::newRow("the example")
+            << "2026-11-20_2026-12-19.rdl" << QDate(2026, 11, 20) << QDate(2026, 12, 19) << 1;
         QTest::newRow("one day") << "1999-03-01_1999-03-01.rdl" << QDate(1999, 3, 1)
                                  << QDate(1999, 3, 1) << 1;
         QTest::newRow("a second period with the same dates")
             << "1999-03-01_1999-03-31-2.rdl" << QDate(1999, 3, 1) << QDate(1999, 3, 31) << 2;
-        QTest::newRow("the twelfth") << "1999-03-01_1999-03-31-12.rdl" << QDate(1999, 3, 1)
-                                     << QDate(1999, 3, 31) << 12;
+        QTest::newRow("the twelfth")
+            << "1999-03-01_1999-03-31-12.rdl" << QDate(1999, 3, 1) << QDate(1999, 3, 31) << 12;
     }
 
     void NombreDeUnPeriodo()
@@ -165,8 +165,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(Historial::Carpeta()));
         const QString llamadas = Rutas::ArchivoLlamadas();
         QCOMPARE(Escrito(llamadas, DeNoviembre()), QString());
-        const Historial::Guardado guardado = Historial::GuardarPeriodo(
-            llamadas, QDate(2026, 11, 20), QDate(2026, 12, 19), 3000);
+        const Historial::Guardado guardado =
+            Historial::GuardarPeriodo(llamadas, QDate(2026, 11, 20), QDate(2026, 12, 19), 3000);
         QVERIFY2(guardado.Correcta, qPrintable(guardado.Motivo));
         QCOMPARE(guardado.Ruta, Historial::RutaPeriodo(QDate(2026, 11, 20), QDate(2026, 12, 19)));
         QCOMPARE(AyudaLlamadas::Bytes(guardado.Ruta), AyudaLlamadas::Bytes(llamadas));
@@ -233,9 +233,9 @@ private slots:
     {
         QVERIFY(Historial::PrepararCarpeta().Correcta);
         const QString carpeta = Historial::Carpeta();
-        QCOMPARE(Escrito(Historial::RutaPeriodo(QDate(2026, 12, 20), QDate(2027, 1, 18)),
-                         DeDiciembre()),
-                 QString());
+        QCOMPARE(
+            Escrito(Historial::RutaPeriodo(QDate(2026, 12, 20), QDate(2027, 1, 18)), DeDiciembre()),
+            QString());
         QCOMPARE(Escrito(Historial::RutaPeriodo(QDate(2026, 11, 20), QDate(2026, 12, 19)),
                          DeNoviembre()),
                  QString());
@@ -247,9 +247,8 @@ private slots:
         for (const char* companero :
              {"2026-11-20_2026-12-19.rdl.cerrojo", "2026-11-20_2026-12-19.rdl.AbCdEf",
               "2026-11-20_2026-12-19.resumen.XyZabc", "2026-09-21_2026-10-20.resumen"})
-            QVERIFY(AyudaLlamadas::EscribirBytes(carpeta + QLatin1Char('/') +
-                                                     QString::fromLatin1(companero),
-                                                 "x"));
+            QVERIFY(AyudaLlamadas::EscribirBytes(
+                carpeta + QLatin1Char('/') + QString::fromLatin1(companero), "x"));
 
         const QVector<Periodo> periodos = Historial::Listar(Historial::Resumenes::Leer);
         QCOMPARE(Nombres(periodos),
@@ -309,8 +308,7 @@ private slots:
         QVERIFY(!p.DelResumen);
         QCOMPARE(p.Figuras.Total, SumaEsperada(DeDiciembre()));
         // The same size, another time: read again too.
-        QVERIFY(Historial::LeerEntrada(ruta, Historial::Resumenes::LeerYActualizar).DelResumen ==
-                false);
+        QVERIFY(!Historial::LeerEntrada(ruta, Historial::Resumenes::LeerYActualizar).DelResumen);
         falso = ResumenPeriodo::Leer(ruta);
         QVERIFY(falso);
         falso->Figuras.Total.Llamadas = 98;
@@ -326,7 +324,8 @@ private slots:
         QCOMPARE(p.Figuras.Total.Llamadas, qint64(2));
 
         // A summary that is none (damaged, foreign) is no harm either.
-        QVERIFY(AyudaLlamadas::EscribirBytes(resumen, "Resumen de periodo de Tarimetro 1\nTotal=x\n"));
+        QVERIFY(
+            AyudaLlamadas::EscribirBytes(resumen, "Resumen de periodo de Tarimetro 1\nTotal=x\n"));
         p = Historial::LeerEntrada(ruta, Historial::Resumenes::Leer);
         QCOMPARE(p.Tipo, Periodo::Estado::Correcto);
         QCOMPARE(p.Figuras.Total, SumaEsperada(DeDiciembre()));
@@ -359,10 +358,10 @@ private slots:
             const Llamadas lista = GeneradorLlamadas::Lista(semilla, 300);
             const ResumenPeriodo::Cifras cifras = ResumenPeriodo::Calcular(lista);
             const QString texto = Graficos::TextoTotales(lista);
-            QVERIFY(texto.contains(QStringLiteral("Llamadas efectuadas: \t%1\n")
-                                       .arg(cifras.Total.Llamadas)));
-            QVERIFY(texto.contains(QStringLiteral("Segundos facturados: \t%1 \"")
-                                       .arg(cifras.Total.Segundos)));
+            QVERIFY(texto.contains(
+                QStringLiteral("Llamadas efectuadas: \t%1\n").arg(cifras.Total.Llamadas)));
+            QVERIFY(texto.contains(
+                QStringLiteral("Segundos facturados: \t%1 \"").arg(cifras.Total.Segundos)));
             QVERIFY(texto.contains(QStringLiteral("Tiempo de conexión: \t") +
                                    Estadisticas::TextoDuracion(cifras.Total.Conexion)));
             QVERIFY(texto.endsWith(cifras.Total.Importe.TextoPlano() + QStringLiteral(" pts")));
@@ -469,7 +468,8 @@ private slots:
                                     QStringLiteral("2026-11-20_2026-12-19.rdl"));
         const Historial::Resultado fallida = Historial::Arrancar(ruta, std::nullopt, std::nullopt);
         QVERIFY(!fallida.Correcta);
-        QVERIFY2(fallida.Motivo.contains(QStringLiteral("antiguas.rdl")), qPrintable(fallida.Motivo));
+        QVERIFY2(fallida.Motivo.contains(QStringLiteral("antiguas.rdl")),
+                 qPrintable(fallida.Motivo));
         QVERIFY2(fallida.Motivo.contains(QStringLiteral("Se intentará de nuevo")),
                  qPrintable(fallida.Motivo));
         QVERIFY(!QFileInfo::exists(Historial::Carpeta()));
@@ -479,13 +479,13 @@ private slots:
         // A start killed half way leaves its own folder: it is done again from nothing.
         const QString migracion = Rutas::CarpetaDatos() + QStringLiteral("/historial.migracion");
         QVERIFY(QDir().mkpath(migracion));
-        QVERIFY(AyudaLlamadas::EscribirBytes(migracion + QStringLiteral("/2026-11-20_2026-12-19.rdl"),
-                                             "#2026-11"));
+        QVERIFY(AyudaLlamadas::EscribirBytes(
+            migracion + QStringLiteral("/2026-11-20_2026-12-19.rdl"), "#2026-11"));
         QVERIFY(Historial::Arrancar(ruta, std::nullopt, std::nullopt).Correcta);
         QCOMPARE(Nombres(Historial::Listar(Historial::Resumenes::Leer)),
                  QStringList{"2026-11-20_2026-12-19.rdl"});
-        QCOMPARE(AyudaLlamadas::LeerLista(Historial::RutaPeriodo(QDate(2026, 11, 20),
-                                                                 QDate(2026, 12, 19))),
+        QCOMPARE(AyudaLlamadas::LeerLista(
+                     Historial::RutaPeriodo(QDate(2026, 11, 20), QDate(2026, 12, 19))),
                  DeNoviembre());
         QVERIFY(!QFileInfo::exists(migracion));
     }
@@ -512,9 +512,8 @@ private slots:
         QVERIFY(AyudaLlamadas::EscribirBytes(ruta + QStringLiteral(".qWeRty"), "#2026"));
         QVERIFY(AyudaLlamadas::EscribirBytes(
             carpeta + QStringLiteral("/2026-12-20_2027-01-18.rdl.ZxCvBn"), "#2026"));
-        QVERIFY(AyudaLlamadas::EscribirBytes(ResumenPeriodo::RutaResumen(ruta) +
-                                                 QStringLiteral(".AsDfGh"),
-                                             "Resumen"));
+        QVERIFY(AyudaLlamadas::EscribirBytes(
+            ResumenPeriodo::RutaResumen(ruta) + QStringLiteral(".AsDfGh"), "Resumen"));
         QVERIFY(Historial::Arrancar(Rutas::ArchivoAntiguas(), std::nullopt, std::nullopt).Correcta);
         QCOMPARE(EnCarpeta(carpeta), QStringList{"2026-11-20_2026-12-19.rdl"});
     }

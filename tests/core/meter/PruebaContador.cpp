@@ -5,11 +5,11 @@
 #include "support/core/EntornoPrueba.h"
 #include "support/core/RelojSimulado.h"
 
+#include "calllog/ArchivoLlamadas.h"
 #include "common/General.h"
 #include "common/Rutas.h"
 #include "history/Historial.h"
 #include "meter/Contador.h"
-#include "calllog/ArchivoLlamadas.h"
 #include "meter/DiarioRenovacion.h"
 #include "settings/Ajustes.h"
 #include "settings/ClavesAjustes.h"
@@ -559,7 +559,8 @@ private slots:
     {
         // Told once: neither a second look nor the next start (with nothing changed) tells it
         // again; the next day the estimate comes, once, whatever the starts.
-        const QByteArray llamada = "#1999-05-01#,#10:00:00#,#00:05:00#,300,120.5,\"Provincial\"\r\n";
+        const QByteArray llamada =
+            "#1999-05-01#,#10:00:00#,#00:05:00#,300,120.5,\"Provincial\"\r\n";
         const QString superado = QStringLiteral(
             "Tarimetro|Se ha superado el presupuesto del periodo: gastado 120,50 de 100 pts.");
         QStringList todas;
@@ -573,13 +574,14 @@ private slots:
             banco.Medidor.ComprobarPresupuesto();
             QCOMPARE(banco.Notificaciones, QStringList{superado});
 
-            for (const QDateTime& momento :
-                 {QDateTime(QDate(1999, 5, 7), QTime(18, 0)), QDateTime(QDate(1999, 5, 8), QTime(9, 0)),
-                  QDateTime(QDate(1999, 5, 8), QTime(20, 0))}) {
+            for (const QDateTime& momento : {QDateTime(QDate(1999, 5, 7), QTime(18, 0)),
+                                             QDateTime(QDate(1999, 5, 8), QTime(9, 0)),
+                                             QDateTime(QDate(1999, 5, 8), QTime(20, 0))}) {
                 banco.Reloj.Poner(momento);
                 Contador siguiente;
-                QObject::connect(&siguiente, &Contador::Notificacion,
-                                 [&](const QString&, const QString& texto) { todas.append(texto); });
+                QObject::connect(
+                    &siguiente, &Contador::Notificacion,
+                    [&](const QString&, const QString& texto) { todas.append(texto); });
                 QVERIFY(siguiente.Arrancar());
                 siguiente.ComprobarPresupuesto();
                 siguiente.ComprobarPresupuesto();
@@ -603,9 +605,8 @@ private slots:
         QVERIFY(banco.Medidor.Arrancar());
         for (const int importe : {300, 300, 250}) {
             QVERIFY(ArchivoLlamadas::Anadir(Rutas::ArchivoLlamadas(),
-                                            AyudaLlamadas::Hacer(QDate(1999, 5, 3), QTime(8, 0),
-                                                                 60, 60,
-                                                                 Dinero::DesdeEntero(importe)))
+                                            AyudaLlamadas::Hacer(QDate(1999, 5, 3), QTime(8, 0), 60,
+                                                                 60, Dinero::DesdeEntero(importe)))
                         .Correcta);
             banco.Medidor.ComprobarPresupuesto();
         }
@@ -636,8 +637,9 @@ private slots:
         QTest::newRow("Provincial at 21:50: reduced at 22:00, then the change")
             << "Provincial" << QDateTime(Martes, QTime(21, 50)) << "1"
             << "0"
-            << QStringList{t + "La hora reducida empieza a las 22:00: 6,71 pts/min en lugar de 13,4",
-                           t + "La llamada pasa a la hora reducida: 6,71 pts/min en lugar de 13,4"};
+            << QStringList{
+                   t + "La hora reducida empieza a las 22:00: 6,71 pts/min en lugar de 13,4",
+                   t + "La llamada pasa a la hora reducida: 6,71 pts/min en lugar de 13,4"};
         QTest::newRow("Provincial at 16:55: normal at 17:00")
             << "Provincial" << QDateTime(Martes, QTime(16, 55)) << "1"
             << "0"
@@ -646,8 +648,9 @@ private slots:
         QTest::newRow("Metropolitana on Saturday at 13:55: reduced at 14:00")
             << "Metropolitana" << QDateTime(Sabado, QTime(13, 55)) << "1"
             << "0"
-            << QStringList{t + "La hora reducida empieza a las 14:00: 1,64 pts/min en lugar de 4,52",
-                           t + "La llamada pasa a la hora reducida: 1,64 pts/min en lugar de 4,52"};
+            << QStringList{
+                   t + "La hora reducida empieza a las 14:00: 1,64 pts/min en lugar de 4,52",
+                   t + "La llamada pasa a la hora reducida: 1,64 pts/min en lugar de 4,52"};
         QTest::newRow("reduced at 07:55: a dearer band next, only the change is told")
             << "Metropolitana" << QDateTime(Martes, QTime(7, 55)) << "1"
             << "0"

@@ -310,9 +310,10 @@ private slots:
         QCOMPARE(uso.Dados[1].Tipo, Aviso::Estimado);
 
         // A memory that is none starts with nothing told.
-        for (const char* roto : {"", "hola", "1999-03-01;1999-04-30;3000;70;", "1999-03-01;x;3000;0;",
-                                 "1999-03-01;1999-04-30;3000;100;ayer"}) {
-            QCOMPARE(AvisoPresupuesto::DesdeMemoria(QString::fromLatin1(roto)).Memoria(), QString());
+        for (const char* roto : {"", "hola", "1999-03-01;1999-04-30;3000;70;",
+                                 "1999-03-01;x;3000;0;", "1999-03-01;1999-04-30;3000;100;ayer"}) {
+            QCOMPARE(AvisoPresupuesto::DesdeMemoria(QString::fromLatin1(roto)).Memoria(),
+                     QString());
         }
         uso.Aviso = AvisoPresupuesto::DesdeMemoria(QStringLiteral("basura"));
         uso.Comprobar();

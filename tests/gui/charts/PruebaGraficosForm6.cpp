@@ -13,8 +13,8 @@
 #include "tariffs/Tarifas.h"
 
 #include <QAction>
-#include <QTableView>
 #include <QHelpEvent>
+#include <QTableView>
 #include <QTest>
 #include <QToolTip>
 
@@ -247,7 +247,8 @@ private slots:
         // Drawn again, the new list's.
         ventana->Boton(12)->trigger();
         ventana->Boton(12)->trigger();
-        QCOMPARE(ConsejoMostrado(dias, QPoint(x, 1)), QStringLiteral("Martes: 0 llamadas, 0,00 pts"));
+        QCOMPARE(ConsejoMostrado(dias, QPoint(x, 1)),
+                 QStringLiteral("Martes: 0 llamadas, 0,00 pts"));
     }
 
     void RedibujaTrasEliminar()

@@ -35,11 +35,11 @@ namespace {
 
 Llamadas DeNoviembre()
 {
-    return {Hacer(QDate(2026, 11, 20), QTime(10, 0), 300, 300, Dinero::DesdeDiezmilesimas(456000)),
-            Hacer(QDate(2026, 12, 1), QTime(22, 30), 3600, 3600, Dinero::DesdeEntero(402),
-                  QStringLiteral("Metropolitana")),
-            Hacer(QDate(2026, 12, 19), QTime(23, 59, 59), 61, 61,
-                  Dinero::DesdeDiezmilesimas(161234))};
+    return {
+        Hacer(QDate(2026, 11, 20), QTime(10, 0), 300, 300, Dinero::DesdeDiezmilesimas(456000)),
+        Hacer(QDate(2026, 12, 1), QTime(22, 30), 3600, 3600, Dinero::DesdeEntero(402),
+              QStringLiteral("Metropolitana")),
+        Hacer(QDate(2026, 12, 19), QTime(23, 59, 59), 61, 61, Dinero::DesdeDiezmilesimas(161234))};
 }
 
 Llamadas DeDiciembre()
@@ -86,8 +86,8 @@ private:
     void Preparar()
     {
         QVERIFY(Ajustes::ValoresPorDefecto(QDate(2027, 1, 19)));
-        QVERIFY(Ajustes::EscribirVarios({{Ajuste::FechaFinal, "17/02/2027"},
-                                         {Ajuste::Presupuesto, "1000"}})
+        QVERIFY(Ajustes::EscribirVarios(
+                    {{Ajuste::FechaFinal, "17/02/2027"}, {Ajuste::Presupuesto, "1000"}})
                     .empty());
         const QString llamadas = Rutas::ArchivoLlamadas();
         QVERIFY(ArchivoLlamadas::Escribir(llamadas, DeNoviembre()).Correcta);
@@ -97,9 +97,8 @@ private:
         QVERIFY(Historial::GuardarPeriodo(llamadas, QDate(2026, 12, 20), QDate(2027, 1, 18),
                                           std::nullopt)
                     .Correcta);
-        QVERIFY(ArchivoLlamadas::Escribir(
-                    llamadas, {Hacer(QDate(2027, 1, 19), QTime(12, 0), 60, 60,
-                                     Dinero::DesdeDiezmilesimas(294300))})
+        QVERIFY(ArchivoLlamadas::Escribir(llamadas, {Hacer(QDate(2027, 1, 19), QTime(12, 0), 60, 60,
+                                                           Dinero::DesdeDiezmilesimas(294300))})
                     .Correcta);
         QVERIFY(EscribirBytes(Historial::Carpeta() + QStringLiteral("/2026-10-21_2026-11-19.rdl"),
                               "basura\r\n"));
@@ -132,10 +131,11 @@ private slots:
                  (QStringList{Noviembre, "3", "01:06:01", "463,7234", "2,79", "116 % de 400 pts"}));
         QCOMPARE(Fila(tabla, 2),
                  (QStringList{"20/12/2026 – 18/01/2027", "2", "00:12:00", "130,5", "0,78"}));
-        QCOMPARE(Fila(tabla, 3), (QStringList{"19/01/2027 – 17/02/2027 (en curso)", "1",
-                                              "00:01:00", "29,43", "0,18", "3 % de 1000 pts"}));
-        QCOMPARE(Fila(tabla, 4),
-                 (QStringList{"notas.txt", "Archivo ajeno: Su nombre no es el de ningún periodo."}));
+        QCOMPARE(Fila(tabla, 3), (QStringList{"19/01/2027 – 17/02/2027 (en curso)", "1", "00:01:00",
+                                              "29,43", "0,18", "3 % de 1000 pts"}));
+        QCOMPARE(
+            Fila(tabla, 4),
+            (QStringList{"notas.txt", "Archivo ajeno: Su nombre no es el de ningún periodo."}));
         // The current period is the one chosen first.
         QCOMPARE(tabla->currentRow(), 3);
         // Opening wrote the summaries the history lacked: the next opening reads none of the logs.
@@ -188,8 +188,8 @@ private slots:
             abierto = llamadas->ArchivoActual();
             mostradas = llamadas->ListaLlamadas();
             // As if edited there: a call more.
-            ArchivoLlamadas::Anadir(ruta, Hacer(QDate(2026, 12, 19), QTime(23, 0), 60, 60,
-                                                Dinero::DesdeEntero(15)));
+            ArchivoLlamadas::Anadir(
+                ruta, Hacer(QDate(2026, 12, 19), QTime(23, 0), 60, 60, Dinero::DesdeEntero(15)));
         });
         emit ventana.Tabla()->cellDoubleClicked(1, 2);
         QCOMPARE(abierto, ruta);
@@ -264,7 +264,8 @@ private slots:
         Preparar();
         BandejaDePrueba bandeja;
         ConexionDePrueba conexion;
-        QVERIFY(Ajustes::EscribirVarios({{Ajuste::AlAbrir, "Normal"}, {Ajuste::AlConectar, "No Cambiar"}})
+        QVERIFY(Ajustes::EscribirVarios(
+                    {{Ajuste::AlAbrir, "Normal"}, {Ajuste::AlConectar, "No Cambiar"}})
                     .empty());
         Form1 principal;
         QVERIFY(principal.Arrancar());
