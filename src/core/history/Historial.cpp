@@ -43,10 +43,12 @@ bool EsCompanero(const QString& nombre)
     return patron.match(nombre).hasMatch();
 }
 
+/** What an interrupted atomic write of a period's log or summary leaves: nothing else. */
 bool EsTemporal(const QString& nombre)
 {
     static const QRegularExpression patron(
-        QStringLiteral("^(.+\\.(?:rdl|resumen))\\.[A-Za-z]{6}$"));
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}_\\d{4}-\\d{2}-\\d{2}(?:-\\d+)?"
+                       "\\.(?:rdl|resumen)\\.[A-Za-z]{6}$"));
     return patron.match(nombre).hasMatch();
 }
 
@@ -151,8 +153,8 @@ Guardado GuardarEn(const QString& carpeta, const QString& registro, QDate inicio
 }
 
 /** The name antiguas.rdl takes in the history; empty for none at all (nothing to keep). */
-std::optional<Fechas> FechasDeAntiguas(const QString& antiguas, std::optional<QDate> inicioActual,
-                                       std::optional<QDate> finalActual, bool& conservar)
+std::optional<Fechas> FechasDeAntiguas(const QString& antiguas, std::optional<Fechas> anterior,
+                                       bool& conservar)
 {
     conservar = true;
     Llamadas lista;
@@ -162,9 +164,6 @@ std::optional<Fechas> FechasDeAntiguas(const QString& antiguas, std::optional<QD
     else
         lista = RecuperacionLlamadas::RecuperarArchivo(antiguas).Lista;
 
-    std::optional<Fechas> anterior;
-    if (inicioActual && finalActual)
-        anterior = PeriodoAnterior(*inicioActual, *finalActual);
     QDate primera;
     QDate ultima;
     for (const Llamada& llamada : lista) {
@@ -267,6 +266,13 @@ Resultado PrepararCarpeta()
 Guardado GuardarPeriodo(const QString& registro, QDate inicio, QDate final,
                         std::optional<qint32> presupuesto)
 {
+    // Nothing goes into a history that "antiguas.rdl" has not joined yet: the rollover
+    // that follows would replace it.
+    if (!QFileInfo(Carpeta()).isDir()) {
+        const Resultado migrada = Migrar(Rutas::ArchivoAntiguas(), PeriodoAnterior(inicio, final));
+        if (!migrada.Correcta)
+            return Guardado{false, migrada.Motivo, QString()};
+    }
     return GuardarEn(Carpeta(), registro, inicio, final, presupuesto);
 }
 
@@ -362,15 +368,12 @@ QMap<int, ResumenPeriodo::Suma> TotalesPorAnio(const QVector<Periodo>& periodos)
     return anios;
 }
 
-Resultado Arrancar(const QString& antiguas, std::optional<QDate> inicioActual,
-                   std::optional<QDate> finalActual)
+Resultado Migrar(const QString& antiguas, std::optional<Fechas> anterior)
 {
     const QString carpeta = Carpeta();
     const QFileInfo info(carpeta);
-    if (info.isDir()) {
-        QuitarTemporalesDe(carpeta);
+    if (info.isDir())
         return Resultado{true, QString()};
-    }
     if (info.exists() || info.isSymLink())
         return Resultado{false, QStringLiteral("%1 existe y no es una carpeta: el historial de "
                                                "periodos no se puede guardar.")
@@ -395,8 +398,7 @@ Resultado Arrancar(const QString& antiguas, std::optional<QDate> inicioActual,
         return fallo(creada.Motivo);
     if (QFileInfo(antiguas).isFile()) {
         bool conservar = true;
-        const std::optional<Fechas> fechas =
-            FechasDeAntiguas(antiguas, inicioActual, finalActual, conservar);
+        const std::optional<Fechas> fechas = FechasDeAntiguas(antiguas, anterior, conservar);
         if (fechas) {
             const Guardado guardado =
                 GuardarEn(migracion, antiguas, fechas->Inicio, fechas->Final, std::nullopt);
@@ -414,6 +416,20 @@ Resultado Arrancar(const QString& antiguas, std::optional<QDate> inicioActual,
                          .arg(ErroresArchivo::Nombre(carpeta)));
     Disco::SincronizarCarpetaDe(carpeta);
     return Resultado{true, QString()};
+}
+
+Resultado Arrancar(const QString& antiguas, std::optional<QDate> inicioActual,
+                   std::optional<QDate> finalActual)
+{
+    const QFileInfo info(Carpeta());
+    if (info.isDir()) {
+        QuitarTemporalesDe(Carpeta());
+        return Resultado{true, QString()};
+    }
+    std::optional<Fechas> anterior;
+    if (inicioActual && finalActual)
+        anterior = PeriodoAnterior(*inicioActual, *finalActual);
+    return Migrar(antiguas, anterior);
 }
 
 } // namespace Historial

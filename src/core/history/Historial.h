@@ -54,9 +54,10 @@ struct Guardado
 /**
  * Keeps the log `registro` of the period inicio … final in the history: copied
  * whole and atomically (ArchivoLlamadas::Copiar) to RutaPeriodo, with its summary
- * and the budget it had. Running it again for the same period replaces its own
- * copy (the log as it stands now, the earlier copy being the same calls or fewer);
- * a different log already kept under that name is never replaced: this one takes
+ * and the budget it had. A history not made yet is made first, "antiguas.rdl"
+ * joining it as Arrancar does (its period the one before inicio … final). Running it again for the
+ * same period replaces its own copy (the log as it stands now, the earlier copy being the same
+ * calls or fewer); a different log already kept under that name is never replaced: this one takes
  * the next number. A failure changes nothing in the history but a copy of its
  * own, and never touches `registro`.
  */
@@ -112,6 +113,9 @@ QMap<int, ResumenPeriodo::Suma> TotalesPorAnio(const QVector<Periodo>& periodos)
  */
 Resultado Arrancar(const QString& antiguas, std::optional<QDate> inicioActual,
                    std::optional<QDate> finalActual);
+
+/** The first start's step of Arrancar alone, with the period of "antiguas.rdl" when known. */
+Resultado Migrar(const QString& antiguas, std::optional<Fechas> anterior);
 
 /** The period before inicio … final by the rollover's rule (inicio = the old end + 1). */
 std::optional<Fechas> PeriodoAnterior(QDate inicio, QDate final);

@@ -183,6 +183,32 @@ private slots:
         QCOMPARE(AyudaLlamadas::LeerLista(llamadas), DeNoviembre());
     }
 
+    void AntiguasEntraAntesQueElPrimerPeriodoGuardado()
+    {
+        // A rollover that keeps its period before any start made the history: the period in
+        // "antiguas.rdl" (the one before, by the rule) joins it first, for the rollover is
+        // about to replace it.
+        QCOMPARE(Escrito(Rutas::ArchivoAntiguas(), DeNoviembre()), QString());
+        QCOMPARE(Escrito(Rutas::ArchivoLlamadas(), DeDiciembre()), QString());
+        const QDate inicio(2026, 12, 20);
+        // 20 November – 19 December (29 days on) rolls over into 20 December – 17 January.
+        const QDate final(2027, 1, 17);
+        ErroresInyectados::Inyectar(ErroresInyectados::Operacion::Escritura, ENOSPC,
+                                    QStringLiteral("2026-11-20_2026-12-19.rdl"));
+        const Historial::Guardado fallido =
+            Historial::GuardarPeriodo(Rutas::ArchivoLlamadas(), inicio, final, std::nullopt);
+        QVERIFY(!fallido.Correcta);
+        QVERIFY2(fallido.Motivo.contains(QStringLiteral("antiguas.rdl")),
+                 qPrintable(fallido.Motivo));
+        QVERIFY(!QFileInfo::exists(Historial::Carpeta()));
+        ErroresInyectados::Quitar();
+
+        QVERIFY(Historial::GuardarPeriodo(Rutas::ArchivoLlamadas(), inicio, final, std::nullopt)
+                    .Correcta);
+        QCOMPARE(Nombres(Historial::Listar(Historial::Resumenes::Leer)),
+                 (QStringList{"2026-11-20_2026-12-19.rdl", "2026-12-20_2027-01-17.rdl"}));
+    }
+
     void GuardarOtraVezElMismoPeriodo()
     {
         // An interrupted rollover keeps the period again: its own copy is replaced, not doubled,
