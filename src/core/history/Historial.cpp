@@ -312,6 +312,7 @@ Periodo LeerEntrada(const QString& ruta, Resumenes resumenes)
     p.Tipo = Periodo::Estado::Correcto;
     p.Figuras = ResumenPeriodo::Calcular(lectura.Lista);
     // Only when the log did not change while it was read: the summary must be of what it holds.
+    // A summary that cannot be written costs the next opening a read, nothing more.
     if (resumenes == Resumenes::LeerYActualizar && clave && ResumenPeriodo::ClaveDe(ruta) == clave)
         ResumenPeriodo::Escribir(ruta, ResumenPeriodo::Resumen{*clave, p.Figuras, p.Presupuesto});
     return p;

@@ -10,8 +10,8 @@
 /**
  * When to tell the user about the budget: once each time the spend passes it
  * (and, when asked for, once each time it reaches 50 % and 80 % of it), and once a
- * day while the period runs and its estimate exceeds it, but not on a day a
- * passing was told. A new period or a new budget starts afresh; a spend that
+ * day while the period runs and its estimate exceeds it, but not on a day one
+ * of those marks was told. A new period or a new budget starts afresh; a spend that
  * falls back under a mark (a call deleted) makes passing it news again. The
  * caller keeps one for the life of the program, asks it whenever the figures may
  * have changed (a stored call, a new day) and keeps its Memoria across starts.
