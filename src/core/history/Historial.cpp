@@ -312,10 +312,27 @@ Periodo LeerEntrada(const QString& ruta, Resumenes resumenes)
     p.Tipo = Periodo::Estado::Correcto;
     p.Figuras = ResumenPeriodo::Calcular(lectura.Lista);
     // Only when the log did not change while it was read: the summary must be of what it holds.
-    // A summary that cannot be written costs the next opening a read, nothing more.
-    if (resumenes == Resumenes::LeerYActualizar && clave && ResumenPeriodo::ClaveDe(ruta) == clave)
-        ResumenPeriodo::Escribir(ruta, ResumenPeriodo::Resumen{*clave, p.Figuras, p.Presupuesto});
+    if (clave && ResumenPeriodo::ClaveDe(ruta) == clave)
+        p.Leido = clave;
+    if (resumenes == Resumenes::LeerYActualizar)
+        GuardarResumenes({p});
     return p;
+}
+
+int GuardarResumenes(const QVector<Periodo>& periodos)
+{
+    int escritos = 0;
+    for (const Periodo& p : periodos) {
+        if (p.Tipo != Periodo::Estado::Correcto || p.EnCurso || p.DelResumen || !p.Leido ||
+            ResumenPeriodo::ClaveDe(p.Ruta) != p.Leido)
+            continue;
+        // A summary that cannot be written costs the next opening a read, nothing more.
+        if (ResumenPeriodo::Escribir(p.Ruta,
+                                     ResumenPeriodo::Resumen{*p.Leido, p.Figuras, p.Presupuesto})
+                .Correcta)
+            ++escritos;
+    }
+    return escritos;
 }
 
 QVector<Periodo> Listar(Resumenes resumenes)

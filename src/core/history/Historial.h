@@ -84,6 +84,8 @@ struct Periodo
     std::optional<qint32> Presupuesto;
     bool EnCurso = false;    ///< the current period, from "llamadas.rdl"
     bool DelResumen = false; ///< the figures came from the summary, not from reading the log
+    /** The log as it was read, when its figures came from reading it (for GuardarResumenes). */
+    std::optional<ResumenPeriodo::Clave> Leido;
 };
 
 enum class Resumenes {
@@ -95,6 +97,13 @@ enum class Resumenes {
 QVector<Periodo> Listar(Resumenes resumenes);
 /** One file of the folder, as Listar gives it. */
 Periodo LeerEntrada(const QString& ruta, Resumenes resumenes);
+
+/**
+ * Writes the summary of each entry whose figures came from reading its log, when
+ * the log is still as it was read; the others are left as they are. Returns how
+ * many were written.
+ */
+int GuardarResumenes(const QVector<Periodo>& periodos);
 
 /** The current period: "llamadas.rdl", the period and the budget of the settings. */
 Periodo Actual();

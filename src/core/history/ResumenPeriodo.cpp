@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ResumenPeriodo {
@@ -69,6 +70,14 @@ Cifras Calcular(const Llamadas& lista)
 {
     Cifras cifras;
     cifras.Total = SumaDe(lista);
+    // Most periods lie within one year: its figures are the total's, with no copy of the calls.
+    const auto otroAnio = std::find_if(lista.cbegin(), lista.cend(), [&](const Llamada& llamada) {
+        return llamada.Fecha.Fecha().year() != lista.first().Fecha.Fecha().year();
+    });
+    if (!lista.isEmpty() && otroAnio == lista.cend()) {
+        cifras.PorAnio.insert(lista.first().Fecha.Fecha().year(), cifras.Total);
+        return cifras;
+    }
     QMap<int, Llamadas> porAnio;
     for (const Llamada& llamada : lista)
         porAnio[llamada.Fecha.Fecha().year()].append(llamada);

@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -174,7 +175,9 @@ QStringList VentanaHistorial::Celdas(const Periodo& p)
 void VentanaHistorial::Cargar()
 {
     const int anterior = FilaActual();
-    m_Periodos = Historial::Listar(Historial::Resumenes::LeerYActualizar);
+    m_Periodos = Historial::Listar(Historial::Resumenes::Leer);
+    // The summaries of the logs read afresh once the window is up: opening does not wait for them.
+    QTimer::singleShot(0, this, [periodos = m_Periodos] { Historial::GuardarResumenes(periodos); });
     // The current period after the ended ones, before any file that is no period.
     const auto ajeno = std::find_if(m_Periodos.begin(), m_Periodos.end(), [](const Periodo& p) {
         return p.Tipo == Periodo::Estado::Ajeno;

@@ -138,9 +138,14 @@ private slots:
             (QStringList{"notas.txt", "Archivo ajeno: Su nombre no es el de ningún periodo."}));
         // The current period is the one chosen first.
         QCOMPARE(tabla->currentRow(), 3);
-        // Opening wrote the summaries the history lacked: the next opening reads none of the logs.
-        QVERIFY(QFileInfo::exists(ResumenPeriodo::RutaResumen(
-            Historial::RutaPeriodo(QDate(2026, 12, 20), QDate(2027, 1, 18)))));
+        // Once open it writes the summaries the history lacked: the next opening reads none of
+        // the logs.
+        const QString resumen = ResumenPeriodo::RutaResumen(
+            Historial::RutaPeriodo(QDate(2026, 12, 20), QDate(2027, 1, 18)));
+        QVERIFY(QFile::remove(resumen));
+        VentanaHistorial otra;
+        QVERIFY(!QFileInfo::exists(resumen));
+        QTRY_VERIFY(QFileInfo::exists(resumen));
         for (const Historial::Periodo& p : ventana.Periodos())
             if (p.Tipo == Historial::Periodo::Estado::Correcto && !p.EnCurso)
                 QVERIFY(Historial::LeerEntrada(p.Ruta, Historial::Resumenes::Leer).DelResumen);
