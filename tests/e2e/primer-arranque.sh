@@ -40,6 +40,9 @@ Opciones Fuente Ms\sSans\sSerif
 Opciones FontSize 8
 Opciones FestivosSINO 0
 Opciones Presupuesto 0
+Opciones AvisoFranjaSINO 0
+Opciones AvisosPresupuestoSINO 0
+Datos PresupuestoAvisado
 Sonidos InicioSINO 0
 Sonidos InicioSonido
 Sonidos FinalSINO 0

@@ -11,13 +11,9 @@
 
 namespace DesgloseLlamada {
 
-namespace {
-
-/**
- * The moment charging began. The meter writes the wall-clock start less the
- * negotiation seconds, so a start just after the clocks went forward can give a
- * time of day they skipped: it is read under the offset that followed the jump.
- */
+// The meter writes the wall-clock start less the negotiation seconds, so a start just after
+// the clocks went forward can give a time of day they skipped: it is read under the offset that
+// followed the jump.
 QDateTime Comienzo(const Llamada& llamada)
 {
     const QDate fecha = llamada.Fecha.Fecha();
@@ -28,8 +24,6 @@ QDateTime Comienzo(const Llamada& llamada)
     const int desfase = QDateTime(fecha, QTime(23, 59, 59)).offsetFromUtc();
     return QDateTime(fecha, hora, Qt::OffsetFromUTC, desfase).toLocalTime();
 }
-
-} // namespace
 
 Desglose Calcular(const Llamada& llamada, quint8 conIVA, quint8 cuantoIVA, bool festivos)
 {

@@ -4,6 +4,7 @@
 #include "calllog/Llamada.h"
 #include "common/Dinero.h"
 
+#include <QDateTime>
 #include <QLocale>
 #include <QString>
 
@@ -32,6 +33,9 @@ struct Desglose
     Dinero Guardado; ///< the row's Importe
     bool Coincide = false;
 };
+
+/** The moment charging began: Fecha at Hora, local time. */
+QDateTime Comienzo(const Llamada& llamada);
 
 /**
  * The row's bill. The stored amount tells whether it includes IVA: it does when

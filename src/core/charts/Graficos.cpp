@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charts/Graficos.h"
 
+#include "calllog/Estadisticas.h"
 #include "common/Formatos.h"
 #include "tariffs/Festivos.h"
 #include "tariffs/Tarifas.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Graficos {
 
@@ -85,11 +89,15 @@ Importes CalcularImportes(const Llamadas& lista)
     Importes importes;
     for (const Llamada& llamada : lista) {
         const int hora = HoraDe(llamada);
-        if (hora >= 0 && hora < 24)
+        if (hora >= 0 && hora < 24) {
             importes.PorHora[static_cast<std::size_t>(hora)] += llamada.Importe;
+            ++importes.LlamadasHora[static_cast<std::size_t>(hora)];
+        }
         const int dia = DiaDe(llamada);
-        if (dia >= 1 && dia <= 7)
+        if (dia >= 1 && dia <= 7) {
             importes.PorDia[static_cast<std::size_t>(dia - 1)] += llamada.Importe;
+            ++importes.LlamadasDia[static_cast<std::size_t>(dia - 1)];
+        }
     }
     for (const Dinero& suma : importes.PorHora)
         if (suma > importes.MaximoHora)
@@ -98,6 +106,88 @@ Importes CalcularImportes(const Llamadas& lista)
         if (suma > importes.MaximoDia)
             importes.MaximoDia = suma;
     return importes;
+}
+
+int BarraEn(int x, int ancho, int cuantas)
+{
+    if (ancho <= 0 || cuantas <= 0 || x < 0 || x >= ancho)
+        return -1;
+    // The middle of the pixel, in the chart's own units: bar i stands from 2i + 1 to 2i + 2.
+    const double unidad = (x + 0.5) * (2.0 * cuantas + 1.0) / ancho;
+    const int barra = static_cast<int>(std::floor((unidad - 0.5) / 2.0));
+    return barra >= 0 && barra < cuantas ? barra : -1;
+}
+
+int PuntoEn(const Llamadas& lista, int x, int y, int ancho, int alto, double radio)
+{
+    const int n = static_cast<int>(lista.size());
+    if (n < 2 || ancho <= 0 || alto <= 0)
+        return -1;
+    const Regularidad r = CalcularRegularidad(lista);
+    const double maximo = r.Maximo.ADouble();
+    const double minimo = r.Minimo.ADouble();
+    if (maximo == minimo)
+        return -1;
+    // As DibujarRegularidad maps them: call k at k × ancho ÷ (n − 1), its amount from the top.
+    const double sx = ancho / (n - 1.0);
+    const double sy = alto / (minimo - maximo);
+    const double px = x + 0.5;
+    const double py = y + 0.5;
+    const int desde = std::max(0, static_cast<int>(std::floor((px - radio) / sx)));
+    const int hasta = std::min(n - 1, static_cast<int>(std::ceil((px + radio) / sx)));
+    int mejor = -1;
+    double distancia = radio * radio;
+    for (int k = desde; k <= hasta; ++k) {
+        const double dx = k * sx - px;
+        const double dy = (lista[k].Importe.ADouble() - maximo) * sy - py;
+        const double d = dx * dx + dy * dy;
+        if (d <= distancia) {
+            distancia = d;
+            mejor = k;
+        }
+    }
+    return mejor;
+}
+
+namespace {
+
+QString TextoLlamadas(int n)
+{
+    return n == 1 ? QStringLiteral("1 llamada") : QStringLiteral("%1 llamadas").arg(n);
+}
+
+} // namespace
+
+QString TextoHora(const Importes& importes, int hora, const QLocale& local)
+{
+    if (hora < 0 || hora > 23)
+        return QString();
+    const auto i = static_cast<std::size_t>(hora);
+    return QStringLiteral("De %1:00 a %1:59: %2, %3 pts")
+        .arg(hora, 2, 10, QLatin1Char('0'))
+        .arg(TextoLlamadas(importes.LlamadasHora[i]), importes.PorHora[i].TextoFijo(local));
+}
+
+QString TextoDia(const Importes& importes, int dia, const QLocale& local)
+{
+    static const char* const Nombres[] = {"Lunes",   "Martes", "Miércoles", "Jueves",
+                                          "Viernes", "Sábado", "Domingo"};
+    if (dia < 0 || dia > 6)
+        return QString();
+    const auto i = static_cast<std::size_t>(dia);
+    return QStringLiteral("%1: %2, %3 pts")
+        .arg(QString::fromUtf8(Nombres[i]), TextoLlamadas(importes.LlamadasDia[i]),
+             importes.PorDia[i].TextoFijo(local));
+}
+
+QString TextoLlamada(const Llamadas& lista, int k, const QLocale& local)
+{
+    if (k < 0 || k >= lista.size())
+        return QString();
+    const Llamada& llamada = lista.at(k);
+    return QStringLiteral("Llamada %1, del %2 a las %3: %4 pts")
+        .arg(QString::number(k + 1), Formatos::TextoValorFecha(llamada.Fecha, local),
+             Formatos::TextoValorFecha(llamada.Hora, local), llamada.Importe.TextoPlano(local));
 }
 
 TotalesFranja CalcularFranjas(const Llamadas& lista, bool festivos)
@@ -123,14 +213,11 @@ TotalesFranja CalcularFranjas(const Llamadas& lista, bool festivos)
 
 QString TextoTotales(const Llamadas& lista, const QLocale& local, bool festivos)
 {
-    Dinero totalImporte;
-    qint64 totalSegundos = 0;
-    qint64 totalConexion = 0;
-    for (const Llamada& llamada : lista) {
-        totalImporte += llamada.Importe;
-        totalSegundos += llamada.Segundos;
-        totalConexion += llamada.Duracion.SegundosDelDia();
-    }
+    // The totals of every other figure of the log (the history, the budget, the listing).
+    const Estadisticas::Totales totales = Estadisticas::CalcularTotales(lista);
+    const Dinero totalImporte = totales.TotalImporte;
+    const qint64 totalSegundos = static_cast<qint64>(std::llround(totales.TotalSegundos));
+    const qint64 totalConexion = totales.TotalConexion;
     const TotalesFranja franjas = CalcularFranjas(lista, festivos);
     const Dinero enFranjas = franjas.Punta + franjas.Normal + franjas.Reducida;
 

@@ -30,9 +30,34 @@ struct Importes
     std::array<Dinero, 7> PorDia{}; ///< index 0 = Monday … 6 = Sunday
     Dinero MaximoHora;
     Dinero MaximoDia;
+    /** The calls behind each sum. */
+    std::array<int, 24> LlamadasHora{};
+    std::array<int, 7> LlamadasDia{};
 };
 
 Importes CalcularImportes(const Llamadas& lista);
+
+// What lies under the pointer, in the geometry the charts are drawn with: pixels of a
+// picture of the given size, the pointer at a pixel's top-left corner.
+
+/**
+ * The bar (0 … cuantas − 1) of the hours (24) or the days (7) whose slot holds
+ * the pixel column x: the bar and half the gap on each side, all the chart's
+ * height; -1 in the margins and outside.
+ */
+int BarraEn(int x, int ancho, int cuantas);
+
+/**
+ * The call (0 … n − 1) of the regularity chart whose point lies nearest the pixel,
+ * when within radio pixels of it; -1 for none, and for a chart that draws no line.
+ */
+int PuntoEn(const Llamadas& lista, int x, int y, int ancho, int alto, double radio);
+
+/** The tooltips: "De 10:00 a 10:59: 3 llamadas, 245,60 pts", "Martes: …". */
+QString TextoHora(const Importes& importes, int hora, const QLocale& local = QLocale());
+QString TextoDia(const Importes& importes, int dia, const QLocale& local = QLocale());
+/** "Llamada 12, del 14/03/1999 a las 10:05:00: 123,45 pts" (k from 0). */
+QString TextoLlamada(const Llamadas& lista, int k, const QLocale& local = QLocale());
 
 struct TotalesFranja
 {

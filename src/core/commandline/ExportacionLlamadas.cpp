@@ -14,6 +14,8 @@ QString TextoHoraIso(ValorFecha hora)
     return hora.Hora().toString(QStringLiteral("HH:mm:ss"));
 }
 
+} // namespace
+
 QString CampoCsv(const QString& texto)
 {
     const bool comillas = texto.contains(QLatin1Char(',')) || texto.contains(QLatin1Char('"')) ||
@@ -54,8 +56,6 @@ QString CadenaJson(const QString& texto)
     }
     return salida + QLatin1Char('"');
 }
-
-} // namespace
 
 QString TextoFechaIso(ValorFecha fecha)
 {

@@ -3,6 +3,7 @@
 
 #include "calllog/ArchivoLlamadas.h"
 #include "commandline/ExportacionLlamadas.h"
+#include "commandline/OrdenesHistorial.h"
 #include "commandline/ResumenLlamadas.h"
 #include "common/Reloj.h"
 #include "common/Version.h"
@@ -127,7 +128,7 @@ QString TextoAyuda()
                "telefónica. Sin opciones abre el programa en el área de notificación.\n"
                "\n"
                "Opciones:\n") +
-           opciones +
+           opciones + OrdenesHistorial::TextoAyuda() +
            QStringLiteral("\nLos registros están en %1.\n")
                .arg(QDir::toNativeSeparators(QFileInfo(RutaLlamadas()).path()));
 }
@@ -313,6 +314,7 @@ std::optional<Respuesta> Atender(const QStringList& argumentos, const QLocale& l
                              ? QCommandLineOption(opcion.Nombres, QString())
                              : QCommandLineOption(opcion.Nombres, QString(), QStringLiteral("x")));
     lector.addOptions(OpcionesQt());
+    lector.addOptions(OrdenesHistorial::Opciones());
 
     if (!lector.parse(argumentos)) {
         const QStringList desconocidas = lector.unknownOptionNames();
@@ -328,6 +330,10 @@ std::optional<Respuesta> Atender(const QStringList& argumentos, const QLocale& l
     for (const Opcion& opcion : Tabla())
         if (opcion.Tipo == Clase::Informacion && lector.isSet(opcion.Nombres.first()))
             return opcion.Atender(sinValor);
+
+    // The history's commands take --exportar and --antiguas in their own way.
+    if (std::optional<Respuesta> historial = OrdenesHistorial::Atender(lector, local))
+        return historial;
 
     std::vector<const Opcion*> ordenes;
     for (const Opcion& opcion : Tabla())
@@ -346,6 +352,8 @@ std::optional<Respuesta> Atender(const QStringList& argumentos, const QLocale& l
             for (const Opcion& orden : Tabla())
                 if (orden.Tipo == Clase::Orden && orden.Admite.contains(nombre))
                     admiten << orden.Nombres.first();
+            if (nombre == QLatin1String("antiguas"))
+                admiten << QStringLiteral("comparar");
             return Uso(Escrito(nombre) + QStringLiteral(" acompaña a ") + Enumerar(admiten));
         }
     }

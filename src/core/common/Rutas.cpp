@@ -20,12 +20,17 @@ bool EsPrivada(const QString& carpeta)
            datos.st_uid == ::geteuid() && (datos.st_mode & 077) == 0;
 }
 
+QString UbicacionDatos()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Tarimetro");
+}
+
 } // namespace
 
 QString CarpetaDatos()
 {
-    const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                            QStringLiteral("/Tarimetro");
+    const QString carpeta = UbicacionDatos();
     QDir().mkpath(carpeta);
     return carpeta;
 }
@@ -40,21 +45,15 @@ QString ArchivoAntiguas()
     return CarpetaDatos() + QStringLiteral("/antiguas.rdl");
 }
 
+QString CarpetaHistorial()
+{
+    return UbicacionDatos() + QStringLiteral("/historial");
+}
+
 QString ArchivoAjustes()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/Tarimetro/Tarimetro.conf");
-}
-
-} // namespace Rutas
-
-namespace Rutas {
-
-QString CarpetaHistorial()
-{
-    const QString carpeta = CarpetaDatos() + QStringLiteral("/historial");
-    QDir().mkpath(carpeta);
-    return carpeta;
 }
 
 QString CarpetaReserva()

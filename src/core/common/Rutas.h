@@ -13,12 +13,14 @@ namespace Rutas {
 QString CarpetaDatos();
 QString ArchivoLlamadas();
 QString ArchivoAntiguas();
+/**
+ * The folder "historial" in the data folder: one log per ended period. Not
+ * created here (the command line only reads); Historial::PrepararCarpeta does.
+ */
+QString CarpetaHistorial();
 
 /** The settings file (INI). */
 QString ArchivoAjustes();
-
-/** The folder that keeps every ended period, one log each, inside the data folder. */
-QString CarpetaHistorial();
 
 /**
  * A folder of the user's own in the session's runtime folder (in memory, mode

@@ -4,6 +4,7 @@
 #include "common/ErroresArchivo.h"
 #include "disk/ErroresInyectados.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -196,6 +197,42 @@ Resultado Borrar(const QString& ruta)
         error = errno;
     if (error == ENOENT)
         return Resultado::Bien();
+    if (error != 0)
+        return Resultado::Fallo(
+            QStringLiteral("No se puede borrar: %1").arg(ErroresArchivo::Motivo(error)), error);
+    if (const int carpeta = SincronizarCarpeta(ruta))
+        return FalloCarpeta(carpeta);
+    return Resultado::Bien();
+}
+
+Resultado CrearCarpeta(const QString& ruta)
+{
+    const QFileInfo info(ruta);
+    if (info.isDir())
+        return Resultado::Bien();
+    if (info.exists() || info.isSymLink())
+        return Resultado::Fallo(QStringLiteral("Existe y no es una carpeta."), EEXIST);
+    int error = ErroresInyectados::Error(Operacion::Creacion, ruta);
+    if (error == 0 && !QDir().mkpath(ruta))
+        error = EIO;
+    if (error != 0)
+        return Resultado::Fallo(
+            QStringLiteral("No se puede crear: %1").arg(ErroresArchivo::Motivo(error)), error);
+    if (const int carpeta = SincronizarCarpeta(ruta))
+        return FalloCarpeta(carpeta);
+    return Resultado::Bien();
+}
+
+Resultado BorrarCarpeta(const QString& ruta)
+{
+    const QFileInfo info(ruta);
+    if (!info.exists() && !info.isSymLink())
+        return Resultado::Bien();
+    if (!info.isDir() || info.isSymLink())
+        return Borrar(ruta);
+    int error = ErroresInyectados::Error(Operacion::Borrado, ruta);
+    if (error == 0 && !QDir(ruta).removeRecursively())
+        error = EIO;
     if (error != 0)
         return Resultado::Fallo(
             QStringLiteral("No se puede borrar: %1").arg(ErroresArchivo::Motivo(error)), error);

@@ -50,7 +50,16 @@ Resultado Recortar(QFileDevice& archivo, qint64 tamano);
 /** Removes ruta (nothing there is fine) and flushes its folder. */
 Resultado Borrar(const QString& ruta);
 
-/** Renames origen to destino, never over a file already there, and flushes the folder. */
+/** Creates the folder ruta (and its parents) when missing, its entry flushed. */
+Resultado CrearCarpeta(const QString& ruta);
+
+/** Removes the folder ruta with all it holds (nothing there is fine), for good. */
+Resultado BorrarCarpeta(const QString& ruta);
+
+/**
+ * Renames origen (a file or a folder) to destino, never over anything already
+ * there, and flushes the folder.
+ */
 Resultado Renombrar(const QString& origen, const QString& destino);
 
 /**

@@ -6,6 +6,7 @@
 #include "common/General.h"
 #include "common/Reloj.h"
 #include "common/Rutas.h"
+#include "history/Historial.h"
 #include "meter/DiarioRenovacion.h"
 #include "meter/RegistroLlamada.h"
 #include "meter/Renovacion.h"
@@ -86,6 +87,12 @@ bool Contador::Arrancar()
     ArchivoLlamadas::QuitarTemporales(Rutas::ArchivoLlamadas());
     ArchivoLlamadas::QuitarTemporales(Rutas::ArchivoAntiguas());
 
+    // Before anything can replace "antiguas.rdl": at the first start with a history it joins it.
+    const Historial::Resultado historial =
+        Historial::Arrancar(Rutas::ArchivoAntiguas(), inicio, final);
+    if (!historial.Correcta && !Notificar(TipoAviso::Critico, historial.Motivo))
+        return false;
+
     // Before the rollover: a call left on disk belongs to the period it started in. When an
     // unfinished rollover has already copied the log, appending to it now would keep it from
     // being emptied (it no longer matches the copy): the call joins the copy afterwards.
@@ -162,7 +169,6 @@ bool Contador::RenovarPeriodo(QDate hoy, QDate inicio, QDate final, bool habiaRe
     decidida.Largo = inicio.daysTo(final);
     // With no log to copy, "antiguas.rdl" keeps the period it holds.
     decidida.Copiar = habiaRegistro;
-    decidida.Historial = NombreHistorial(decidida);
     // A journal that failed is not there (the old file stays whole), or is whole but not yet
     // sure to be on disk: the next start goes on with it then, and nothing has changed yet.
     if (const Resultado escrito = decidida.Escribir(); !escrito.Correcta) {
@@ -260,31 +266,35 @@ bool Contador::CopiarConcluido(const DiarioRenovacion& diario, bool& seguir)
         return true;
     const QString llamadas = Rutas::ArchivoLlamadas();
     const QString antiguas = Rutas::ArchivoAntiguas();
+    // The history first: one not made yet takes in the "antiguas.rdl" about to be replaced.
+    // Done again after an interruption, it replaces its own copy: no period is doubled.
+    if (Interrumpida(PasoRenovacion::Historial)) {
+        seguir = false;
+        return false;
+    }
+    const std::optional<qint32> pesetas = Ajustes::LeerNumero(Ajuste::Presupuesto);
+    const Historial::Guardado guardado =
+        Historial::GuardarPeriodo(llamadas, diario.InicioConcluido(), diario.FinalConcluido(),
+                                  pesetas && *pesetas > 0 ? pesetas : std::nullopt);
+    if (!guardado.Correcta) {
+        // Emptying the log now would lose the calls of the period that has ended.
+        seguir = AplazarRenovacion(
+            QStringLiteral("No se han podido guardar las llamadas del periodo concluido en el "
+                           "historial, \"%1\":\n%2\n\nLas llamadas se conservan en \"%3\".")
+                .arg(guardado.Ruta.isEmpty() ? Historial::Carpeta() : guardado.Ruta,
+                     guardado.Motivo, llamadas));
+        return false;
+    }
     if (Interrumpida(PasoRenovacion::Copia)) {
         seguir = false;
         return false;
     }
     const ArchivoLlamadas::Escritura copia = ArchivoLlamadas::Copiar(llamadas, antiguas);
     if (!copia.Correcta) {
-        // Emptying the log now would lose the calls of the period that has ended.
         seguir = AplazarRenovacion(
             QStringLiteral("No se han podido copiar las llamadas del periodo concluido en "
                            "\"%1\":\n%2\n\nLas llamadas se conservan en \"%3\".")
                 .arg(antiguas, copia.Motivo, llamadas));
-        return false;
-    }
-    if (Interrumpida(PasoRenovacion::Historial)) {
-        seguir = false;
-        return false;
-    }
-    const QString nombre = diario.Historial.isEmpty() ? NombreHistorial(diario) : diario.Historial;
-    const QString historial = QDir(Rutas::CarpetaHistorial()).filePath(nombre);
-    const ArchivoLlamadas::Escritura guardado = ArchivoLlamadas::Copiar(llamadas, historial);
-    if (!guardado.Correcta) {
-        seguir = AplazarRenovacion(
-            QStringLiteral("No se han podido guardar las llamadas del periodo concluido en el "
-                           "historial, \"%1\":\n%2\n\nLas llamadas se conservan en \"%3\".")
-                .arg(historial, guardado.Motivo, llamadas));
         return false;
     }
     return true;
@@ -301,21 +311,6 @@ bool Contador::CerrarRenovacion()
                              .arg(DiarioRenovacion::Ruta(), borrado.Motivo));
     }
     return true;
-}
-
-QString Contador::NombreHistorial(const DiarioRenovacion& diario)
-{
-    const QString base = diario.InicioConcluido().toString(QStringLiteral("yyyy-MM-dd")) +
-                         QLatin1Char('_') +
-                         diario.FinalConcluido().toString(QStringLiteral("yyyy-MM-dd"));
-    const QDir carpeta(Rutas::CarpetaHistorial());
-    // A period already kept under this name (its dates chosen again) is not replaced.
-    QString nombre = base + QStringLiteral(".rdl");
-    for (int n = 2; QFileInfo::exists(carpeta.filePath(nombre)) ||
-                    QFileInfo(carpeta.filePath(nombre)).isSymLink();
-         ++n)
-        nombre = base + QLatin1Char('-') + QString::number(n) + QStringLiteral(".rdl");
-    return nombre;
 }
 
 ResultadoDe<Llamadas> Contador::LlamadasTrasCopia(const QString& registro, const QString& copia)
@@ -419,6 +414,7 @@ void Contador::Iniciar()
     m_Llamada.Inicio = General::SegundosDelDia(ahora.time()) - Tarifas::Negociacion;
     RecargarFestivos();
     m_Llamada.Festivos = m_Festivos;
+    ComprobarFranja(ahora, true);
     m_Llamada.AvisoImporte = true;
     if (Ajustes::LeerInterruptor(Ajuste::AlertaSINO)) {
         const std::optional<qint16> minutos = Ajustes::LeerEntero16(Ajuste::Periodo2);
@@ -481,7 +477,18 @@ const Contador::Cifras& Contador::Tick()
     CalcularCifras();
     ComprobarImporte();
     ComprobarAlertaPeriodica();
+    ComprobarFranja(m_Llamada.UltimoTick, false);
     return m_Cifras;
+}
+
+void Contador::ComprobarFranja(const QDateTime& momento, bool alIniciar)
+{
+    const QString texto =
+        alIniciar ? m_AvisoFranja.Iniciar(Ajustes::LeerInterruptor(Ajuste::AvisoFranjaSINO),
+                                          Tarifas::Tarifa, momento, m_Llamada.Festivos)
+                  : m_AvisoFranja.Tick(momento);
+    if (!texto.isEmpty())
+        emit Notificacion(QStringLiteral("Tarimetro"), texto, TipoNotificacion::Franja);
 }
 
 Tarifas::EstadoLlamada Contador::Calcular(const QDateTime& ahora)
@@ -767,7 +774,19 @@ void Contador::ComprobarPresupuesto()
     m_CifrasPresupuesto =
         Presupuesto::Calcular(lectura.Lista, pesetas, Ajustes::LeerFecha(Ajuste::FechaInicio),
                               Ajustes::LeerFecha(Ajuste::FechaFinal), hoy);
-    const AvisoPresupuesto::Aviso aviso = m_AvisoPresupuesto.Comprobar(m_CifrasPresupuesto);
+    // What was told survives a restart: read from the store once, written back when it changes.
+    if (!m_AvisoPresupuestoLeido) {
+        m_AvisoPresupuesto =
+            AvisoPresupuesto::DesdeMemoria(Ajustes::Leer(Ajuste::PresupuestoAvisado));
+        m_AvisoPresupuestoLeido = true;
+    }
+    const QString antes = m_AvisoPresupuesto.Memoria();
+    const AvisoPresupuesto::Aviso aviso = m_AvisoPresupuesto.Comprobar(
+        m_CifrasPresupuesto, Ajustes::LeerInterruptor(Ajuste::AvisosPresupuestoSINO));
+    // A store that refuses it only means the notice may come again at the next start.
+    if (m_AvisoPresupuesto.Memoria() != antes &&
+        !Ajustes::Escribir(Ajuste::PresupuestoAvisado, m_AvisoPresupuesto.Memoria()))
+        qWarning("No se ha podido guardar qué avisos del presupuesto se han dado.");
     if (aviso == AvisoPresupuesto::Aviso::Ninguno)
         return;
     if (Ajustes::LeerInterruptor(Ajuste::PasoSINO))

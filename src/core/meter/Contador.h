@@ -3,6 +3,7 @@
 
 #include "calllog/Llamada.h"
 #include "common/Resultado.h"
+#include "meter/AvisoFranja.h"
 #include "meter/DiarioRenovacion.h"
 #include "period/AvisoPresupuesto.h"
 #include "period/Presupuesto.h"
@@ -44,6 +45,7 @@ public:
         Importe,     ///< the running call passed the amount
         Presupuesto, ///< the period's budget
         Respaldo,    ///< the running call cannot be kept on disk
+        Franja,      ///< the running call's band, and a cheaper one to come
     };
     Q_ENUM(TipoNotificacion)
 
@@ -69,8 +71,8 @@ public:
         Aviso,       ///< its message
         FechaFinal,  ///< the new end stored
         FechaInicio, ///< the new start stored
+        Historial,   ///< "llamadas.rdl" kept in the history
         Copia,       ///< "llamadas.rdl" copied over "antiguas.rdl"
-        Historial,   ///< "llamadas.rdl" copied into the history
         Marca,       ///< the journal marked: the calls are set aside
         Vaciado,     ///< "llamadas.rdl" emptied
         Cierre,      ///< the journal removed
@@ -205,6 +207,8 @@ private:
     Tarifas::EstadoLlamada Calcular(const QDateTime& ahora);
     void CalcularCifras();
     void ComprobarImporte();
+    /** The notices of the bands (AvisoFranjaSINO) at the start of the call and at each tick. */
+    void ComprobarFranja(const QDateTime& momento, bool alIniciar);
     void ComprobarAlertaPeriodica();
     /** Appends the kept calls in order; false (and, with avisos, a notice) at the first failure. */
     bool GuardarPendientes(bool avisos);
@@ -218,7 +222,7 @@ private:
     bool RenovarPeriodo(QDate hoy, QDate inicio, QDate final, bool habiaRegistro);
     /** The rollover from the step its journal records; false when the program is to end. */
     bool ContinuarRenovacion(DiarioRenovacion diario);
-    /** Copies the ended period into "antiguas.rdl" and the history; false after its notice. */
+    /** Keeps the ended period in the history and in "antiguas.rdl"; false after its notice. */
     bool CopiarConcluido(const DiarioRenovacion& diario, bool& seguir);
     bool CerrarRenovacion();
     /** The rollover stops here and its journal stays for the next start; the notice says why. */
@@ -226,8 +230,6 @@ private:
     /** The running call's checkpoint: created when missing, then the tick's moment. */
     void AnotarRespaldo(const QDateTime& momento, qint64 ms);
     void CambiarProteccion(bool protegida, const QString& motivo);
-    /** The history's file for the period a rollover ends: its dates, never one already there. */
-    static QString NombreHistorial(const DiarioRenovacion& diario);
     /** "23/05/1999 a las 14:05:03, duración 00:05:23, 45,60 pesetas; …" of the kept calls. */
     QString TextoPendientes() const;
     /** Some kept call has no file that the next start would store it from. */
@@ -272,6 +274,8 @@ private:
     bool m_PrimeraVez = false;
     bool m_Festivos = false; ///< FestivosSINO at the last look
     AvisoPresupuesto m_AvisoPresupuesto;
+    bool m_AvisoPresupuestoLeido = false; ///< m_AvisoPresupuesto holds what the store remembered
+    AvisoFranja m_AvisoFranja;
     Presupuesto::Cifras m_CifrasPresupuesto;
     QDate m_DiaPresupuesto; ///< the day of the last budget check
 };

@@ -22,14 +22,6 @@ QByteArray NombrePaso(DiarioRenovacion::Paso paso)
 
 using Lectura = ResultadoDe<std::optional<DiarioRenovacion>>;
 
-/** A history file's name, alone: never a path that could lead out of its folder. */
-bool NombreDeArchivoSimple(const QString& nombre)
-{
-    return !nombre.isEmpty() && !nombre.contains(QLatin1Char('/')) &&
-           !nombre.contains(QLatin1Char('\\')) && nombre != QLatin1String(".") &&
-           nombre != QLatin1String("..");
-}
-
 } // namespace
 
 QString DiarioRenovacion::Ruta()
@@ -43,8 +35,6 @@ QByteArray DiarioRenovacion::Texto() const
                        '\n' + "Final=" + Formatos::EscribirFechaDMA(Final).toLatin1() + '\n' +
                        "Largo=" + QByteArray::number(Largo) + '\n' +
                        "Copiar=" + (Copiar ? "1" : "0") + '\n';
-    if (!Historial.isEmpty())
-        texto += "Historial=" + Historial.toUtf8() + '\n';
     texto += "Paso=" + NombrePaso(Hecho) + '\n';
     return texto;
 }
@@ -81,11 +71,9 @@ Lectura DiarioRenovacion::Leer()
     diario.Largo = valores.value("Largo").toLongLong(&largoCorrecto);
     const QByteArray copiar = valores.value("Copiar");
     const QByteArray paso = valores.value("Paso");
-    diario.Historial = QString::fromUtf8(valores.value("Historial"));
     if (!inicio || !final || !largoCorrecto || diario.Largo < 0 ||
         (copiar != "0" && copiar != "1") ||
-        (paso != NombrePaso(Paso::Decidida) && paso != NombrePaso(Paso::Copiada)) ||
-        (valores.contains("Historial") && !NombreDeArchivoSimple(diario.Historial)))
+        (paso != NombrePaso(Paso::Decidida) && paso != NombrePaso(Paso::Copiada)))
         return Lectura::Fallo(QStringLiteral("le faltan datos o están dañados."));
     diario.Inicio = *inicio;
     diario.Final = *final;

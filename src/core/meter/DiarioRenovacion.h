@@ -26,12 +26,6 @@ public:
     QDate Final;         ///< the new period
     qint64 Largo = 0;    ///< FechaFinal − FechaInicio of the ended period, in days
     bool Copiar = false; ///< "llamadas.rdl" existed at the start that decided the rollover
-    /**
-     * The file of the history that keeps the ended period, chosen when the rollover
-     * was decided (empty in a journal of a version without history: then chosen on
-     * resuming).
-     */
-    QString Historial;
     Paso Hecho = Paso::Decidida;
 
     /** The ended period, from the new one and the length of the old one. */

@@ -8,28 +8,37 @@
 #include <QString>
 
 /**
- * When to tell the user about the budget: once when the spend passes it, and
- * once a day while the period runs and its estimate exceeds it, but not on the
- * day the passing was told. The caller keeps one for the life of the program and
- * asks it whenever the figures may have changed (a stored call, a new day).
+ * When to tell the user about the budget: once each time the spend passes it
+ * (and, when asked for, once each time it reaches 50 % and 80 % of it), and once a
+ * day while the period runs and its estimate exceeds it, but not on a day one
+ * of those marks was told. A new period or a new budget starts afresh; a spend that
+ * falls back under a mark (a call deleted) makes passing it news again. The
+ * caller keeps one for the life of the program, asks it whenever the figures may
+ * have changed (a stored call, a new day) and keeps its Memoria across starts.
  */
 class AvisoPresupuesto
 {
 public:
-    enum class Aviso { Ninguno, Superado, Estimado };
+    enum class Aviso { Ninguno, Superado, Estimado, Cincuenta, Ochenta };
 
-    /** The notice due now for these figures, remembered as given. */
-    Aviso Comprobar(const Presupuesto::Cifras& cifras);
+    /** The notice due now for these figures, remembered as given; parciales adds 50 % and 80 %. */
+    Aviso Comprobar(const Presupuesto::Cifras& cifras, bool parciales = false);
 
     /** The notice's message; empty for Aviso::Ninguno. */
     static QString Texto(Aviso aviso, const Presupuesto::Cifras& cifras,
                          const QLocale& local = QLocale());
+
+    /** What has been told, as one line of text to store:
+     * "2026-11-20;2026-12-19;3000;80;2026-12-01". */
+    QString Memoria() const;
+    /** The memory of Memoria; a text that is none starts with nothing told. */
+    static AvisoPresupuesto DesdeMemoria(const QString& texto);
 
 private:
     // The period and budget the memory below belongs to: another one starts afresh.
     QDate m_Inicio;
     QDate m_Fin;
     qint64 m_Pesetas = 0;
-    bool m_Superado = false; ///< the spend above the budget was told
-    QDate m_UltimoAviso;     ///< the day of the last notice
+    int m_Nivel = 0;     ///< the highest mark passed: 0, 50, 80 or 100 (per cent)
+    QDate m_UltimoAviso; ///< the day of the last notice
 };

@@ -67,4 +67,15 @@ QString TextoBarra(const Cifras& c, const QLocale& local)
            QStringLiteral(" pts al día hasta el ") + fin;
 }
 
+QString TextoBandeja(const Cifras& c, const QLocale& local)
+{
+    if (!c.Activo)
+        return QString();
+    const Dinero queda = Dinero::DesdeEntero(c.Pesetas) - c.Gastado;
+    if (queda < Dinero())
+        return QStringLiteral("Presupuesto superado en %1 pts").arg((-queda).TextoFijo(local));
+    return QStringLiteral("Presupuesto: quedan %1 de %2 pts")
+        .arg(queda.TextoFijo(local), QString::number(c.Pesetas));
+}
+
 } // namespace Presupuesto

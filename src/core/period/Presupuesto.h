@@ -46,4 +46,10 @@ Cifras Calcular(const Llamadas& lista, std::optional<qint32> presupuesto,
  */
 QString TextoBarra(const Cifras& cifras, const QLocale& local = QLocale());
 
+/**
+ * The short line the tray icon's tooltip adds: "Presupuesto: quedan 1765,44 de
+ * 3000 pts", or "Presupuesto superado en 20,50 pts". Empty when the budget is off.
+ */
+QString TextoBandeja(const Cifras& cifras, const QLocale& local = QLocale());
+
 } // namespace Presupuesto

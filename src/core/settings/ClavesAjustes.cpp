@@ -70,6 +70,13 @@ const std::vector<Clave>& Todas()
         {A::Tarifa, "Tarifas", "Tarifa", C::Tarifa, "Metropolitana"},
         {A::FestivosSINO, "Opciones", "FestivosSINO", C::Byte, "0", Defecto::Fijo, true},
         {A::Presupuesto, "Opciones", "Presupuesto", C::Numero, "0", Defecto::Fijo, true},
+        // A notice when a call starts in a band dearer than the next one of the day.
+        {A::AvisoFranjaSINO, "Opciones", "AvisoFranjaSINO", C::Byte, "0", Defecto::Fijo, true},
+        // Notices at 50 % and 80 % of the budget too.
+        {A::AvisosPresupuestoSINO, "Opciones", "AvisosPresupuestoSINO", C::Byte, "0", Defecto::Fijo,
+         true},
+        // The budget notices already given in the period (AvisoPresupuesto::Memoria).
+        {A::PresupuestoAvisado, "Datos", "PresupuestoAvisado", C::Texto, "", Defecto::Fijo, true},
     };
     return tabla;
 }

@@ -38,6 +38,9 @@ enum class Ajuste {
     Tarifa,
     FestivosSINO,
     Presupuesto,
+    AvisoFranjaSINO,
+    AvisosPresupuestoSINO,
+    PresupuestoAvisado,
 };
 
 /**

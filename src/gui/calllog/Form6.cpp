@@ -131,7 +131,7 @@ const Form6::DefinicionBoton Form6::Botones[] = {
     {"Inicio", "Inicio", "inicio", false, [](Form6& v, bool) { v.Inicio(); }},
 };
 
-Form6::Form6(QWidget* padre, const QString& tarifa)
+Form6::Form6(QWidget* padre, const QString& tarifa, const QString& archivo)
     : QDialog(padre, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
     , m_Tarifa(tarifa)
@@ -153,7 +153,7 @@ Form6::Form6(QWidget* padre, const QString& tarifa)
     m_Grafico3->hide();
     PonerTeclado(*this);
 
-    PasosDeApertura();
+    PasosDeApertura(archivo.isEmpty() ? Rutas::ArchivoLlamadas() : archivo);
 
     // A client area of 7290 × 4935 twips, widened where the toolbar or a four-digit
     // date in the grid's font would not fit, centred on the screen.
@@ -240,7 +240,7 @@ QAction* Form6::Boton(int Indice) const
     return Indice >= 1 && Indice < m_Botones.size() ? m_Botones.at(Indice) : nullptr;
 }
 
-void Form6::PasosDeApertura()
+void Form6::PasosDeApertura(const QString& archivo)
 {
     m_NombreFuente = Ajustes::Leer(Ajuste::Fuente);
     m_TamanoFuente = Ajustes::LeerByte(Ajuste::FontSize).value_or(0);
@@ -256,7 +256,7 @@ void Form6::PasosDeApertura()
     fuente.setPointSize(m_TamanoFuente > 0 ? m_TamanoFuente : 8);
     PonerFuente(fuente);
 
-    m_ArchivoActual = Rutas::ArchivoLlamadas();
+    m_ArchivoActual = archivo;
     m_Copiados.reset();
     const bool leido = CargarLlamadas();
     PonerCabeceras();
@@ -591,7 +591,7 @@ void Form6::ImprimirListado()
 
 void Form6::Inicio()
 {
-    PasosDeApertura();
+    PasosDeApertura(Rutas::ArchivoLlamadas());
     RedibujarGraficos();
 }
 
@@ -641,9 +641,18 @@ void Form6::MostrarEstimado()
 void Form6::DibujarRegularidad()
 {
     QImage imagen = m_Grafico->ImagenNueva();
-    Graficos::DibujarRegularidad(imagen, ListaLlamadas(),
-                                 Graficos::ColorFondoActual(m_Tarifa, m_Festivos));
+    const Llamadas lista = ListaLlamadas();
+    Graficos::DibujarRegularidad(imagen, lista, Graficos::ColorFondoActual(m_Tarifa, m_Festivos));
     m_Grafico->PonerImagen(imagen);
+    // The values of the drawing, not of the list as it may be later: the tooltip tells what
+    // the picture shows.
+    const QSize tamano = imagen.size();
+    const double radio = std::max(4, Graficos::AnchoLinea(static_cast<int>(lista.size())) + 2);
+    m_Grafico->PonerConsejos([lista, tamano, radio](const QPoint& punto) {
+        return Graficos::TextoLlamada(
+            lista,
+            Graficos::PuntoEn(lista, punto.x(), punto.y(), tamano.width(), tamano.height(), radio));
+    });
 }
 
 void Form6::DibujarImportes()
@@ -654,6 +663,15 @@ void Form6::DibujarImportes()
                               Graficos::ColorFondoActual(m_Tarifa, m_Festivos));
     m_Grafico2->PonerImagen(horas);
     m_Grafico3->PonerImagen(dias);
+    const Graficos::Importes importes = Graficos::CalcularImportes(ListaLlamadas());
+    const int anchoHoras = horas.width();
+    const int anchoDias = dias.width();
+    m_Grafico2->PonerConsejos([importes, anchoHoras](const QPoint& punto) {
+        return Graficos::TextoHora(importes, Graficos::BarraEn(punto.x(), anchoHoras, 24));
+    });
+    m_Grafico3->PonerConsejos([importes, anchoDias](const QPoint& punto) {
+        return Graficos::TextoDia(importes, Graficos::BarraEn(punto.x(), anchoDias, 7));
+    });
 }
 
 void Form6::ColorearTarifa(bool Colorear)

@@ -34,9 +34,11 @@ public:
     /**
      * The charts' background shows the band in force for tarifa: by default the
      * tariff the meter is applying, which stays so for the session even when it
-     * could not be stored.
+     * could not be stored. It opens archivo, by default "llamadas.rdl", as "Abrir"
+     * would open it; "Inicio" returns to "llamadas.rdl" all the same.
      */
-    explicit Form6(QWidget* padre = nullptr, const QString& tarifa = Tarifas::Tarifa);
+    explicit Form6(QWidget* padre = nullptr, const QString& tarifa = Tarifas::Tarifa,
+                   const QString& archivo = QString());
     ~Form6() override;
 
     /**
@@ -98,7 +100,7 @@ private:
 
     void CrearBarra();
     void CrearTabla();
-    void PasosDeApertura();
+    void PasosDeApertura(const QString& archivo);
     void PonerFuente(const QFont& fuente);
     bool Reescribir(const Llamadas& editadas);
     void RedibujarGraficos();

@@ -173,4 +173,14 @@ void DibujarImportes(QImage& horas, QImage& dias, const Llamadas& lista, const Q
         DibujarBarras(dias, importes.PorDia.data(), 7, importes.MaximoDia);
 }
 
+void DibujarBarras(QImage& imagen, const QVector<Dinero>& sumas, const QColor& fondo)
+{
+    imagen.fill(fondo);
+    Dinero maximo;
+    for (const Dinero& suma : sumas)
+        maximo = std::max(maximo, suma);
+    if (!imagen.isNull() && !sumas.isEmpty())
+        DibujarBarras(imagen, sumas.constData(), static_cast<int>(sumas.size()), maximo);
+}
+
 } // namespace Graficos

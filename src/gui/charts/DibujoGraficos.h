@@ -2,10 +2,12 @@
 #pragma once
 
 #include "calllog/Llamada.h"
+#include "common/Dinero.h"
 
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <QVector>
 
 /** Drawing of the charts into retained images, in the user coordinates of each chart. */
 namespace Graficos {
@@ -19,5 +21,8 @@ void DibujarRegularidad(QImage& imagen, const Llamadas& lista, const QColor& fon
 
 /** The bars by hour (into horas) and by day of the week (into dias). */
 void DibujarImportes(QImage& horas, QImage& dias, const Llamadas& lista, const QColor& fondo);
+
+/** One bar per sum, as the amount charts draw theirs (Graficos::BarraEn finds them). */
+void DibujarBarras(QImage& imagen, const QVector<Dinero>& sumas, const QColor& fondo);
 
 } // namespace Graficos

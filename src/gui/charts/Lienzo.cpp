@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charts/Lienzo.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 Lienzo::Lienzo(QWidget* padre)
     : QWidget(padre)
@@ -19,7 +21,38 @@ QImage Lienzo::ImagenNueva() const
 void Lienzo::PonerImagen(const QImage& imagen)
 {
     m_Imagen = imagen;
+    m_Consejo = nullptr;
     update();
+}
+
+void Lienzo::PonerConsejos(Consejo consejo)
+{
+    m_Consejo = std::move(consejo);
+}
+
+QString Lienzo::ConsejoEn(const QPoint& punto) const
+{
+    if (!m_Consejo || m_Imagen.isNull() || !m_Imagen.rect().contains(punto))
+        return QString();
+    return m_Consejo(punto);
+}
+
+bool Lienzo::event(QEvent* evento)
+{
+    if (evento->type() == QEvent::ToolTip) {
+        const auto* ayuda = static_cast<QHelpEvent*>(evento);
+        const QString texto = ConsejoEn(ayuda->pos());
+        if (texto.isEmpty()) {
+            QToolTip::hideText();
+            evento->ignore();
+        } else {
+            // Shown while the pointer stays within a few pixels: moving on asks again.
+            QToolTip::showText(ayuda->globalPos(), texto, this,
+                               QRect(ayuda->pos() - QPoint(2, 2), QSize(5, 5)));
+        }
+        return true;
+    }
+    return QWidget::event(evento);
 }
 
 void Lienzo::paintEvent(QPaintEvent*)

@@ -2,7 +2,11 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
+#include <QString>
 #include <QWidget>
+
+#include <functional>
 
 /**
  * A picture surface that keeps the image of its last drawing and shows it as it
@@ -20,9 +24,18 @@ public:
     void PonerImagen(const QImage& imagen);
     const QImage& Imagen() const { return m_Imagen; }
 
+    /** What the picture shows at a point, for the tooltip; empty shows none. */
+    using Consejo = std::function<QString(const QPoint& punto)>;
+    /** The tooltips of the image now shown, until the next one (none by default). */
+    void PonerConsejos(Consejo consejo);
+    /** The tooltip at that point, as the pointer resting there shows it. */
+    QString ConsejoEn(const QPoint& punto) const;
+
 protected:
+    bool event(QEvent* evento) override;
     void paintEvent(QPaintEvent* evento) override;
 
 private:
     QImage m_Imagen;
+    Consejo m_Consejo;
 };

@@ -6,6 +6,7 @@
 #include "common/Formatos.h"
 #include "common/General.h"
 #include "common/Reloj.h"
+#include "history/VentanaHistorial.h"
 #include "meter/AcercaDe.h"
 #include "meter/Icono.h"
 #include "period/Form10.h"
@@ -31,6 +32,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -88,6 +90,7 @@ Form1::Form1(QWidget* padre)
     CrearBarra();
     CrearControles();
     CrearTemporizadores();
+    CrearHistorial();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_Contador, &Contador::Avisar, this, &Form1::Mostrar);
@@ -103,6 +106,9 @@ Form1::Form1(QWidget* padre)
                 else if (tipo == Contador::TipoNotificacion::Respaldo)
                     Notificar("respaldo", titulo, QStringLiteral("Llamada sin respaldo"), texto,
                               Urgencia::Critica, false);
+                else if (tipo == Contador::TipoNotificacion::Franja)
+                    Notificar("franja", titulo, QStringLiteral("Franja horaria"), texto,
+                              Urgencia::Baja, false);
                 else
                     Notificar("presupuesto", titulo, QStringLiteral("Presupuesto del periodo"),
                               texto, Urgencia::Normal, true);
@@ -254,6 +260,27 @@ void Form1::CrearControles()
     setStatusBar(Status);
 }
 
+void Form1::CrearHistorial()
+{
+    // Reached from places that change nothing of the window's look: the period bar's
+    // context menu and a key.
+    m_MenuTranscurso = new QMenu(this);
+    m_MenuTranscurso->setObjectName(QStringLiteral("MenuTranscurso"));
+    // The key is the window's own (below): the menu only names it.
+    QAction* historial = m_MenuTranscurso->addAction(
+        QStringLiteral("Historial de periodos...\t") +
+        QKeySequence(Qt::CTRL | Qt::Key_H).toString(QKeySequence::NativeText));
+    historial->setObjectName(QStringLiteral("Historial"));
+    connect(historial, &QAction::triggered, this, &Form1::AbrirHistorial);
+    Transcurso->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Transcurso, &QWidget::customContextMenuRequested, this, [this](const QPoint& punto) {
+        m_MenuTranscurso->popup(Transcurso->mapToGlobal(punto));
+    });
+    auto* atajo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this);
+    atajo->setObjectName(QStringLiteral("AtajoHistorial"));
+    connect(atajo, &QShortcut::activated, this, &Form1::AbrirHistorial);
+}
+
 void Form1::CrearTemporizadores()
 {
     const auto temporizador = [this](const char* nombre, int intervalo, void (Form1::*accion)()) {
@@ -308,7 +335,7 @@ bool Form1::Arrancar()
             Qt::UniqueConnection);
     connect(&NotificacionesEscritorio::Actual(), &NotificacionesEscritorio::RegistroPedido, this,
             &Form1::AbrirRegistroAvisado, Qt::UniqueConnection);
-    Icono::PonerIcono(Princi, Icono::IconoReposo(), EsperandoConexion);
+    Icono::PonerIcono(Princi, Icono::IconoReposo(), EsperandoConexion, LineaBandeja());
     // After the icon: without a notification service the notice is shown beside it.
     if (m_Contador->PrimeraVez())
         Notificar("primera-vez", QStringLiteral("Tarimetro"),
@@ -431,7 +458,8 @@ void Form1::Parar(bool avisos)
                       m_Contador->TextoLlamadaTerminada(), Urgencia::Baja, true);
         RevisarPresupuesto();
     }
-    Icono::CambiarIcono(Icono::IconoReposo(), EsperandoConexion);
+    m_LineaBandeja = LineaBandeja();
+    Icono::CambiarIcono(Icono::IconoReposo(), EsperandoConexion, m_LineaBandeja);
 }
 
 CSSound& Form1::Sonido()
@@ -551,6 +579,29 @@ void Form1::PonerConsejoTranscurso()
     Transcurso->setToolTip(presupuesto.isEmpty()
                                ? ConsejoTranscurso
                                : ConsejoTranscurso + QLatin1Char('\n') + presupuesto);
+    // During a call Timer5 gives the tray its tooltip, line included, every half second.
+    const QString linea = LineaBandeja();
+    if (!Timer1->isActive() && BandejaSistema::Actual().Disponible() && linea != m_LineaBandeja) {
+        m_LineaBandeja = linea;
+        Icono::CambiarIcono(Icono::IconoReposo(), EsperandoConexion, m_LineaBandeja);
+    }
+}
+
+QString Form1::LineaBandeja() const
+{
+    return Presupuesto::TextoBandeja(m_Contador->CifrasPresupuesto());
+}
+
+void Form1::AbrirHistorial()
+{
+    if (Timer1->isActive()) {
+        Dialogos::Actual().Pitar();
+        return;
+    }
+    VentanaHistorial historial(this);
+    historial.exec();
+    // A period shown in "Llamadas registradas" may have been the current one, and edited.
+    RevisarPresupuesto();
 }
 
 void Form1::Timer5Timer()
@@ -566,7 +617,7 @@ void Form1::Timer5Timer()
     const QString consejo =
         QStringLiteral("Conectado:   ") + Label7->text() + QStringLiteral("   ") + Label2->text() +
         QStringLiteral(" segundos   ") + Label6->text() + QStringLiteral(" pesetas");
-    Icono::CambiarIcono(icono, consejo);
+    Icono::CambiarIcono(icono, consejo, LineaBandeja());
 }
 
 void Form1::PulsarBarra(int indice)

@@ -79,6 +79,8 @@ public slots:
     void Restaurar();
     /** "Abrir el registro" on a notice: the log as its toolbar button opens it. */
     void AbrirRegistroAvisado();
+    /** "Historial": the ended periods (context menu of Transcurso, Ctrl+H); beeps during a call. */
+    void AbrirHistorial();
     /** "Cerrar Tarimetro": ends the program, asking first when a call runs. */
     void Cerrar();
     /**
@@ -96,6 +98,7 @@ private:
     void CrearBarra();
     void CrearMenu();
     void CrearTemporizadores();
+    void CrearHistorial();
 
     void Iniciar();
     /** Stops the call; without avisos no message, sound or window change (session end). */
@@ -116,6 +119,8 @@ private:
     /** Checks the budget again (notices included) and puts its line on Transcurso's tooltip. */
     void RevisarPresupuesto();
     void PonerConsejoTranscurso();
+    /** The budget's line of the tray tooltip (empty without a budget). */
+    QString LineaBandeja() const;
 
     /** Fills Transcurso with a percentage of the period (empty when there is none). */
     void PintarTranscurso(std::optional<double> progreso);
@@ -145,6 +150,7 @@ private:
     QPushButton* Command1 = nullptr;
 
     QMenu* Princi = nullptr;
+    QMenu* m_MenuTranscurso = nullptr; ///< Transcurso's context menu: "Historial de periodos"
     QAction* Conectar = nullptr;
     QAction* Principal = nullptr;
     QAction* volver = nullptr;
@@ -164,6 +170,7 @@ private:
     bool m_Deteccion = false; ///< automatic detection is on
     std::unique_ptr<CSSound> m_Sonido;
 
+    QString m_LineaBandeja; ///< the budget's line last given to the idle tooltip
     bool m_Centrada = false;
     bool m_Arrancando = false;
 };

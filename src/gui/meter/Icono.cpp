@@ -5,14 +5,14 @@
 
 namespace Icono {
 
-void PonerIcono(QMenu* menu, const QIcon& icono, const QString& consejo)
+void PonerIcono(QMenu* menu, const QIcon& icono, const QString& consejo, const QString& linea)
 {
-    BandejaSistema::Actual().Anadir(icono, Recortar(consejo), menu);
+    BandejaSistema::Actual().Anadir(icono, Consejo(consejo, linea), menu);
 }
 
-void CambiarIcono(const QIcon& icono, const QString& consejo)
+void CambiarIcono(const QIcon& icono, const QString& consejo, const QString& linea)
 {
-    BandejaSistema::Actual().Modificar(icono, Recortar(consejo));
+    BandejaSistema::Actual().Modificar(icono, Consejo(consejo, linea));
 }
 
 void QuitarIcono()
@@ -23,6 +23,12 @@ void QuitarIcono()
 QString Recortar(const QString& consejo)
 {
     return consejo.left(LargoConsejo);
+}
+
+QString Consejo(const QString& consejo, const QString& linea)
+{
+    // A line added below, whole: it never pushes the first text out of its 62 characters.
+    return linea.isEmpty() ? Recortar(consejo) : Recortar(consejo) + QLatin1Char('\n') + linea;
 }
 
 QIcon IconoReposo()

@@ -277,9 +277,21 @@ QWidget* Form3::CrearPresupuesto()
     fila->addStretch(1);
     auto* nota = new QLabel(QStringLiteral("Con 0 no se usa ningún presupuesto."), pagina);
     nota->setWordWrap(true);
+    // Added below what the page had, so that nothing above moves.
+    Check9 = new QCheckBox(QStringLiteral("Avisar también al 50 % y al 80 %"), pagina);
+    Check9->setObjectName(QStringLiteral("Check9"));
+    Check9->setToolTip(QStringLiteral("Además del aviso al superar el presupuesto, uno al gastar "
+                                      "la mitad y otro al gastar el 80 %"));
+    Check10 = new QCheckBox(QStringLiteral("Avisar de la franja más barata"), pagina);
+    Check10->setObjectName(QStringLiteral("Check10"));
+    Check10->setToolTip(QStringLiteral("Al empezar una llamada en una franja más cara que la "
+                                       "siguiente del día, dice cuándo empieza la más barata; y "
+                                       "avisa cuando la franja cambia durante la llamada"));
     auto* columna = new QVBoxLayout(pagina);
     columna->addLayout(fila);
     columna->addWidget(nota);
+    columna->addWidget(Check9);
+    columna->addWidget(Check10);
     columna->addStretch(1);
     return pagina;
 }
@@ -314,6 +326,8 @@ void Form3::Cargar()
     UpDown5->setEnabled(Check6->isChecked());
     Check5->setChecked(Ajustes::LeerInterruptor(Ajuste::InicioWindowsSINO));
     Check8->setChecked(Ajustes::LeerInterruptor(Ajuste::FestivosSINO));
+    Check9->setChecked(Ajustes::LeerInterruptor(Ajuste::AvisosPresupuestoSINO));
+    Check10->setChecked(Ajustes::LeerInterruptor(Ajuste::AvisoFranjaSINO));
     Text10->setText(
         QString::number(std::max(0, Ajustes::LeerNumero(Ajuste::Presupuesto).value_or(0))));
     Text7->setText(QString::number(Tarifas::Negociacion));
@@ -457,6 +471,8 @@ std::vector<Ajuste> Form3::Guardar(const ValidacionOpciones::Numeros& n, const Q
         {Ajuste::InicioWindowsSINO, Interruptor(Check5)},
         {Ajuste::FestivosSINO, Interruptor(Check8)},
         {Ajuste::Presupuesto, QString::number(n.Presupuesto)},
+        {Ajuste::AvisosPresupuestoSINO, Interruptor(Check9)},
+        {Ajuste::AvisoFranjaSINO, Interruptor(Check10)},
     });
 }
 

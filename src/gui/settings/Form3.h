@@ -70,7 +70,9 @@ private:
     QCheckBox* Check5;
     QCheckBox* Check6;
     QCheckBox* Check7;
-    QCheckBox* Check8; ///< FestivosSINO
+    QCheckBox* Check8;  ///< FestivosSINO
+    QCheckBox* Check9;  ///< AvisosPresupuestoSINO
+    QCheckBox* Check10; ///< AvisoFranjaSINO
     QLineEdit* Text7;
     QLineEdit* Text8;
     QLineEdit* Text9;

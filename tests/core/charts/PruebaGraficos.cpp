@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Graficos;
 
@@ -383,6 +384,134 @@ private slots:
         QVERIFY(texto.endsWith(QStringLiteral("Importe en euros:\t\t1.00 €\n"
                                               "Importe en pesetas: \t\t166.386 pts")));
         QVERIFY(texto.contains(QStringLiteral("Importe hora punta:\t\t100.00 %\n")));
+    }
+
+    void BarraBajoElPuntero_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("barra");
+        // 24 bars over 490 pixels: 10 pixels a unit, bar i from 20i + 10 to 20i + 20.
+        QTest::newRow("left margin") << 4 << -1;
+        QTest::newRow("half the gap before the first bar") << 5 << 0;
+        QTest::newRow("on the first bar") << 15 << 0;
+        QTest::newRow("half the gap after it") << 24 << 0;
+        QTest::newRow("the next half gap") << 25 << 1;
+        QTest::newRow("on the last bar") << 475 << 23;
+        QTest::newRow("after it") << 484 << 23;
+        QTest::newRow("right margin") << 485 << -1;
+        QTest::newRow("outside on the right") << 490 << -1;
+        QTest::newRow("outside on the left") << -1 << -1;
+    }
+
+    void BarraBajoElPuntero()
+    {
+        QFETCH(int, x);
+        QFETCH(int, barra);
+        QCOMPARE(BarraEn(x, 490, 24), barra);
+    }
+
+    void CadaBarraDibujadaSeEncuentra()
+    {
+        // At any width, the middle column of each bar as it is drawn (the user system of the
+        // amount charts: bar i from 2i + 1 to 2i + 2 of 2n + 1) is that bar's.
+        for (const int cuantas : {7, 24, 3}) {
+            // From bars a pixel wide on: a narrower one has no column of its own.
+            for (int ancho = 2 * cuantas + 1; ancho <= 1500; ancho += 7) {
+                const double escala = ancho / (2.0 * cuantas + 1.0);
+                for (int i = 0; i < cuantas; ++i) {
+                    const int medio = static_cast<int>(std::floor((2 * i + 1.5) * escala));
+                    QCOMPARE(BarraEn(medio, ancho, cuantas), i);
+                }
+                // A margin of half a unit holds a whole pixel once a unit is two pixels wide.
+                if (escala >= 2.0) {
+                    QCOMPARE(BarraEn(0, ancho, cuantas), -1);
+                    QCOMPARE(BarraEn(ancho - 1, ancho, cuantas), -1);
+                }
+            }
+        }
+        QCOMPARE(BarraEn(10, 0, 24), -1);
+        QCOMPARE(BarraEn(10, 100, 0), -1);
+    }
+
+    void PuntoBajoElPuntero_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("llamada");
+        // 20, 50 and 35 pesetas over 200 × 100 pixels: from 50 at the top to 11,4 at the bottom,
+        // the points at (0, 77,7), (100, 0) and (200, 38,9).
+        QTest::newRow("the highest, at the top") << 99 << 0 << 1;
+        QTest::newRow("the first, near it") << 2 << 75 << 0;
+        QTest::newRow("the last, at the right edge") << 199 << 38 << 2;
+        QTest::newRow("the line between two points is no point") << 50 << 38 << -1;
+        QTest::newRow("just out of reach") << 99 << 6 << -1;
+    }
+
+    void PuntoBajoElPuntero()
+    {
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(int, llamada);
+        QCOMPARE(PuntoEn(ConImportes({20, 50, 35}), x, y, 200, 100, 5.0), llamada);
+    }
+
+    void SinLineaNoHayPuntos()
+    {
+        // One call, or every amount the same at 11,4 or below: nothing is drawn.
+        QCOMPARE(PuntoEn(ConImportes({50}), 0, 0, 200, 100, 5.0), -1);
+        QCOMPARE(PuntoEn(ConImportes({5, 5, 5}), 100, 50, 200, 100, 500.0), -1);
+        QCOMPARE(PuntoEn(ConImportes({20, 20}), 0, 0, 200, 100, 5.0), 0);
+    }
+
+    void ElMasCercanoDeMuchos()
+    {
+        // A full chart of 2000 calls in 300 pixels: the point under the pointer is the nearest.
+        QRandomGenerator azar(7);
+        QVector<double> importes;
+        Llamadas lista;
+        for (int i = 0; i < 2000; ++i)
+            lista.append(UnaLlamada(DiaDeLaSemana(2), QTime(10, 0), azar.bounded(1, 5000) / 10.0));
+        const Regularidad r = CalcularRegularidad(lista);
+        for (int vuelta = 0; vuelta < 200; ++vuelta) {
+            const int k = azar.bounded(2000);
+            const double x = k * 300.0 / 1999.0;
+            const double y = (r.Maximo.ADouble() - lista[k].Importe.ADouble()) /
+                             (r.Maximo.ADouble() - r.Minimo.ADouble()) * 200.0;
+            const int px = std::min(299, static_cast<int>(std::floor(x)));
+            const int py = std::min(199, static_cast<int>(std::floor(y)));
+            const int hallado = PuntoEn(lista, px, py, 300, 200, 3.0);
+            QVERIFY(hallado >= 0);
+            // Whatever it found lies no farther from the pixel's middle than call k does.
+            const auto distancia = [&](int j) {
+                const double dx = j * 300.0 / 1999.0 - (px + 0.5);
+                const double dy = (r.Maximo.ADouble() - lista[j].Importe.ADouble()) /
+                                      (r.Maximo.ADouble() - r.Minimo.ADouble()) * 200.0 -
+                                  (py + 0.5);
+                return dx * dx + dy * dy;
+            };
+            QVERIFY(distancia(hallado) <= distancia(k) + 1e-9);
+        }
+    }
+
+    void TextosDeLosConsejos()
+    {
+        const Llamadas lista{UnaLlamada(DiaDeLaSemana(2), QTime(10, 5), 100),
+                             UnaLlamada(DiaDeLaSemana(2), QTime(10, 59), 50.5),
+                             UnaLlamada(DiaDeLaSemana(7), QTime(23, 0), 25)};
+        const Importes importes = CalcularImportes(lista);
+        QCOMPARE(TextoHora(importes, 10),
+                 QStringLiteral("De 10:00 a 10:59: 2 llamadas, 150,50 pts"));
+        QCOMPARE(TextoHora(importes, 23), QStringLiteral("De 23:00 a 23:59: 1 llamada, 25,00 pts"));
+        QCOMPARE(TextoHora(importes, 0), QStringLiteral("De 00:00 a 00:59: 0 llamadas, 0,00 pts"));
+        QCOMPARE(TextoDia(importes, 1), QStringLiteral("Martes: 2 llamadas, 150,50 pts"));
+        QCOMPARE(TextoDia(importes, 6), QStringLiteral("Domingo: 1 llamada, 25,00 pts"));
+        QCOMPARE(TextoLlamada(lista, 1),
+                 QStringLiteral("Llamada 2, del 18/05/1999 a las 10:59:00: 50,5 pts"));
+        QCOMPARE(TextoHora(importes, -1), QString());
+        QCOMPARE(TextoDia(importes, 7), QString());
+        QCOMPARE(TextoLlamada(lista, 3), QString());
+        QCOMPARE(importes.LlamadasHora[10], 2);
+        QCOMPARE(importes.LlamadasDia[6], 1);
     }
 
     // Random logs: the shares add up to 100 % and take only calls of a known tariff.

@@ -6,8 +6,10 @@
 #include "support/core/EntornoPrueba.h"
 #include "support/core/RelojSimulado.h"
 
+#include "calllog/ArchivoLlamadas.h"
 #include "common/General.h"
 #include "common/Rutas.h"
+#include "history/Historial.h"
 #include "meter/Contador.h"
 #include "meter/DiarioRenovacion.h"
 #include "settings/Ajustes.h"
@@ -519,6 +521,201 @@ private slots:
         QCOMPARE(Presupuesto::TextoBarra(banco.Medidor->CifrasPresupuesto()), QString());
     }
 
+    void presupuestoNoSeRepiteAlArrancarOtraVez()
+    {
+        // Told once: neither a second look nor the next start (with nothing changed) tells it
+        // again; the next day the estimate comes, once, whatever the starts.
+        const QByteArray llamada =
+            "#1999-05-01#,#10:00:00#,#00:05:00#,300,120.5,\"Provincial\"\r\n";
+        const QString superado = QStringLiteral(
+            "Tarimetro|Se ha superado el presupuesto del periodo: gastado 120,50 de 100 pts.");
+        QStringList todas;
+        {
+            Banco banco(QDateTime(QDate(1999, 5, 7), QTime(9, 0)));
+            banco.Ajustar({{Ajuste::FechaInicio, "1/5/1999"},
+                           {Ajuste::FechaFinal, "31/5/1999"},
+                           {Ajuste::Presupuesto, "100"}});
+            Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), llamada);
+            QVERIFY(banco.Medidor->Arrancar());
+            banco.Medidor->ComprobarPresupuesto();
+            QCOMPARE(banco.Notificaciones, QStringList{superado});
+
+            for (const QDateTime& momento : {QDateTime(QDate(1999, 5, 7), QTime(18, 0)),
+                                             QDateTime(QDate(1999, 5, 8), QTime(9, 0)),
+                                             QDateTime(QDate(1999, 5, 8), QTime(20, 0))}) {
+                banco.Reloj.Poner(momento);
+                Contador siguiente;
+                QObject::connect(
+                    &siguiente, &Contador::Notificacion,
+                    [&](const QString&, const QString& texto) { todas.append(texto); });
+                QVERIFY(siguiente.Arrancar());
+                siguiente.ComprobarPresupuesto();
+                siguiente.ComprobarPresupuesto();
+            }
+        }
+        QCOMPARE(todas.size(), 1);
+        QVERIFY2(todas[0].startsWith(QStringLiteral("El importe estimado del periodo")),
+                 qPrintable(todas[0]));
+    }
+
+    void avisosAl50YAl80()
+    {
+        QFETCH(QString, interruptor);
+        QFETCH(QStringList, esperadas);
+        // 1000 pesetas for May; two calls of 300 and one of 250 pesetas.
+        Banco banco(QDateTime(QDate(1999, 5, 3), QTime(9, 0)));
+        banco.Ajustar({{Ajuste::FechaInicio, "1/5/1999"},
+                       {Ajuste::FechaFinal, "31/5/1999"},
+                       {Ajuste::Presupuesto, "1000"},
+                       {Ajuste::AvisosPresupuestoSINO, interruptor}});
+        QVERIFY(banco.Medidor->Arrancar());
+        for (const int importe : {300, 300, 250}) {
+            QVERIFY(ArchivoLlamadas::Anadir(Rutas::ArchivoLlamadas(),
+                                            AyudaLlamadas::Hacer(QDate(1999, 5, 3), QTime(8, 0), 60,
+                                                                 60, Dinero::DesdeEntero(importe)))
+                        .Correcta);
+            banco.Medidor->ComprobarPresupuesto();
+        }
+        QCOMPARE(banco.Notificaciones, esperadas);
+    }
+
+    void avisosAl50YAl80_data()
+    {
+        QTest::addColumn<QString>("interruptor");
+        QTest::addColumn<QStringList>("esperadas");
+        QTest::newRow("off by default: nothing before the budget") << "0" << QStringList{};
+        QTest::newRow("on: at 600 and at 850 of 1000")
+            << "1"
+            << QStringList{"Tarimetro|Se ha llegado al 50 % del presupuesto del periodo: gastado "
+                           "600,00 de 1000 pts.",
+                           "Tarimetro|Se ha llegado al 80 % del presupuesto del periodo: gastado "
+                           "850,00 de 1000 pts."};
+    }
+
+    void avisoDeFranja_data()
+    {
+        QTest::addColumn<QString>("tarifa");
+        QTest::addColumn<QDateTime>("inicio");
+        QTest::addColumn<QString>("interruptor");
+        QTest::addColumn<QString>("festivos");
+        QTest::addColumn<QStringList>("esperadas");
+        const QString t = QStringLiteral("Tarimetro|");
+        QTest::newRow("Provincial at 21:50: reduced at 22:00, then the change")
+            << "Provincial" << QDateTime(Martes, QTime(21, 50)) << "1"
+            << "0"
+            << QStringList{
+                   t + "La hora reducida empieza a las 22:00: 6,71 pts/min en lugar de 13,4",
+                   t + "La llamada pasa a la hora reducida: 6,71 pts/min en lugar de 13,4"};
+        QTest::newRow("Provincial at 16:55: normal at 17:00")
+            << "Provincial" << QDateTime(Martes, QTime(16, 55)) << "1"
+            << "0"
+            << QStringList{t + "La hora normal empieza a las 17:00: 13,4 pts/min en lugar de 15,45",
+                           t + "La llamada pasa a la hora normal: 13,4 pts/min en lugar de 15,45"};
+        QTest::newRow("Metropolitana on Saturday at 13:55: reduced at 14:00")
+            << "Metropolitana" << QDateTime(Sabado, QTime(13, 55)) << "1"
+            << "0"
+            << QStringList{
+                   t + "La hora reducida empieza a las 14:00: 1,64 pts/min en lugar de 4,52",
+                   t + "La llamada pasa a la hora reducida: 1,64 pts/min en lugar de 4,52"};
+        QTest::newRow("reduced at 07:55: a dearer band next, only the change is told")
+            << "Metropolitana" << QDateTime(Martes, QTime(7, 55)) << "1"
+            << "0"
+            << QStringList{t + "La llamada pasa a la hora punta: 4,52 pts/min en lugar de 1,64"};
+        QTest::newRow("reduced at 23:00 all along: nothing")
+            << "Metropolitana" << QDateTime(Martes, QTime(23, 0)) << "1"
+            << "0" << QStringList{};
+        QTest::newRow("off: nothing at all")
+            << "Provincial" << QDateTime(Martes, QTime(21, 50)) << "0"
+            << "0" << QStringList{};
+        // 25 December 1998, a Friday: a Sunday's schedule with holidays on.
+        QTest::newRow("Christmas charged as a Sunday: nothing")
+            << "Provincial" << QDateTime(QDate(1998, 12, 25), QTime(16, 55)) << "1"
+            << "1" << QStringList{};
+        QTest::newRow("Christmas as a Friday with holidays off")
+            << "Provincial" << QDateTime(QDate(1998, 12, 25), QTime(16, 55)) << "1"
+            << "0"
+            << QStringList{t + "La hora normal empieza a las 17:00: 13,4 pts/min en lugar de 15,45",
+                           t + "La llamada pasa a la hora normal: 13,4 pts/min en lugar de 15,45"};
+    }
+
+    void avisoDeFranja()
+    {
+        QFETCH(QString, tarifa);
+        QFETCH(QDateTime, inicio);
+        QFETCH(QString, interruptor);
+        QFETCH(QString, festivos);
+        QFETCH(QStringList, esperadas);
+        Banco banco(inicio);
+        banco.Ajustar({{Ajuste::Tarifa, tarifa},
+                       {Ajuste::Negociacion, "0"},
+                       {Ajuste::AvisoFranjaSINO, interruptor},
+                       {Ajuste::FestivosSINO, festivos}});
+        QVERIFY(banco.Medidor->Arrancar());
+        banco.Medidor->Iniciar();
+        QCOMPARE(banco.Notificaciones, esperadas.mid(0, esperadas.size() == 2 ? 1 : 0));
+        // Ten minutes, a tick a second: a change of band is told once.
+        banco.Segundos(600);
+        QCOMPARE(banco.Notificaciones, esperadas);
+        banco.Medidor->Parar(true);
+        QCOMPARE(banco.Notificaciones, esperadas);
+    }
+
+    void avisoDeFranjaEnElSegundoDelCambio()
+    {
+        Banco banco(QDateTime(Martes, QTime(21, 59, 58)));
+        banco.Ajustar({{Ajuste::Tarifa, "Provincial"},
+                       {Ajuste::Negociacion, "0"},
+                       {Ajuste::AvisoFranjaSINO, "1"}});
+        QVERIFY(banco.Medidor->Arrancar());
+        banco.Medidor->Iniciar();
+        QCOMPARE(banco.Notificaciones.size(), 1);
+        banco.Segundos(1);
+        QCOMPARE(banco.Notificaciones.size(), 1);
+        banco.Segundos(1);
+        QCOMPARE(banco.Notificaciones.size(), 2);
+        QCOMPARE(banco.Reloj.Ahora().time(), QTime(22, 0));
+        // A second call at 22:00 starts in the cheapest band: nothing more.
+        banco.Medidor->Parar(true);
+        banco.Medidor->Iniciar();
+        banco.Segundos(120);
+        QCOMPARE(banco.Notificaciones.size(), 2);
+    }
+
+    void antiguasEntraEnElHistorialAlArrancar()
+    {
+        // The first start of this version: "antiguas.rdl" joins the history before the rollover
+        // replaces it; the rollover keeps the period that ends (here with no calls) beside it.
+        Banco banco(QDateTime(QDate(1999, 4, 2), QTime(9, 0)));
+        banco.Ajustar({{Ajuste::FechaInicio, "1/3/1999"}, {Ajuste::FechaFinal, "31/3/1999"}});
+        const QByteArray viejas = "#1999-02-10#,#10:00:00#,#00:05:00#,300,55.1,\"Provincial\"\r\n";
+        Banco::EscribirArchivo(Rutas::ArchivoAntiguas(), viejas);
+        QVERIFY(banco.Medidor->Arrancar());
+        // By the rule 1 – 31 March (30 days on) follows 28 January – 28 February: the call is in.
+        const QString guardada = Historial::RutaPeriodo(QDate(1999, 1, 28), QDate(1999, 2, 28));
+        QCOMPARE(Banco::Leer(guardada), viejas);
+        // A third start neither loses nor doubles it.
+        Contador otro;
+        QVERIFY(otro.Arrancar());
+        const QVector<Historial::Periodo> periodos = Historial::Listar(Historial::Resumenes::Leer);
+        QCOMPARE(periodos.size(), 2);
+        QCOMPARE(periodos.at(0).Ruta, guardada);
+        QCOMPARE(periodos.at(1).Ruta,
+                 Historial::RutaPeriodo(QDate(1999, 3, 1), QDate(1999, 3, 31)));
+        QCOMPARE(periodos.at(1).Figuras.Total.Llamadas, qint64(0));
+        QCOMPARE(Banco::Leer(guardada), viejas);
+    }
+
+    void unHistorialImposibleNoImpideArrancar()
+    {
+        Banco banco(QDateTime(Martes, QTime(9, 0)));
+        banco.Ajustar();
+        Banco::EscribirArchivo(Historial::Carpeta(), "no es una carpeta");
+        QVERIFY(banco.Medidor->Arrancar());
+        QCOMPARE(banco.AvisosDe(Tipo::Critico), 1);
+        QVERIFY2(banco.Avisos[0].Texto.contains(QStringLiteral("historial")),
+                 qPrintable(banco.Avisos[0].Texto));
+    }
+
     void sonidosDeInicioYFinal_data()
     {
         QTest::addColumn<QString>("inicioSINO");
@@ -757,12 +954,11 @@ private slots:
         QCOMPARE(banco.Avisos.size(), avisosDespues);
         QCOMPARE(banco.AvisosDe(Tipo::Informacion), avisosDespues);
         QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), concluidas);
-        // And kept for good in the history, once.
-        QCOMPARE(QDir(Rutas::CarpetaHistorial()).entryList(QDir::Files),
-                 QStringList{"1999-03-01_1999-03-31.rdl"});
-        QCOMPARE(Banco::Leer(QDir(Rutas::CarpetaHistorial())
-                                 .filePath(QStringLiteral("1999-03-01_1999-03-31.rdl"))),
-                 concluidas);
+        // And kept for good in the history, once, beside the period "antiguas.rdl" held.
+        const QVector<Historial::Periodo> periodos = Historial::Listar(Historial::Resumenes::Leer);
+        QCOMPARE(periodos.size(), 2);
+        QCOMPARE(periodos.last().Nombre, QStringLiteral("1999-03-01_1999-03-31.rdl"));
+        QCOMPARE(Banco::Leer(periodos.last().Ruta), concluidas);
         QCOMPARE(banco.Registro(), QByteArray());
         QCOMPARE(Ajustes::Leer(Ajuste::FechaInicio), QStringLiteral("01/04/1999"));
         QCOMPARE(Ajustes::Leer(Ajuste::FechaFinal), QStringLiteral("30/04/1999"));

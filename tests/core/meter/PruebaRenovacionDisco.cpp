@@ -4,8 +4,10 @@
 // without losing or doubling a period.
 #include "support/core/BancoContador.h"
 
+#include "commandline/LineaOrdenes.h"
 #include "common/Rutas.h"
 #include "disk/ErroresInyectados.h"
+#include "history/Historial.h"
 #include "meter/DiarioRenovacion.h"
 #include "settings/Ajustes.h"
 
@@ -28,9 +30,9 @@ const QByteArray Concluidas = "#1999-03-05#,#20:00:00#,#00:05:23#,323,45.6,\"Met
 const QByteArray Anteriores = "#1999-02-10#,#10:00:00#,#00:05:00#,300,55.1,\"Provincial\"\r\n";
 const QString NombreHistorial = QStringLiteral("1999-03-01_1999-03-31.rdl");
 
-QString Historial()
+QString ArchivoHistorial()
 {
-    return QDir(Rutas::CarpetaHistorial()).filePath(NombreHistorial);
+    return QDir(Historial::Carpeta()).filePath(NombreHistorial);
 }
 
 /** A period from 1 to 31 March with two calls, and the start of 2 April. */
@@ -45,8 +47,13 @@ void Preparar(Banco& banco)
 void ComprobarTerminada(const Banco& banco)
 {
     QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), Concluidas);
-    QCOMPARE(Banco::Leer(Historial()), Concluidas);
-    QCOMPARE(QDir(Rutas::CarpetaHistorial()).entryList(QDir::Files), QStringList{NombreHistorial});
+    QCOMPARE(Banco::Leer(ArchivoHistorial()), Concluidas);
+    // Beside the period "antiguas.rdl" held when the history began, and once.
+    QStringList nombres;
+    for (const Historial::Periodo& periodo : Historial::Listar(Historial::Resumenes::Leer))
+        nombres << periodo.Nombre;
+    QCOMPARE(nombres.size(), 2);
+    QCOMPARE(nombres.last(), NombreHistorial);
     QCOMPARE(banco.Registro(), QByteArray());
     QCOMPARE(Ajustes::Leer(Ajuste::FechaInicio), QStringLiteral("01/04/1999"));
     QCOMPARE(Ajustes::Leer(Ajuste::FechaFinal), QStringLiteral("30/04/1999"));
@@ -141,7 +148,7 @@ private slots:
         // Nothing of the ended period is lost meanwhile.
         QVERIFY(banco.Registro() == Concluidas ||
                 (Banco::Leer(Rutas::ArchivoAntiguas()) == Concluidas &&
-                 Banco::Leer(Historial()) == Concluidas));
+                 Banco::Leer(ArchivoHistorial()) == Concluidas));
         // "antiguas.rdl" holds the period before, or the one that ended: never anything else.
         QVERIFY(Banco::Leer(Rutas::ArchivoAntiguas()) == Anteriores ||
                 Banco::Leer(Rutas::ArchivoAntiguas()) == Concluidas);
@@ -171,7 +178,10 @@ private slots:
 
         QVERIFY(banco.Rearrancar(QDateTime(QDate(1999, 4, 2), QTime(9, 5))));
         QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), Anteriores);
-        QVERIFY(QDir(Rutas::CarpetaHistorial()).entryList(QDir::Files).isEmpty());
+        // Only the period "antiguas.rdl" held: no empty one copied from the missing log.
+        QCOMPARE(Historial::Listar(Historial::Resumenes::Leer).size(), 1);
+        QCOMPARE(Banco::Leer(Historial::Listar(Historial::Resumenes::Leer).first().Ruta),
+                 Anteriores);
         QCOMPARE(Ajustes::Leer(Ajuste::FechaInicio), QStringLiteral("01/04/1999"));
         QVERIFY(!QFile::exists(DiarioRenovacion::Ruta()));
     }
@@ -184,9 +194,6 @@ private slots:
             "Otro programa: cambio de periodo en curso\n" + cuerpo + "Copiar=1\nPaso=Copiada\n");
         QTest::newRow("a copy flag that is no switch") << QByteArray(
             "Tarimetro: cambio de periodo en curso\n" + cuerpo + "Copiar=si\nPaso=Copiada\n");
-        QTest::newRow("a history name with a folder")
-            << QByteArray("Tarimetro: cambio de periodo en curso\n" + cuerpo +
-                          "Copiar=1\nHistorial=../../antiguas.rdl\nPaso=Decidida\n");
     }
 
     void diarioAjenoSeRechaza()
@@ -221,6 +228,51 @@ private slots:
         QCOMPARE(Ajustes::Leer(Ajuste::FechaInicio), QStringLiteral("1/3/1999"));
     }
 
+    void dosRenovacionesSeguidas()
+    {
+        // Two rollovers in a row keep both ended periods, a third start neither loses nor
+        // doubles one, and the terminal lists both with their totals.
+        Banco banco(QDateTime(QDate(1999, 4, 2), QTime(9, 0)));
+        Preparar(banco);
+        QVERIFY(banco.Medidor->Arrancar());
+        banco.Reloj.Poner(QDateTime(QDate(1999, 4, 12), QTime(20, 0)));
+        banco.Llamada(300);
+        banco.Medidor->Parar(true);
+        const QByteArray abril = banco.Registro();
+        QCOMPARE(abril.count("\r\n"), 1);
+
+        QVERIFY(banco.Rearrancar(QDateTime(QDate(1999, 5, 3), QTime(9, 0))));
+        QCOMPARE(banco.AvisosDe(Tipo::Critico), 0);
+        QVERIFY(banco.Rearrancar(QDateTime(QDate(1999, 5, 4), QTime(9, 0))));
+        QVERIFY(banco.Avisos.isEmpty());
+
+        const QVector<Historial::Periodo> periodos = Historial::Listar(Historial::Resumenes::Leer);
+        QStringList nombres;
+        for (const Historial::Periodo& periodo : periodos)
+            nombres << periodo.Nombre;
+        QCOMPARE(nombres.size(), 3); // the one antiguas.rdl held, March and April
+        QCOMPARE(nombres.at(1), NombreHistorial);
+        QCOMPARE(nombres.at(2), QStringLiteral("1999-04-01_1999-04-30.rdl"));
+        QCOMPARE(Banco::Leer(periodos.at(1).Ruta), Concluidas);
+        QCOMPARE(Banco::Leer(periodos.at(2).Ruta), abril);
+        QCOMPARE(periodos.at(1).Figuras.Total.Llamadas, qint64(2));
+        QCOMPARE(periodos.at(2).Figuras.Total.Llamadas, qint64(1));
+        QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), abril);
+
+        const std::optional<LineaOrdenes::Respuesta> respuesta =
+            LineaOrdenes::Atender({QStringLiteral("tarimetro"), QStringLiteral("--historial")});
+        QVERIFY(respuesta);
+        QCOMPARE(respuesta->Estado, 0);
+        const QString texto = QString::fromUtf8(respuesta->Salida);
+        for (const Historial::Periodo& periodo : periodos.mid(1)) {
+            const QString pesetas = periodo.Figuras.Total.Importe.TextoFijo();
+            QVERIFY2(texto.contains(pesetas), qPrintable(texto + " / " + pesetas));
+        }
+        QVERIFY2(texto.contains(QStringLiteral("01/03/1999")) &&
+                     texto.contains(QStringLiteral("30/04/1999")),
+                 qPrintable(texto));
+    }
+
     void vaciadoFallidoYLlamadasNuevas()
     {
         // The log could not be emptied and the session goes on: a call of the new period is
@@ -240,7 +292,7 @@ private slots:
         QCOMPARE(banco.AvisosDe(Tipo::Critico), 0);
         QCOMPARE(banco.Registro(), nueva);
         QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), Concluidas);
-        QCOMPARE(Banco::Leer(Historial()), Concluidas);
+        QCOMPARE(Banco::Leer(ArchivoHistorial()), Concluidas);
         QVERIFY(!QFile::exists(DiarioRenovacion::Ruta()));
     }
 };

@@ -39,10 +39,12 @@ public:
         return Presupuesto::Calcular(Lista, Presupuesto, Inicio, Fin, Reloj::Actual().Hoy());
     }
 
+    bool Parciales = false;
+
     void Comprobar()
     {
         const Presupuesto::Cifras cifras = Cifras();
-        const AvisoPresupuesto::Aviso aviso = Aviso.Comprobar(cifras);
+        const AvisoPresupuesto::Aviso aviso = Aviso.Comprobar(cifras, Parciales);
         if (aviso != AvisoPresupuesto::Aviso::Ninguno)
             Dados.append({Reloj::Actual().Ahora(), aviso});
     }
@@ -164,6 +166,159 @@ private slots:
         uso.Comprobar();
         QCOMPARE(uso.Dados.size(), 3);
         QCOMPARE(AvisoPresupuesto::Texto(Aviso::Ninguno, uso.Cifras(), Espana), QString());
+    }
+
+    void AvisosAl50YAl80()
+    {
+        QFETCH(bool, parciales);
+        RelojSimulado reloj;
+        Uso uso(reloj);
+        uso.Parciales = parciales;
+        // A period of 61 days: the estimate (150 × 61) is over the budget from the seventh day.
+        uso.Inicio = QDate(1999, 3, 1);
+        uso.Fin = QDate(1999, 4, 30);
+        for (QDate dia = uso.Inicio; dia <= QDate(1999, 3, 25); dia = dia.addDays(1))
+            uso.Dia(dia);
+        QVector<Dado> marcas;
+        for (const Dado& dado : uso.Dados)
+            if (dado.Tipo != Aviso::Estimado)
+                marcas.append(dado);
+        // 10 × 150 is half of 3000, 16 × 150 = 2400 is 80 % of it, 21 × 150 passes it: each told
+        // at the look after that day's call.
+        QVector<Dado> esperadas;
+        if (parciales)
+            esperadas = {{QDateTime(QDate(1999, 3, 10), QTime(10, 30)), Aviso::Cincuenta},
+                         {QDateTime(QDate(1999, 3, 16), QTime(10, 30)), Aviso::Ochenta}};
+        esperadas.append({QDateTime(QDate(1999, 3, 21), QTime(10, 30)), Aviso::Superado});
+        QCOMPARE(marcas.size(), esperadas.size());
+        for (int i = 0; i < marcas.size(); ++i) {
+            QCOMPARE(marcas[i].Momento, esperadas[i].Momento);
+            QCOMPARE(marcas[i].Tipo, esperadas[i].Tipo);
+        }
+        // The estimate still comes once a day, from the first look of the seventh day.
+        int estimados = 0;
+        for (const Dado& dado : uso.Dados)
+            estimados += dado.Tipo == Aviso::Estimado ? 1 : 0;
+        QCOMPARE(estimados, 19);
+
+        uso.Lista = uso.Lista.mid(0, 16);
+        QCOMPARE(AvisoPresupuesto::Texto(Aviso::Ochenta, uso.Cifras(), Espana),
+                 QStringLiteral("Se ha llegado al 80 % del presupuesto del periodo: gastado "
+                                "2400,00 de 3000 pts."));
+        uso.Lista = uso.Lista.mid(0, 10);
+        QCOMPARE(AvisoPresupuesto::Texto(Aviso::Cincuenta, uso.Cifras(), Espana),
+                 QStringLiteral("Se ha llegado al 50 % del presupuesto del periodo: gastado "
+                                "1500,00 de 3000 pts."));
+    }
+
+    void AvisosAl50YAl80_data()
+    {
+        QTest::addColumn<bool>("parciales");
+        QTest::newRow("50 % and 80 % asked for") << true;
+        QTest::newRow("only the passing") << false;
+    }
+
+    void UnSaltoDaSoloLaMarcaMasAlta()
+    {
+        RelojSimulado reloj(QDateTime(QDate(1999, 3, 3), QTime(12, 0)));
+        Uso uso(reloj);
+        uso.Parciales = true;
+        uso.Inicio = QDate(1999, 3, 1);
+        uso.Fin = QDate(1999, 4, 30);
+        uso.Lista = {AyudaLlamadas::Hacer(QDate(1999, 3, 2), QTime(10, 0), 60, 60,
+                                          Dinero::DesdeEntero(2700))};
+        uso.Comprobar();
+        uso.Comprobar();
+        QCOMPARE(uso.Dados.size(), 1);
+        QCOMPARE(uso.Dados[0].Tipo, Aviso::Ochenta);
+        // Back under 80 % (a call deleted), then over it again: told again.
+        uso.Lista.first().Importe = Dinero::DesdeEntero(2000);
+        uso.Comprobar();
+        QCOMPARE(uso.Dados.size(), 1);
+        uso.Lista.first().Importe = Dinero::DesdeEntero(2500);
+        uso.Comprobar();
+        QCOMPARE(uso.Dados.size(), 2);
+        QCOMPARE(uso.Dados[1].Tipo, Aviso::Ochenta);
+        // Exactly the budget is not over it.
+        uso.Lista.first().Importe = Dinero::DesdeEntero(3000);
+        uso.Comprobar();
+        QCOMPARE(uso.Dados.size(), 2);
+        uso.Lista.first().Importe = Dinero::DesdeDiezmilesimas(30000001);
+        uso.Comprobar();
+        QCOMPARE(uso.Dados.size(), 3);
+        QCOMPARE(uso.Dados[2].Tipo, Aviso::Superado);
+    }
+
+    void LosAvisosEmpiezanDeNuevoConOtroPeriodo()
+    {
+        // The same log and the same budget under another period (chosen in "Periodo"): its own
+        // passing and its own estimate, the same day.
+        RelojSimulado reloj(QDateTime(QDate(1999, 3, 20), QTime(12, 0)));
+        Uso uso(reloj);
+        uso.Inicio = QDate(1999, 3, 1);
+        uso.Fin = QDate(1999, 4, 30);
+        for (int dia = 1; dia <= 20; ++dia)
+            uso.Lista.append(AyudaLlamadas::Hacer(QDate(1999, 3, dia), QTime(10, 0), 600, 600,
+                                                  Dinero::DesdeEntero(151)));
+        uso.Comprobar();
+        uso.Comprobar();
+        QCOMPARE(uso.Dados.size(), 1);
+        QCOMPARE(uso.Dados[0].Tipo, Aviso::Superado);
+        uso.Inicio = QDate(1999, 2, 28);
+        uso.Comprobar();
+        QCOMPARE(uso.Dados.size(), 2);
+        QCOMPARE(uso.Dados[1].Tipo, Aviso::Superado);
+
+        // Under the budget, the estimate told today; then another period: told again today.
+        uso.Presupuesto = 4000;
+        uso.Comprobar();
+        QCOMPARE(uso.Dados.size(), 3);
+        QCOMPARE(uso.Dados[2].Tipo, Aviso::Estimado);
+        uso.Comprobar();
+        QCOMPARE(uso.Dados.size(), 3);
+        uso.Fin = QDate(1999, 4, 29);
+        uso.Comprobar();
+        QCOMPARE(uso.Dados.size(), 4);
+        QCOMPARE(uso.Dados[3].Tipo, Aviso::Estimado);
+    }
+
+    void LaMemoriaPasaDeUnArranqueAOtro()
+    {
+        RelojSimulado reloj(QDateTime(QDate(1999, 3, 20), QTime(12, 0)));
+        Uso uso(reloj);
+        uso.Parciales = true;
+        uso.Inicio = QDate(1999, 3, 1);
+        uso.Fin = QDate(1999, 4, 30);
+        for (int dia = 1; dia <= 20; ++dia)
+            uso.Lista.append(AyudaLlamadas::Hacer(QDate(1999, 3, dia), QTime(10, 0), 600, 600,
+                                                  Dinero::DesdeEntero(151)));
+        uso.Comprobar();
+        QCOMPARE(uso.Dados.size(), 1);
+        const QString memoria = uso.Aviso.Memoria();
+        QCOMPARE(memoria, QStringLiteral("1999-03-01;1999-04-30;3000;100;1999-03-20"));
+
+        // The next start with what the store kept: nothing to tell the same day.
+        uso.Aviso = AvisoPresupuesto::DesdeMemoria(memoria);
+        QCOMPARE(uso.Aviso.Memoria(), memoria);
+        uso.Comprobar();
+        QCOMPARE(uso.Dados.size(), 1);
+        // The next day, the estimate.
+        reloj.Poner(QDateTime(QDate(1999, 3, 21), QTime(9, 0)));
+        uso.Aviso = AvisoPresupuesto::DesdeMemoria(uso.Aviso.Memoria());
+        uso.Comprobar();
+        QCOMPARE(uso.Dados.size(), 2);
+        QCOMPARE(uso.Dados[1].Tipo, Aviso::Estimado);
+
+        // A memory that is none starts with nothing told.
+        for (const char* roto : {"", "hola", "1999-03-01;1999-04-30;3000;70;",
+                                 "1999-03-01;x;3000;0;", "1999-03-01;1999-04-30;3000;100;ayer"}) {
+            QCOMPARE(AvisoPresupuesto::DesdeMemoria(QString::fromLatin1(roto)).Memoria(),
+                     QString());
+        }
+        uso.Aviso = AvisoPresupuesto::DesdeMemoria(QStringLiteral("basura"));
+        uso.Comprobar();
+        QCOMPARE(uso.Dados.size(), 3);
+        QCOMPARE(uso.Dados[2].Tipo, Aviso::Superado);
     }
 
     void ElAvisoDelEstimadoLlevaSuCifra()

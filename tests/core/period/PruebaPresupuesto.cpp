@@ -95,6 +95,35 @@ private slots:
         QCOMPARE(cifras.Activo, !texto.isEmpty());
     }
 
+    void TextoBandeja_data()
+    {
+        QTest::addColumn<Llamadas>("lista");
+        QTest::addColumn<int>("presupuesto");
+        QTest::addColumn<QDate>("hoy");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("what is left") << Importes({1000, 234.56}) << 3000 << QDate(2027, 1, 20)
+                                      << QStringLiteral("Presupuesto: quedan 1765,44 de 3000 pts");
+        QTest::newRow("spent exactly") << Importes({3000}) << 3000 << QDate(2027, 2, 1)
+                                       << QStringLiteral("Presupuesto: quedan 0,00 de 3000 pts");
+        QTest::newRow("overspent") << Importes({3020.5}) << 3000 << QDate(2027, 2, 1)
+                                   << QStringLiteral("Presupuesto superado en 20,50 pts");
+        QTest::newRow("after the end, still what was left")
+            << Importes({1000}) << 3000 << QDate(2027, 3, 1)
+            << QStringLiteral("Presupuesto: quedan 2000,00 de 3000 pts");
+        QTest::newRow("no budget") << Importes({1000}) << 0 << QDate(2027, 1, 20) << QString();
+    }
+
+    void TextoBandeja()
+    {
+        QFETCH(Llamadas, lista);
+        QFETCH(int, presupuesto);
+        QFETCH(QDate, hoy);
+        QFETCH(QString, texto);
+        const Presupuesto::Cifras cifras =
+            Presupuesto::Calcular(lista, presupuesto, QDate(2027, 1, 20), QDate(2027, 2, 18), hoy);
+        QCOMPARE(Presupuesto::TextoBandeja(cifras, Espana), texto);
+    }
+
     void SinFechasNoHayPresupuesto()
     {
         const Llamadas lista = Importes({10});

@@ -95,6 +95,9 @@ QMap<QString, QString> DefectosEsperados()
         {QStringLiteral("Tarifas/Tarifa"), QStringLiteral("Metropolitana")},
         {QStringLiteral("Opciones/FestivosSINO"), QStringLiteral("0")},
         {QStringLiteral("Opciones/Presupuesto"), QStringLiteral("0")},
+        {QStringLiteral("Opciones/AvisoFranjaSINO"), QStringLiteral("0")},
+        {QStringLiteral("Opciones/AvisosPresupuestoSINO"), QStringLiteral("0")},
+        {QStringLiteral("Datos/PresupuestoAvisado"), QString()},
     };
 }
 
@@ -170,6 +173,12 @@ const char* RutaEsperada(Ajuste ajuste)
         return "Opciones/FestivosSINO";
     case Ajuste::Presupuesto:
         return "Opciones/Presupuesto";
+    case Ajuste::AvisoFranjaSINO:
+        return "Opciones/AvisoFranjaSINO";
+    case Ajuste::AvisosPresupuestoSINO:
+        return "Opciones/AvisosPresupuestoSINO";
+    case Ajuste::PresupuestoAvisado:
+        return "Datos/PresupuestoAvisado";
     case Ajuste::AlertaSINO:
         return "Sonidos/AlertaSINO";
     case Ajuste::AlertaSonido:
@@ -427,20 +436,25 @@ private slots:
 
         const QString festivos = QStringLiteral("Opciones/FestivosSINO");
         const QString presupuesto = QStringLiteral("Opciones/Presupuesto");
+        // The keys of a later version still, missing from every row's store.
+        const QStringList despues{QStringLiteral("Opciones/AvisoFranjaSINO"),
+                                  QStringLiteral("Opciones/AvisosPresupuestoSINO"),
+                                  QStringLiteral("Datos/PresupuestoAvisado")};
         QTest::newRow("both missing: written, not reported")
-            << QStringList{} << QStringList{} << QStringList{festivos, presupuesto};
+            << QStringList{} << QStringList{} << QStringList{festivos, presupuesto} + despues;
         QTest::newRow("one stored, the other missing")
             << QStringList{QStringLiteral("Presupuesto=3000")} << QStringList{}
-            << QStringList{festivos};
+            << QStringList{festivos} + despues;
         QTest::newRow("stored but unreadable: repaired and reported")
             << QStringList{QStringLiteral("FestivosSINO=sí"), QStringLiteral("Presupuesto=mucho")}
-            << QStringList{festivos, presupuesto} << QStringList{};
+            << QStringList{festivos, presupuesto} << despues;
         QTest::newRow("stored empty is unreadable, not missing")
             << QStringList{QStringLiteral("FestivosSINO=")} << QStringList{festivos}
-            << QStringList{presupuesto};
+            << QStringList{presupuesto} + despues;
         QTest::newRow("an old key missing is still reported beside them")
             << QStringList{QStringLiteral("FestivosSINO=1"), QStringLiteral("Negociacion=")}
-            << QStringList{QStringLiteral("Opciones/Negociacion")} << QStringList{presupuesto};
+            << QStringList{QStringLiteral("Opciones/Negociacion")}
+            << QStringList{presupuesto} + despues;
     }
 
     void ClavesNuevasQueFaltanNoSeAvisan()

@@ -13,8 +13,12 @@
 #include "tariffs/Tarifas.h"
 
 #include <QAction>
+#include <QHelpEvent>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
+
+#include <cmath>
 
 #include <memory>
 
@@ -23,6 +27,22 @@ namespace {
 const QColor Rojo(255, 192, 192);
 const QColor Amarillo(255, 255, 192);
 const QColor Verde(192, 255, 192);
+
+bool EsNegro(const QImage& imagen, int x, int y)
+{
+    return (imagen.pixel(x, y) & 0xFFFFFF) == 0;
+}
+
+/** The tooltip the pointer resting at punto shows, as Qt asks the widget for it. */
+QString ConsejoMostrado(QWidget* lienzo, const QPoint& punto)
+{
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+        return QStringLiteral("<el consejo anterior no se oculta>");
+    QHelpEvent ayuda(QEvent::ToolTip, punto, lienzo->mapToGlobal(punto));
+    QCoreApplication::sendEvent(lienzo, &ayuda);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
 
 bool TieneNegro(const QImage& imagen)
 {
@@ -153,6 +173,82 @@ private slots:
         QCOMPARE(horas->Imagen(), esperadaHoras);
         QCOMPARE(dias->Imagen(), esperadaDias);
         QVERIFY(TieneNegro(horas->Imagen()) && TieneNegro(dias->Imagen()));
+    }
+
+    void ConsejosDeLasBarras()
+    {
+        auto ventana = Abrir(Registro());
+        ventana->Boton(12)->trigger();
+        Lienzo* horas = ventana->GraficoHoras();
+        Lienzo* dias = ventana->GraficoDias();
+        const int alto = horas->Imagen().height();
+        // The middle column of a bar, in the chart's own units (bar i from 2i + 1 to 2i + 2).
+        const auto medio = [](const Lienzo* lienzo, int i, int cuantas) {
+            return static_cast<int>(
+                std::floor((2 * i + 1.5) * lienzo->Imagen().width() / (2.0 * cuantas + 1.0)));
+        };
+        const QPoint diez(medio(horas, 10, 24), alto - 1);
+        QVERIFY(EsNegro(horas->Imagen(), diez.x(), diez.y()));
+        QCOMPARE(ConsejoMostrado(horas, diez),
+                 QStringLiteral("De 10:00 a 10:59: 1 llamada, 100,00 pts"));
+        // Above a short bar, still its hour; an hour with no calls says so.
+        QCOMPARE(ConsejoMostrado(horas, QPoint(medio(horas, 15, 24), 1)),
+                 QStringLiteral("De 15:00 a 15:59: 1 llamada, 25,00 pts"));
+        QCOMPARE(ConsejoMostrado(horas, QPoint(medio(horas, 3, 24), alto / 2)),
+                 QStringLiteral("De 03:00 a 03:59: 0 llamadas, 0,00 pts"));
+        // The margin holds no bar.
+        QCOMPARE(ConsejoMostrado(horas, QPoint(0, alto / 2)), QString());
+
+        const QPoint martes(medio(dias, 1, 7), dias->Imagen().height() - 1);
+        QVERIFY(EsNegro(dias->Imagen(), martes.x(), martes.y()));
+        QCOMPARE(ConsejoMostrado(dias, martes), QStringLiteral("Martes: 2 llamadas, 150,00 pts"));
+        QCOMPARE(ConsejoMostrado(dias, QPoint(medio(dias, 6, 7), 1)),
+                 QStringLiteral("Domingo: 1 llamada, 25,00 pts"));
+    }
+
+    void ConsejosDeLosPuntos()
+    {
+        auto ventana = Abrir(Registro());
+        ventana->Boton(11)->trigger();
+        Lienzo* grafico = ventana->GraficoRegularidad();
+        const QImage& imagen = grafico->Imagen();
+        // 100, 50, 25 and 80 pesetas from 100 at the top to 11,4 at the bottom.
+        const auto punto = [&](int k, double importe) {
+            const double x = k * imagen.width() / 3.0;
+            const double y = (100.0 - importe) / (100.0 - 11.4) * imagen.height();
+            return QPoint(std::min(imagen.width() - 1, static_cast<int>(std::floor(x))),
+                          std::min(imagen.height() - 1, static_cast<int>(std::floor(y))));
+        };
+        const QPoint segunda = punto(1, 50);
+        QVERIFY(EsNegro(imagen, segunda.x(), segunda.y()));
+        QCOMPARE(ConsejoMostrado(grafico, segunda),
+                 QStringLiteral("Llamada 2, del 18/05/1999 a las 18:00:00: 50 pts"));
+        QCOMPARE(ConsejoMostrado(grafico, punto(0, 100)),
+                 QStringLiteral("Llamada 1, del 18/05/1999 a las 10:00:00: 100 pts"));
+        QCOMPARE(ConsejoMostrado(grafico, punto(3, 80)),
+                 QStringLiteral("Llamada 4, del 19/05/1999 a las 9:00:00: 80 pts"));
+        // Far from every point: nothing.
+        QCOMPARE(ConsejoMostrado(grafico, QPoint(imagen.width() / 6, imagen.height() - 2)),
+                 QString());
+    }
+
+    void ElConsejoEsDelDibujo()
+    {
+        // "Nuevo" leaves the chart as it was drawn: its tooltips tell what it shows.
+        auto ventana = Abrir(Registro());
+        ventana->Boton(12)->trigger();
+        m_Entorno->Dialogos().Respuestas << QMessageBox::Yes;
+        ventana->Boton(1)->trigger();
+        QCOMPARE(ventana->Modelo()->rowCount(), 0);
+        Lienzo* dias = ventana->GraficoDias();
+        const int x = static_cast<int>(std::floor(3.5 * dias->Imagen().width() / 15.0));
+        QCOMPARE(ConsejoMostrado(dias, QPoint(x, 1)),
+                 QStringLiteral("Martes: 2 llamadas, 150,00 pts"));
+        // Drawn again, the new list's.
+        ventana->Boton(12)->trigger();
+        ventana->Boton(12)->trigger();
+        QCOMPARE(ConsejoMostrado(dias, QPoint(x, 1)),
+                 QStringLiteral("Martes: 0 llamadas, 0,00 pts"));
     }
 
     void RedibujaTrasEliminar()

@@ -6,19 +6,20 @@
 #include "support/core/RelojSimulado.h"
 #include "support/gui/VentanaModal.h"
 
-#include "support/core/LogCompleto.h"
 #include "calllog/ArchivoLlamadas.h"
 #include "calllog/Estadisticas.h"
 #include "calllog/Form6.h"
 #include "charts/Graficos.h"
 #include "common/EncajePantalla.h"
 #include "common/Rutas.h"
+#include "history/VentanaHistorial.h"
 #include "meter/AcercaDe.h"
 #include "meter/Form1.h"
 #include "period/Form10.h"
 #include "platform/Dialogos.h"
 #include "settings/Ajustes.h"
 #include "settings/Form3.h"
+#include "support/core/LogCompleto.h"
 #include "tariffs/Form8.h"
 #include "tariffs/Tarifas.h"
 
@@ -372,6 +373,7 @@ private slots:
         QTest::newRow("Form6") << Fabrica([] { return new Form6; });
         QTest::newRow("Form8") << Fabrica([] { return new Form8; });
         QTest::newRow("Form10") << Fabrica([] { return new Form10; });
+        QTest::newRow("Historial") << Fabrica([] { return new VentanaHistorial; });
         QTest::newRow("Acerca de") << Fabrica(
             [] { return Caja(QStringLiteral("Acerca de ..."), General::TextoAcercaDe()); });
         QTest::newRow("Cálculo total") << Fabrica([] {

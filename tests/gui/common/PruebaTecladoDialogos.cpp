@@ -170,7 +170,8 @@ private slots:
 
         pestana->setCurrentIndex(2);
         ventana.findChild<QWidget*>(QStringLiteral("Text10"))->setFocus();
-        Comprobar(ventana, {"Text10", "Aceptar", "Cancelar", "qt_tabwidget_tabbar"});
+        Comprobar(ventana,
+                  {"Text10", "Check9", "Check10", "Aceptar", "Cancelar", "qt_tabwidget_tabbar"});
     }
 
     void opcionesSaltaLosGruposApagados()

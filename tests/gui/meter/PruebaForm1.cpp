@@ -958,6 +958,36 @@ private slots:
                  Icono::IconoReposo().pixmap(16).toImage());
     }
 
+    void consejoDeLaBandejaConPresupuesto()
+    {
+        // 100 pesetas for May, 80 spent: the fixed texts first, what is left on a line below.
+        Banco banco(QDateTime(QDate(1999, 5, 25), QTime(10, 0)));
+        banco.Ajustar({{Ajuste::FechaInicio, "1/5/1999"},
+                       {Ajuste::FechaFinal, "31/5/1999"},
+                       {Ajuste::Presupuesto, "100"}});
+        Banco::EscribirArchivo(Rutas::ArchivoLlamadas(),
+                               "#1999-05-03#,#10:00:00#,#00:05:00#,300,80,\"Provincial\"\r\n");
+        QVERIFY(banco.Arrancar());
+        QCOMPARE(banco.Bandeja.Consejo,
+                 QStringLiteral("Esperando conexión\nPresupuesto: quedan 20,00 de 100 pts"));
+        banco.Pulsar();
+        banco.Segundos(1);
+        banco.Ventana->Timer5Timer();
+        QCOMPARE(banco.Bandeja.Consejo,
+                 QStringLiteral("Conectado:   00:00:21   139 segundos   11,40 pesetas\n"
+                                "Presupuesto: quedan 20,00 de 100 pts"));
+        // Stored, the call of 46,13 pesetas passes it.
+        banco.Segundos(600);
+        banco.Pulsar();
+        QCOMPARE(banco.Bandeja.Consejo,
+                 QStringLiteral("Esperando conexión\nPresupuesto superado en 26,13 pts"));
+        // The budget off: the texts alone again at the next look, the next day.
+        QVERIFY(Ajustes::Escribir(Ajuste::Presupuesto, QStringLiteral("0")));
+        banco.Reloj.Poner(QDateTime(QDate(1999, 5, 26), QTime(0, 0, 1)));
+        banco.Ventana->Timer2Timer();
+        QCOMPARE(banco.Bandeja.Consejo, QStringLiteral("Esperando conexión"));
+    }
+
     void barraDuranteUnaLlamada()
     {
         Banco banco(QDateTime(Martes, QTime(10, 0)));

@@ -42,6 +42,21 @@ private slots:
         QVERIFY(!bandeja.Puesto);
     }
 
+    void unaLineaDebajo()
+    {
+        // The budget's line goes below the first text, which keeps its 62 characters.
+        BandejaDePrueba bandeja;
+        QMenu menu;
+        const QString largo = QString(70, QLatin1Char('x'));
+        const QString linea = QStringLiteral("Presupuesto: quedan 1765,44 de 3000 pts");
+        Icono::PonerIcono(&menu, Icono::IconoReposo(), QStringLiteral("Esperando conexión"), linea);
+        QCOMPARE(bandeja.Consejo, QStringLiteral("Esperando conexión\n") + linea);
+        Icono::CambiarIcono(Icono::IconoParpadeo(), largo, linea);
+        QCOMPARE(bandeja.Consejo, largo.left(62) + QLatin1Char('\n') + linea);
+        Icono::CambiarIcono(Icono::IconoParpadeo(), largo, QString());
+        QCOMPARE(bandeja.Consejo, largo.left(62));
+    }
+
     void iconosDistintos()
     {
         const QImage reposo = Icono::IconoReposo().pixmap(16).toImage();

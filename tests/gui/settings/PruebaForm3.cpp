@@ -65,6 +65,8 @@ private slots:
     void probarSonido();
     void festivosYPresupuesto_data();
     void festivosYPresupuesto();
+    void avisosDeLaTerceraPestana_data();
+    void avisosDeLaTerceraPestana();
 
 private:
     void Abrir();
@@ -562,6 +564,59 @@ void PruebaForm3::festivosYPresupuesto()
     Texto("Text10")->setText(QStringLiteral("0"));
     Aceptar();
     QCOMPARE(Ajustes::Leer(Ajuste::Presupuesto), QStringLiteral("0"));
+}
+
+void PruebaForm3::avisosDeLaTerceraPestana_data()
+{
+    QTest::addColumn<QString>("guardado"); // null: missing, as an older version left the store
+    QTest::addColumn<bool>("marcado");
+    QTest::newRow("missing from an older store: off") << QString() << false;
+    QTest::newRow("stored off") << "0" << false;
+    QTest::newRow("stored on") << "1" << true;
+    QTest::newRow("unreadable: off") << "sí" << false;
+}
+
+void PruebaForm3::avisosDeLaTerceraPestana()
+{
+    QFETCH(QString, guardado);
+    QFETCH(bool, marcado);
+    if (guardado.isNull()) {
+        QSettings ini(Rutas::ArchivoAjustes(), QSettings::IniFormat);
+        ini.remove(QStringLiteral("Opciones/AvisoFranjaSINO"));
+        ini.remove(QStringLiteral("Opciones/AvisosPresupuestoSINO"));
+    } else {
+        QVERIFY(Ajustes::EscribirVarios({{Ajuste::AvisoFranjaSINO, guardado},
+                                         {Ajuste::AvisosPresupuestoSINO, guardado}})
+                    .empty());
+    }
+    Abrir();
+    // On the third tab, below what it held, and the page no larger than the first: the window
+    // keeps its size and nothing else moves.
+    QWidget* pagina = Control<QWidget>("Picture3");
+    QCOMPARE(Casilla("Check9")->parentWidget(), pagina);
+    QCOMPARE(Casilla("Check10")->parentWidget(), pagina);
+    QCOMPARE(Casilla("Check9")->text(), QStringLiteral("Avisar también al 50 % y al 80 %"));
+    QCOMPARE(Casilla("Check10")->text(), QStringLiteral("Avisar de la franja más barata"));
+    const QSize primera = Control<QWidget>("Picture1")->sizeHint();
+    QVERIFY(pagina->sizeHint().width() <= primera.width());
+    QVERIFY(pagina->sizeHint().height() <= primera.height());
+    Control<QTabWidget>("Pestana")->setCurrentIndex(2);
+    QVERIFY(Casilla("Check9")->geometry().top() > Texto("Text10")->geometry().bottom());
+    QCOMPARE(Casilla("Check9")->isChecked(), marcado);
+    QCOMPARE(Casilla("Check10")->isChecked(), marcado);
+
+    Casilla("Check9")->click();
+    Aceptar();
+    QCOMPARE(m_Ventana->result(), int(QDialog::Accepted));
+    const QString uno = QStringLiteral("1");
+    const QString cero = QStringLiteral("0");
+    QCOMPARE(Ajustes::Leer(Ajuste::AvisosPresupuestoSINO), marcado ? cero : uno);
+    QCOMPARE(Ajustes::Leer(Ajuste::AvisoFranjaSINO), marcado ? uno : cero);
+    Abrir();
+    QCOMPARE(Casilla("Check9")->isChecked(), !marcado);
+    Casilla("Check10")->click();
+    Aceptar();
+    QCOMPARE(Ajustes::Leer(Ajuste::AvisoFranjaSINO), marcado ? cero : uno);
 }
 
 QTEST_MAIN(PruebaForm3)

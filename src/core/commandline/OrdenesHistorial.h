@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "commandline/LineaOrdenes.h"
+#include "history/Historial.h"
+
+#include <QByteArray>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <QVector>
+
+#include <optional>
+
+/**
+ * The terminal's history of ended periods and its comparison of the tariffs:
+ * --historial (with --exportar csv|json) and --comparar [--antiguas]. Like the
+ * other commands they read and write nothing else (not even a summary).
+ */
+namespace OrdenesHistorial {
+
+/** The options these commands add to the command line. */
+QList<QCommandLineOption> Opciones();
+
+/** Their lines of --help, in its column layout. */
+QString TextoAyuda();
+
+/**
+ * The answer when the parsed command line asks for --historial or --comparar,
+ * empty when it asks for neither. Other commands given with them are refused.
+ */
+std::optional<LineaOrdenes::Respuesta> Atender(const QCommandLineParser& lector,
+                                               const QLocale& local);
+
+/** One line per period (dates, calls, connection time, pesetas, euros), then the years. */
+QString TextoHistorial(const QString& carpeta, const QVector<Historial::Periodo>& periodos,
+                       const QLocale& local);
+QByteArray CsvHistorial(const QVector<Historial::Periodo>& periodos);
+QByteArray JsonHistorial(const QVector<Historial::Periodo>& periodos);
+
+} // namespace OrdenesHistorial
