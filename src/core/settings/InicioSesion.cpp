@@ -72,10 +72,11 @@ QByteArray InicioSesion::Contenido(const QString& programa)
 Resultado InicioSesion::Poner(const QString& programa)
 {
     const QString archivo = Archivo();
-    if (!QDir().mkpath(QFileInfo(archivo).absolutePath()))
-        return Resultado::Fallo(
-            QStringLiteral("No se puede crear la carpeta %1.")
-                .arg(ErroresArchivo::Nombre(QFileInfo(archivo).absolutePath())));
+    const QString carpeta = QFileInfo(archivo).absolutePath();
+    if (const Resultado creada = Disco::CrearCarpeta(carpeta); !creada.Correcta)
+        return Resultado::Fallo(QStringLiteral("No se puede crear la carpeta %1: %2")
+                                    .arg(ErroresArchivo::Nombre(carpeta), creada.Motivo),
+                                creada.Error);
     return Disco::Reemplazar(archivo, Contenido(programa));
 }
 

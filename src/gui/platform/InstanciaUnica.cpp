@@ -2,6 +2,7 @@
 #include "platform/InstanciaUnica.h"
 
 #include "common/Rutas.h"
+#include "disk/Disco.h"
 #include "platform/PropiedadArchivos.h"
 
 #include <QDeadlineTimer>
@@ -64,7 +65,7 @@ bool InstanciaUnica::Tomar()
     }
     const QString cerrojo = m_Carpeta + QStringLiteral("/tarimetro.cerrojo");
     // A lock of another user's says nothing of this user's meter: it goes.
-    if (propiedad.EsAjeno(cerrojo, S_IFREG) && !QFile::remove(cerrojo)) {
+    if (propiedad.EsAjeno(cerrojo, S_IFREG) && !Disco::Borrar(cerrojo).Correcta) {
         m_Motivo = QStringLiteral("El archivo de bloqueo «%1» no es de este usuario y no se puede "
                                   "quitar: no se puede saber si Tarimetro ya está en marcha.")
                        .arg(cerrojo);
