@@ -6,9 +6,10 @@ set -euo pipefail
 # Besides the libraries, every program that the build, the tests and the packaging call:
 # cpack needs file and dpkg-shlibdeps (dpkg-dev), the package test dpkg-deb, the listing
 # test pdftotext (poppler-utils), the e2e tests Xvfb, xdotool, trayer, xwininfo and xprop
-# (x11-utils), import and convert (imagemagick), the connection test ip (iproute2).
+# (x11-utils), import and convert (imagemagick), the connection test ip (iproute2), the
+# reader's benchmark python3 (its yardstick is Python's csv module).
 paquetes=(
-    build-essential cmake ninja-build pkg-config git
+    build-essential cmake ninja-build pkg-config git python3
     file dpkg-dev coreutils findutils diffutils util-linux mawk
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-translations-l10n qt6-l10n-tools
     libqt6svg6 qt6-svg-dev qt6-image-formats-plugins
