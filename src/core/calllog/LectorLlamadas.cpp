@@ -238,23 +238,56 @@ inline int HoraEscrita(const char* p)
 class TarifasVistas
 {
 public:
+    /** The text of the name if it is one of those kept, or null. */
+    const QString* Buscar(const char* nombre, qsizetype largo) const
+    {
+        const quint32 clave = Clave(nombre, largo);
+        for (int i = 0; i < m_Cuantas; ++i) {
+            if (m_Vistas[i].Clave == clave && Igual(m_Vistas[i], nombre, largo))
+                return &m_Vistas[i].Texto;
+        }
+        return nullptr;
+    }
+
     const QString& Texto(const char* nombre, qsizetype largo)
     {
-        for (int i = 0; i < m_Cuantas; ++i) {
-            if (Igual(m_Textos[i], nombre, largo))
-                return m_Textos[i];
-        }
-        const int sitio = m_Cuantas < Guardadas ? m_Cuantas++ : m_Reemplazo++ % Guardadas;
-        m_Textos[sitio] = QString::fromLatin1(nombre, largo);
-        return m_Textos[sitio];
+        if (const QString* vista = Buscar(nombre, largo))
+            return *vista;
+        Vista& sitio = m_Vistas[m_Cuantas < Guardadas ? m_Cuantas++ : m_Reemplazo++ % Guardadas];
+        sitio.Clave = Clave(nombre, largo);
+        sitio.Texto = QString::fromLatin1(nombre, largo);
+        if (largo <= LargoCopiado)
+            std::memcpy(sitio.Bytes, nombre, static_cast<size_t>(largo));
+        return sitio.Texto;
     }
 
 private:
-    static bool Igual(const QString& texto, const char* nombre, qsizetype largo)
+    static constexpr int Guardadas = 8;
+    static constexpr qsizetype LargoCopiado = 32;
+
+    struct Vista
     {
-        if (texto.size() != largo)
+        quint32 Clave = 0;
+        char Bytes[LargoCopiado]; ///< the name, when it is no longer than this
+        QString Texto;
+    };
+
+    /** Length, first and last byte: enough to tell apart the few names of one log. */
+    static quint32 Clave(const char* nombre, qsizetype largo)
+    {
+        if (largo == 0)
+            return 0;
+        return quint32(largo) ^ quint32(static_cast<unsigned char>(nombre[0])) << 16 ^
+               quint32(static_cast<unsigned char>(nombre[largo - 1])) << 24;
+    }
+
+    static bool Igual(const Vista& vista, const char* nombre, qsizetype largo)
+    {
+        if (vista.Texto.size() != largo)
             return false;
-        const QChar* letras = texto.constData();
+        if (largo <= LargoCopiado)
+            return std::memcmp(vista.Bytes, nombre, static_cast<size_t>(largo)) == 0;
+        const QChar* letras = vista.Texto.constData();
         for (qsizetype i = 0; i < largo; ++i) {
             if (letras[i].unicode() != static_cast<unsigned char>(nombre[i]))
                 return false;
@@ -262,8 +295,7 @@ private:
         return true;
     }
 
-    static constexpr int Guardadas = 8;
-    QString m_Textos[Guardadas];
+    Vista m_Vistas[Guardadas];
     int m_Cuantas = 0;
     int m_Reemplazo = 0;
 };
@@ -293,14 +325,24 @@ public:
         if (q >= fin || *q != '"')
             return false;
         const char* nombre = ++q;
-        while (q < fin && *q != '"' && *q != '\r' && *q != '\n')
-            ++q;
-        if (q >= fin || *q != '"' || q - nombre > LargoMaximoTarifa)
+        const auto* cierre =
+            static_cast<const char*>(std::memchr(nombre, '"', static_cast<size_t>(fin - nombre)));
+        if (!cierre || cierre - nombre > LargoMaximoTarifa)
             return false;
-        const qsizetype largo = q - nombre;
-        if (++q < fin && *q != '\r' && *q != '\n')
+        const qsizetype largo = cierre - nombre;
+        q = cierre + 1;
+        if (q < fin && *q != '\r' && *q != '\n')
             return false;
-        llamada.Tarifa = m_Tarifas.Texto(nombre, largo);
+        // The quote found may be on a later line; a name kept has no line break.
+        const QString* tarifa = m_Tarifas.Buscar(nombre, largo);
+        if (!tarifa) {
+            if (std::find_if(nombre, cierre, [](char c) { return c == '\r' || c == '\n'; }) !=
+                cierre)
+                return false;
+            tarifa = &m_Tarifas.Texto(nombre, largo);
+        }
+        // A copy and a move: QString's copy assignment is not inline.
+        llamada.Tarifa = QString(*tarifa);
         if (q < fin && *q == '\r')
             ++q;
         if (q < fin && *q == '\n')
@@ -611,7 +653,7 @@ private:
             Fallo(QStringLiteral("la tarifa tiene más de %1 caracteres.").arg(LargoMaximoTarifa));
             return false;
         }
-        llamada.Tarifa = m_Tarifas.Texto(tarifa.constData(), tarifa.size());
+        llamada.Tarifa = QString(m_Tarifas.Texto(tarifa.constData(), tarifa.size()));
         return true;
     }
 
