@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cstring>
@@ -204,8 +205,13 @@ std::optional<Dinero> ConvertirImporte(const QByteArray& texto)
         for (; p < fin && *p >= '0' && *p <= '9' && decimales < 4; ++p, ++decimales)
             fraccion = fraccion * 10 + (*p - '0');
     }
-    if (p != fin || cifras + decimales == 0) // signs, long numbers, rounding: the full reader
-        return Dinero::DesdeTextoArchivo(QString::fromLatin1(texto));
+    if (p != fin || cifras + decimales == 0) {
+        // Signs, long numbers, rounding: the full reader, on a copy kept on the stack.
+        QVarLengthArray<char16_t, 64> letras(texto.size());
+        std::transform(texto.cbegin(), texto.cend(), letras.begin(),
+                       [](char c) { return char16_t(static_cast<unsigned char>(c)); });
+        return Dinero::DesdeTextoArchivo(QStringView(letras.constData(), letras.size()));
+    }
     for (int d = decimales; d < 4; ++d)
         fraccion *= 10;
     const qint64 valor = entero * 10000 + fraccion;
