@@ -11,8 +11,9 @@ set -euo pipefail
 # daemon, and dbus-user-session so that dunst's need of a session bus is met without
 # dbus-x11, whose autolaunch would give the other tests a bus) and a notification server
 # (dunst, with dunstctl).
+# The reader's benchmark needs python3 (its yardstick is Python's csv module).
 paquetes=(
-    build-essential cmake ninja-build pkg-config git
+    build-essential cmake ninja-build pkg-config git python3
     file dpkg-dev coreutils findutils diffutils util-linux mawk
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-translations-l10n qt6-l10n-tools
     libqt6svg6 qt6-svg-dev qt6-image-formats-plugins

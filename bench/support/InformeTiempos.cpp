@@ -15,8 +15,10 @@ void InformeTiempos::ReportRuns(const std::vector<Run>& corridas)
 {
     for (const Run& corrida : corridas) {
         // A run that stopped with an error measured nothing, and must not show as a figure.
-        if (corrida.run_type != Run::RT_Iteration || corrida.iterations <= 0 ||
-            corrida.error_occurred)
+        // Of the aggregates of repeated runs only times are kept ("Leer/real_time_median").
+        const bool tiempo = corrida.run_type == Run::RT_Iteration ||
+                            corrida.aggregate_unit == benchmark::StatisticUnit::kTime;
+        if (!tiempo || corrida.iterations <= 0 || corrida.error_occurred)
             continue;
         m_Tiempos[corrida.benchmark_name()] =
             m_Medida == Medida::CPU ? corrida.GetAdjustedCPUTime() : corrida.GetAdjustedRealTime();

@@ -9,7 +9,8 @@
 
 /**
  * The console report of the benchmarks, which also keeps each run's time per iteration
- * (in the run's own unit, under its full name: "Calcular/segundos:60", "Tick/real_time")
+ * (in the run's own unit, under its full name: "Calcular/segundos:60", "Tick/real_time";
+ * with repetitions also their statistics of time: "Tick/real_time_median")
  * so that a benchmark can set its figures beside each other once all have run.
  */
 class InformeTiempos : public benchmark::ConsoleReporter

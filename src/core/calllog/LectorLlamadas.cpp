@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a call log: the line format, field by field, without a QDate or a QString per field.
+// A line as the writer writes it is read in one pass (LineaEscrita); any other, and any that
+// is wrong, goes through the tolerant reader of the line format, which alone explains failures.
 #include "calllog/ArchivoLlamadas.h"
 
 #include "calllog/LineasRegistro.h"
@@ -7,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cstring>
@@ -203,13 +206,277 @@ std::optional<Dinero> ConvertirImporte(const QByteArray& texto)
         for (; p < fin && *p >= '0' && *p <= '9' && decimales < 4; ++p, ++decimales)
             fraccion = fraccion * 10 + (*p - '0');
     }
-    if (p != fin || cifras + decimales == 0) // signs, long numbers, rounding: the full reader
-        return Dinero::DesdeTextoArchivo(QString::fromLatin1(texto));
+    if (p != fin || cifras + decimales == 0) {
+        // Signs, long numbers, rounding: the full reader, on a copy kept on the stack.
+        QVarLengthArray<char16_t, 64> letras(texto.size());
+        std::transform(texto.cbegin(), texto.cend(), letras.begin(),
+                       [](char c) { return char16_t(static_cast<unsigned char>(c)); });
+        return Dinero::DesdeTextoArchivo(QStringView(letras.constData(), letras.size()));
+    }
     for (int d = decimales; d < 4; ++d)
         fraccion *= 10;
     const qint64 valor = entero * 10000 + fraccion;
     return Dinero::DesdeDiezmilesimas(negativo ? -valor : valor);
 }
+
+/** The value of the two decimal digits at p, or -1. */
+inline int DosCifras(const char* p)
+{
+    const unsigned decenas = static_cast<unsigned char>(p[0]) - unsigned('0');
+    const unsigned unidades = static_cast<unsigned char>(p[1]) - unsigned('0');
+    return decenas <= 9 && unidades <= 9 ? int(decenas * 10 + unidades) : -1;
+}
+
+/** "HH:MM:SS" at p as seconds after midnight, or -1. */
+inline int HoraEscrita(const char* p)
+{
+    if (p[2] != ':' || p[5] != ':')
+        return -1;
+    const int h = DosCifras(p), m = DosCifras(p + 3), s = DosCifras(p + 6);
+    if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59)
+        return -1;
+    return h * 3600 + m * 60 + s;
+}
+
+/**
+ * The texts of the tariff names of one read. In a log a few names take turns, so the last ones
+ * seen are kept, and the calls of one name share one text instead of allocating a copy each.
+ */
+class TarifasVistas
+{
+public:
+    /** The text of the name if it is one of those kept, or null. */
+    const QString* Buscar(const char* nombre, qsizetype largo) const
+    {
+        const quint32 clave = Clave(nombre, largo);
+        for (int i = 0; i < m_Cuantas; ++i) {
+            if (m_Vistas[i].Clave == clave && Igual(m_Vistas[i], nombre, largo))
+                return &m_Vistas[i].Texto;
+        }
+        return nullptr;
+    }
+
+    const QString& Texto(const char* nombre, qsizetype largo)
+    {
+        if (const QString* vista = Buscar(nombre, largo))
+            return *vista;
+        Vista& sitio = m_Vistas[m_Cuantas < Guardadas ? m_Cuantas++ : m_Reemplazo++ % Guardadas];
+        sitio.Clave = Clave(nombre, largo);
+        sitio.Texto = QString::fromLatin1(nombre, largo);
+        if (largo <= LargoCopiado)
+            std::memcpy(sitio.Bytes, nombre, static_cast<size_t>(largo));
+        return sitio.Texto;
+    }
+
+private:
+    static constexpr int Guardadas = 8;
+    static constexpr qsizetype LargoCopiado = 32;
+
+    struct Vista
+    {
+        quint32 Clave = 0;
+        char Bytes[LargoCopiado]; ///< the name, when it is no longer than this
+        QString Texto;
+    };
+
+    /** Length, first and last byte: enough to tell apart the few names of one log. */
+    static quint32 Clave(const char* nombre, qsizetype largo)
+    {
+        if (largo == 0)
+            return 0;
+        return quint32(largo) ^ quint32(static_cast<unsigned char>(nombre[0])) << 16 ^
+               quint32(static_cast<unsigned char>(nombre[largo - 1])) << 24;
+    }
+
+    static bool Igual(const Vista& vista, const char* nombre, qsizetype largo)
+    {
+        if (vista.Texto.size() != largo)
+            return false;
+        if (largo <= LargoCopiado)
+            return std::memcmp(vista.Bytes, nombre, static_cast<size_t>(largo)) == 0;
+        const QChar* letras = vista.Texto.constData();
+        for (qsizetype i = 0; i < largo; ++i) {
+            if (letras[i].unicode() != static_cast<unsigned char>(nombre[i]))
+                return false;
+        }
+        return true;
+    }
+
+    Vista m_Vistas[Guardadas];
+    int m_Cuantas = 0;
+    int m_Reemplazo = 0;
+};
+
+/**
+ * The form in which the writer writes a line, read in one pass:
+ *   #AAAA-MM-DD#,#HH:MM:SS#,#HH:MM:SS#,-123,-45.6789,"Provincial" and CR LF, LF or the end,
+ * each literal as a date, a time, or a date, one space and a time. Leer() gives false, and
+ * leaves the line to the tolerant reader, wherever the line is written otherwise or does not
+ * convert; where it gives true, the tolerant reader would have read the same call.
+ */
+class LineaEscrita
+{
+public:
+    explicit LineaEscrita(TarifasVistas& tarifas)
+        : m_Tarifas(tarifas)
+    {}
+
+    /** Reads the line at p into llamada and moves p to the next line. */
+    bool Leer(const char*& p, const char* fin, Llamada& llamada)
+    {
+        const char* q = p;
+        if (!Literal(q, fin, llamada.Fecha) || !Literal(q, fin, llamada.Hora) ||
+            !Literal(q, fin, llamada.Duracion) || !Segundos(q, fin, llamada.Segundos) ||
+            !Importe(q, fin, llamada.Importe))
+            return false;
+        if (q >= fin || *q != '"')
+            return false;
+        const char* nombre = ++q;
+        const auto* cierre =
+            static_cast<const char*>(std::memchr(nombre, '"', static_cast<size_t>(fin - nombre)));
+        if (!cierre || cierre - nombre > LargoMaximoTarifa)
+            return false;
+        const qsizetype largo = cierre - nombre;
+        q = cierre + 1;
+        if (q < fin && *q != '\r' && *q != '\n')
+            return false;
+        // The quote found may be on a later line; a name kept has no line break.
+        const QString* tarifa = m_Tarifas.Buscar(nombre, largo);
+        if (!tarifa) {
+            if (std::find_if(nombre, cierre, [](char c) { return c == '\r' || c == '\n'; }) !=
+                cierre)
+                return false;
+            tarifa = &m_Tarifas.Texto(nombre, largo);
+        }
+        // A copy and a move: QString's copy assignment is not inline.
+        llamada.Tarifa = QString(*tarifa);
+        if (q < fin && *q == '\r')
+            ++q;
+        if (q < fin && *q == '\n')
+            ++q;
+        p = q;
+        return true;
+    }
+
+private:
+    /** A literal and the comma after it. */
+    bool Literal(const char*& p, const char* fin, ValorFecha& valor)
+    {
+        // The shortest is #HH:MM:SS#, and the longest #AAAA-MM-DD HH:MM:SS#,
+        if (fin - p < 11 || p[0] != '#')
+            return false;
+        if (p[3] == ':') {
+            const int segundos = HoraEscrita(p + 1);
+            if (segundos < 0 || p[9] != '#' || p[10] != ',')
+                return false;
+            valor = ValorFecha::DesdeSegundos(segundos);
+            p += 11;
+            return true;
+        }
+        qint64 dias = 0;
+        if (fin - p < 13 || !Fecha(p + 1, dias))
+            return false;
+        if (p[11] == '#') {
+            if (p[12] != ',')
+                return false;
+            valor = ValorFecha(static_cast<double>(dias));
+            p += 13;
+            return true;
+        }
+        if (fin - p < 22 || p[11] != ' ' || p[20] != '#' || p[21] != ',')
+            return false;
+        const int segundos = HoraEscrita(p + 12);
+        if (segundos < 0)
+            return false;
+        // As ValorFecha::DesdeFechaHora: before the base date the fraction still counts from
+        // midnight.
+        const double fraccion = ValorFecha::DesdeSegundos(segundos).Dias();
+        valor = ValorFecha(dias < 0 ? static_cast<double>(dias) - fraccion
+                                    : static_cast<double>(dias) + fraccion);
+        p += 22;
+        return true;
+    }
+
+    /** "AAAA-MM-DD" at p, a valid date of year 100 or later. Most calls share the day of the
+     * call before them. */
+    bool Fecha(const char* p, qint64& dias)
+    {
+        if (m_HayDia && std::memcmp(p, m_Dia, sizeof m_Dia) == 0) {
+            dias = m_Dias;
+            return true;
+        }
+        static constexpr int DiasMes[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const int siglo = DosCifras(p), anioDelSiglo = DosCifras(p + 2);
+        if (siglo < 1 || anioDelSiglo < 0 || p[4] != '-' || p[7] != '-')
+            return false;
+        const int anio = siglo * 100 + anioDelSiglo;
+        const int mes = DosCifras(p + 5), dia = DosCifras(p + 8);
+        if (mes < 1 || mes > 12 || dia < 1 ||
+            dia > DiasMes[mes - 1] + (mes == 2 && EsBisiesto(anio) ? 1 : 0))
+            return false;
+        dias = DiasDesdeBase(anio, mes, dia);
+        std::memcpy(m_Dia, p, sizeof m_Dia);
+        m_Dias = dias;
+        m_HayDia = true;
+        return true;
+    }
+
+    /** Whole seconds of a 16-bit integer and the comma after them. */
+    static bool Segundos(const char*& p, const char* fin, qint16& valor)
+    {
+        const char* q = p;
+        const bool negativo = q < fin && *q == '-';
+        if (negativo)
+            ++q;
+        const char* cifras = q;
+        int entero = 0;
+        for (; q < fin && q - cifras < 5 && *q >= '0' && *q <= '9'; ++q)
+            entero = entero * 10 + (*q - '0');
+        if (q == cifras || q >= fin || *q != ',')
+            return false;
+        entero = negativo ? -entero : entero;
+        if (entero < std::numeric_limits<qint16>::min() ||
+            entero > std::numeric_limits<qint16>::max())
+            return false;
+        valor = static_cast<qint16>(entero);
+        p = q + 1;
+        return true;
+    }
+
+    /** An amount with at most fourteen whole digits and four decimals, and the comma after it.
+     */
+    static bool Importe(const char*& p, const char* fin, Dinero& valor)
+    {
+        const char* q = p;
+        const bool negativo = q < fin && *q == '-';
+        if (negativo)
+            ++q;
+        const char* cifras = q;
+        qint64 entero = 0;
+        for (; q < fin && q - cifras < 14 && *q >= '0' && *q <= '9'; ++q)
+            entero = entero * 10 + (*q - '0');
+        bool hayCifras = q != cifras;
+        qint64 fraccion = 0;
+        int decimales = 0;
+        if (q < fin && *q == '.') {
+            for (++q; q < fin && decimales < 4 && *q >= '0' && *q <= '9'; ++q, ++decimales)
+                fraccion = fraccion * 10 + (*q - '0');
+            hayCifras = hayCifras || decimales > 0;
+        }
+        if (!hayCifras || q >= fin || *q != ',')
+            return false;
+        static constexpr qint64 Escala[] = {10000, 1000, 100, 10, 1};
+        const qint64 diezmilesimas = entero * 10000 + fraccion * Escala[decimales];
+        valor = Dinero::DesdeDiezmilesimas(negativo ? -diezmilesimas : diezmilesimas);
+        p = q + 1;
+        return true;
+    }
+
+    TarifasVistas& m_Tarifas;
+    char m_Dia[10] = {};
+    qint64 m_Dias = 0;
+    bool m_HayDia = false;
+};
 
 /** Why a field does not convert, by field: each name with its own agreement. */
 const char* const NoValidos[] = {
@@ -217,32 +484,43 @@ const char* const NoValidos[] = {
     "la duración «%1» no es válida.", "los segundos «%1» no son válidos.",
     "el importe «%1» no es válido.",  "la tarifa «%1» no es válida."};
 
+/** Reads the lines of a log, all of them at once or a piece of the file at a time. */
 class Lector
 {
 public:
-    explicit Lector(const QByteArray& bytes)
-        : m_Bytes(bytes)
-    {}
-
-    Lectura Leer()
+    /** tamano: the size of the whole log, for the room the list takes at once. */
+    explicit Lector(qint64 tamano)
     {
-        const char* p = m_Bytes.constData();
-        const char* fin = p + m_Bytes.size();
-        m_Resultado.Lista.reserve(std::min<qsizetype>(m_Bytes.size() / 40 + 1, MaximoLlamadas));
+        m_Resultado.Lista.reserve(std::min<qint64>(tamano / 40 + 1, MaximoLlamadas));
+    }
+
+    /**
+     * Reads the lines of [p, fin): the rest of the log, or a piece of it that ends with a line
+     * feed, so that no line end is split. False, with the failure kept, at the first line
+     * that does not read.
+     */
+    bool Leer(const char* p, const char* fin)
+    {
+        Llamadas& lista = m_Resultado.Lista;
         while (p < fin) {
             ++m_Linea;
+            if (*p == '#' && lista.size() < MaximoLlamadas) {
+                if (m_Escrita.Leer(p, fin, lista.emplace_back()))
+                    continue;
+                lista.removeLast();
+            }
             const char* finLinea = FinDeLinea(p, fin);
             Cursor c{p, finLinea};
             SaltarEspacios(c);
             if (c.p < c.fin) {
-                if (m_Resultado.Lista.size() >= MaximoLlamadas)
-                    return Fallo(QStringLiteral("El archivo tiene más de %1 llamadas y no se puede "
-                                                "abrir entero.")
-                                     .arg(MaximoLlamadas));
-                Llamada llamada;
-                if (!LeerLinea(c, llamada))
-                    return m_Resultado;
-                m_Resultado.Lista.append(std::move(llamada));
+                if (lista.size() >= MaximoLlamadas) {
+                    Fallo(QStringLiteral("El archivo tiene más de %1 llamadas y no se puede "
+                                         "abrir entero.")
+                              .arg(MaximoLlamadas));
+                    return false;
+                }
+                if (!LeerLinea(c, lista.emplace_back()))
+                    return false;
             }
             p = finLinea;
             if (p < fin && *p == '\r')
@@ -250,19 +528,26 @@ public:
             if (p < fin && *p == '\n')
                 ++p;
         }
-        m_Resultado.Correcta = true;
-        m_Resultado.Linea = 0;
+        return true;
+    }
+
+    /** The calls read, or the failure. */
+    Lectura Resultado() &&
+    {
+        if (m_Resultado.Motivo.isEmpty()) {
+            m_Resultado.Correcta = true;
+            m_Resultado.Linea = 0;
+        }
         return std::move(m_Resultado);
     }
 
 private:
-    Lectura Fallo(const QString& motivo)
+    void Fallo(const QString& motivo)
     {
         m_Resultado.Correcta = false;
         m_Resultado.Lista.clear();
         m_Resultado.Linea = m_Linea;
         m_Resultado.Motivo = QStringLiteral("Línea %1: %2").arg(m_Linea).arg(motivo);
-        return m_Resultado;
     }
 
     bool Incompleta()
@@ -377,21 +662,18 @@ private:
             Fallo(QStringLiteral("la tarifa tiene más de %1 caracteres.").arg(LargoMaximoTarifa));
             return false;
         }
-        // Most lines name one of three tariffs: share the text instead of copying it.
-        if (tarifa != m_UltimaTarifaBytes) {
-            m_UltimaTarifaBytes = QByteArray(tarifa.constData(), tarifa.size());
-            m_UltimaTarifa = QString::fromLatin1(m_UltimaTarifaBytes);
-        }
-        llamada.Tarifa = m_UltimaTarifa;
+        llamada.Tarifa = QString(m_Tarifas.Texto(tarifa.constData(), tarifa.size()));
         return true;
     }
 
-    const QByteArray& m_Bytes;
     Lectura m_Resultado;
     int m_Linea = 0;
-    QByteArray m_UltimaTarifaBytes;
-    QString m_UltimaTarifa;
+    TarifasVistas m_Tarifas;
+    LineaEscrita m_Escrita{m_Tarifas};
 };
+
+// Small enough for the heap to keep it between reads, large enough for few system calls.
+constexpr qsizetype TamanoTrozo = 64 * 1024;
 
 Lectura FalloLectura(const QString& ruta, const QString& motivo)
 {
@@ -405,7 +687,9 @@ Lectura FalloLectura(const QString& ruta, const QString& motivo)
 
 Lectura LeerBytes(const QByteArray& bytes)
 {
-    return Lector(bytes).Leer();
+    Lector lector(bytes.size());
+    lector.Leer(bytes.constData(), bytes.constData() + bytes.size());
+    return std::move(lector).Resultado();
 }
 
 Lectura Leer(const QString& ruta)
@@ -420,20 +704,46 @@ Lectura Leer(const QString& ruta)
     if (info.size() > MaximoBytesArchivo)
         return FalloLectura(ruta, MotivoDemasiadoGrande(info.size()));
     QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly))
+    if (!archivo.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return FalloLectura(ruta,
                             QStringLiteral("No se puede abrir: %1.").arg(archivo.errorString()));
-    // Measured again on the open file: it may have been replaced meanwhile.
-    if (archivo.size() > MaximoBytesArchivo)
-        return FalloLectura(ruta, MotivoDemasiadoGrande(archivo.size()));
-    const QByteArray bytes = archivo.readAll();
-    if (archivo.error() != QFileDevice::NoError)
-        return FalloLectura(ruta,
-                            QStringLiteral("No se puede leer: %1.").arg(archivo.errorString()));
+    // Measured again on the open file: it may have been replaced meanwhile. What is appended
+    // later is not read.
+    const qint64 tamano = archivo.size();
+    if (tamano > MaximoBytesArchivo)
+        return FalloLectura(ruta, MotivoDemasiadoGrande(tamano));
+
+    // A piece at a time into one small buffer, which the heap gives again read after read,
+    // instead of the whole file into fresh pages that the system must first hand over.
+    Lector lector(tamano);
+    QByteArray trozo(TamanoTrozo, Qt::Uninitialized);
+    qsizetype pendientes = 0; // the start of a line whose end is not read yet
+    qint64 leidos = 0;
+    bool correcta = true;
+    while (correcta && leidos < tamano) {
+        if (pendientes == trozo.size()) // a line longer than the buffer
+            trozo.resize(trozo.size() * 2);
+        const qint64 n = archivo.read(trozo.data() + pendientes,
+                                      std::min<qint64>(trozo.size() - pendientes, tamano - leidos));
+        if (n < 0)
+            return FalloLectura(ruta,
+                                QStringLiteral("No se puede leer: %1.").arg(archivo.errorString()));
+        if (n == 0)
+            break;
+        leidos += n;
+        const char* inicio = trozo.constData();
+        const char* fin = inicio + pendientes + n;
+        const char* corte = fin;
+        while (corte > inicio && corte[-1] != '\n')
+            --corte;
+        correcta = lector.Leer(inicio, corte);
+        pendientes = fin - corte;
+        std::memmove(trozo.data(), corte, static_cast<size_t>(pendientes));
+    }
+    if (correcta)
+        lector.Leer(trozo.constData(), trozo.constData() + pendientes);
     archivo.close();
-    if (bytes.size() > MaximoBytesArchivo)
-        return FalloLectura(ruta, MotivoDemasiadoGrande(bytes.size()));
-    Lectura lectura = LeerBytes(bytes);
+    Lectura lectura = std::move(lector).Resultado();
     lectura.Archivo = ruta;
     if (!lectura.Correcta)
         lectura.Motivo = QStringLiteral("Está dañado. %1").arg(lectura.Motivo);

@@ -19,13 +19,29 @@ inline bool EsEspacio(char c)
     return c == ' ' || c == '\t';
 }
 
-/** The first CR or LF from p on, or fin: where the reader ends a line. */
+/** Whether one of the eight bytes of `palabra` is `byte`. */
+inline bool TieneByte(quint64 palabra, unsigned char byte)
+{
+    constexpr quint64 Unos = 0x0101010101010101;
+    constexpr quint64 Altos = 0x8080808080808080;
+    const quint64 x = palabra ^ (Unos * byte);
+    return ((x - Unos) & ~x & Altos) != 0; // a byte of x is zero
+}
+
+/** The first CR or LF from p on, or fin: where the reader ends a line. One pass, a word at a
+ * time. */
 inline const char* FinDeLinea(const char* p, const char* fin)
 {
-    const void* lf = std::memchr(p, '\n', static_cast<size_t>(fin - p));
-    const char* final = lf ? static_cast<const char*>(lf) : fin;
-    const void* cr = std::memchr(p, '\r', static_cast<size_t>(final - p));
-    return cr ? static_cast<const char*>(cr) : final;
+    while (fin - p >= 8) {
+        quint64 palabra;
+        std::memcpy(&palabra, p, sizeof palabra);
+        if (TieneByte(palabra, '\r') || TieneByte(palabra, '\n'))
+            break;
+        p += 8;
+    }
+    while (p < fin && *p != '\r' && *p != '\n')
+        ++p;
+    return p;
 }
 
 /** The reason given for a file too large to be a log. */

@@ -3,10 +3,6 @@
 
 #include <cmath>
 
-namespace {
-constexpr int SegundosPorDia = 86400;
-}
-
 ValorFecha ValorFecha::DesdeFecha(QDate fecha)
 {
     return ValorFecha(static_cast<double>(FechaBase().daysTo(fecha)));
@@ -15,11 +11,6 @@ ValorFecha ValorFecha::DesdeFecha(QDate fecha)
 ValorFecha ValorFecha::DesdeHora(QTime hora)
 {
     return DesdeSegundos(hora.isValid() ? hora.msecsSinceStartOfDay() / 1000 : 0);
-}
-
-ValorFecha ValorFecha::DesdeSegundos(int segundosDelDia)
-{
-    return ValorFecha(static_cast<double>(segundosDelDia) / SegundosPorDia);
 }
 
 ValorFecha ValorFecha::DesdeFechaHora(QDate fecha, QTime hora)

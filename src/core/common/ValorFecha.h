@@ -13,6 +13,8 @@
 class ValorFecha
 {
 public:
+    static constexpr int SegundosPorDia = 86400;
+
     constexpr ValorFecha() = default;
     constexpr explicit ValorFecha(double dias)
         : m_Dias(dias)
@@ -23,7 +25,10 @@ public:
     static ValorFecha DesdeFechaHora(QDate fecha, QTime hora);
     static ValorFecha DesdeQDateTime(const QDateTime& momento);
     /** A time of day given as seconds after midnight (0 … 86399). */
-    static ValorFecha DesdeSegundos(int segundosDelDia);
+    static constexpr ValorFecha DesdeSegundos(int segundosDelDia)
+    {
+        return ValorFecha(static_cast<double>(segundosDelDia) / SegundosPorDia);
+    }
 
     constexpr double Dias() const { return m_Dias; }
 
