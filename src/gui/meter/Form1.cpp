@@ -47,6 +47,8 @@ const QString ConsejoFondo = QStringLiteral("doble clic para ocultar");
 const QString ConsejoTranscurso = QStringLiteral("Progreso del periodo");
 
 constexpr int EscalaTranscurso = 1000;
+/** The day's check waits for midnight, but never longer than this (a suspend, a clock set). */
+constexpr qint64 EsperaDiaMaxima = 3600 * 1000;
 
 /** A caption without the accelerator marks some desktops add by themselves. */
 QString SinAceleradores(QString texto)
@@ -62,6 +64,11 @@ Form1::Form1(QWidget* padre)
                              Qt::WindowCloseButtonHint)
     , m_Contador(new Contador(this))
 {
+    // The labels' first captions, until a call has figures of its own.
+    m_Cifras.Duracion = QStringLiteral("00:00:00");
+    m_Cifras.Facturados = QStringLiteral("0");
+    m_Cifras.Pesetas = QStringLiteral("0");
+    m_Cifras.Euros = QStringLiteral("0");
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tarimetro 4.0"));
     setWindowIcon(QIcon(QStringLiteral(":/meter/iconos/tarimetro.svg")));
@@ -226,12 +233,18 @@ void Form1::CrearTemporizadores()
         connect(timer, &QTimer::timeout, this, accion);
         return timer;
     };
-    Timer1 = temporizador("Timer1", 1000, &Form1::Timer1Timer);
+    Timer1 = temporizador("Timer1", 1000, &Form1::TickTimer1);
     Timer2 = temporizador("Timer2", 1000, &Form1::Timer2Timer);
     Timer3 = temporizador("Timer3", 100, &Form1::Timer3Timer);
     Timer4 = temporizador("Timer4", 100, &Form1::Timer4Timer);
     Timer5 = temporizador("Timer5", 500, &Form1::Timer5Timer);
     Timer5->setProperty("Tag", QString());
+    // Precise, so that the ticks keep their phase and TickTimer1 can gather the others.
+    for (QTimer* timer : {Timer1, Timer2, Timer5})
+        timer->setTimerType(Qt::PreciseTimer);
+    CambioDia = temporizador("CambioDia", 0, &Form1::CambioDiaTimer);
+    CambioDia->setSingleShot(true);
+    CambioDia->setTimerType(Qt::VeryCoarseTimer);
     // The kernel's link news run the detection handlers at once; Timer3/Timer4 are then
     // only a slow safety net, and poll every 100 ms again if the news stop.
     m_Vigia = new VigiaEnlaces(this);
@@ -269,7 +282,7 @@ bool Form1::Arrancar()
 
     connect(&BandejaSistema::Actual(), &BandejaSistema::DobleClic, this, &Form1::Restaurar,
             Qt::UniqueConnection);
-    Icono::PonerIcono(Princi, Icono::IconoReposo(), EsperandoConexion);
+    Icono::PonerIcono(Princi, Icono::IconoReposo(), ConsejoBandeja());
     // After the icon: a notice needs it to be shown beside.
     if (m_Contador->PrimeraVez())
         BandejaSistema::Actual().Notificar(QStringLiteral("Tarimetro"),
@@ -279,8 +292,11 @@ bool Form1::Arrancar()
     m_Contador->RecargarFestivos();
     RevisarPresupuesto();
 
+    // Filled once even when hidden; from now on only while it can be seen.
     Timer2Timer();
-    Timer2->start();
+    if (SeVe())
+        Timer2->start();
+    ArmarCambioDia();
     return true;
 }
 
@@ -299,6 +315,7 @@ bool Form1::LlamadaEnCurso() const
 
 void Form1::setVisible(bool visible)
 {
+    const bool antes = isVisible();
     if (visible && !m_Centrada) {
         m_Centrada = true;
         adjustSize();
@@ -306,6 +323,40 @@ void Form1::setVisible(bool visible)
             move(pantalla->availableGeometry().center() - rect().center());
     }
     QMainWindow::setVisible(visible);
+    if (isVisible() != antes)
+        Refrescar();
+}
+
+void Form1::changeEvent(QEvent* evento)
+{
+    QMainWindow::changeEvent(evento);
+    if (evento->type() == QEvent::WindowStateChange)
+        Refrescar();
+}
+
+bool Form1::SeVe() const
+{
+    return isVisible() && !isMinimized();
+}
+
+void Form1::Refrescar()
+{
+    if (m_Terminando)
+        return;
+    if (!SeVe()) {
+        Timer2->stop();
+        // Minimized, the window still has a caption and figures (drawn when it comes back).
+        if (!isVisible())
+            return;
+    }
+    MostrarCifras(m_Cifras);
+    // Until its first tick a call leaves the caption alone, as the ticks do.
+    if (Timer1->isActive() && m_Tictac)
+        PonerTitulo();
+    if (SeVe() && !Timer2->isActive()) {
+        Timer2Timer();
+        Timer2->start();
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -330,6 +381,7 @@ void Form1::Iniciar()
     Command1->setText(Parar_);
     Conectar->setText(Parar_);
     m_Contador->Iniciar();
+    m_Tictac = false;
     Timer1->start();
     AplicarModo(Ajustes::Leer(Ajuste::AlConectar));
     Timer5->start();
@@ -337,8 +389,30 @@ void Form1::Iniciar()
 
 void Form1::Timer1Timer()
 {
-    MostrarCifras(m_Contador->Tick());
-    PonerTitulo();
+    // The meter ticks whatever the window shows: the checkpoint and the alerts need it.
+    m_Cifras = m_Contador->Tick();
+    m_Tictac = Timer1->isActive();
+    if (isVisible()) {
+        MostrarCifras(m_Cifras);
+        PonerTitulo();
+    }
+    Icono::CambiarConsejo(ConsejoBandeja());
+}
+
+void Form1::TickTimer1()
+{
+    Timer1Timer();
+    // One wake-up a second for all that changes each second: a blink due in the second
+    // half of its interval is given now (and the blinking keeps this phase), and the
+    // status bar is refreshed here instead of by Timer2 a moment later.
+    if (Timer5->isActive() && Timer5->remainingTime() <= Timer5->interval() / 2) {
+        Timer5Timer();
+        Timer5->start();
+    }
+    if (Timer2->isActive()) {
+        Timer2Timer();
+        Timer2->start();
+    }
 }
 
 void Form1::MostrarCifras(const Contador::Cifras& cifras)
@@ -352,11 +426,20 @@ void Form1::MostrarCifras(const Contador::Cifras& cifras)
 void Form1::PonerTitulo()
 {
     if (isMinimized()) {
-        setWindowTitle(Label7->text() + QStringLiteral("    ") + Label2->text() +
-                       QStringLiteral(" \"   ") + Label6->text() + QStringLiteral(" pts"));
+        setWindowTitle(m_Cifras.Duracion + QStringLiteral("    ") + m_Cifras.Facturados +
+                       QStringLiteral(" \"   ") + m_Cifras.Pesetas + QStringLiteral(" pts"));
     } else {
         setWindowTitle(General::TituloVersion());
     }
+}
+
+QString Form1::ConsejoBandeja() const
+{
+    if (!Timer1->isActive())
+        return EsperandoConexion;
+    return QStringLiteral("Conectado:   ") + m_Cifras.Duracion + QStringLiteral("   ") +
+           m_Cifras.Facturados + QStringLiteral(" segundos   ") + m_Cifras.Pesetas +
+           QStringLiteral(" pesetas");
 }
 
 void Form1::Parar(bool avisos)
@@ -370,7 +453,9 @@ void Form1::Parar(bool avisos)
     Timer4->stop();
     const bool oculta = isHidden();
     m_Contador->Parar(avisos);
-    MostrarCifras(m_Contador->CifrasActuales());
+    m_Cifras = m_Contador->CifrasActuales();
+    if (isVisible())
+        MostrarCifras(m_Cifras);
     if (avisos) {
         // Hidden in the notification area, the window would never show what the call cost.
         if (oculta)
@@ -382,7 +467,7 @@ void Form1::Parar(bool avisos)
     Timer5->stop();
     if (avisos)
         AplicarModo(Ajustes::Leer(Ajuste::AlAbrir));
-    Icono::CambiarIcono(Icono::IconoReposo(), EsperandoConexion);
+    Icono::CambiarIcono(Icono::IconoReposo(), ConsejoBandeja());
 }
 
 CSSound& Form1::Sonido()
@@ -456,13 +541,17 @@ void Form1::Timer2Timer()
     const int dia = Festivos::DiaDeTarifa(ahora.date(), m_Contador->FestivosVigentes());
     const quint32 color = Tarifas::ColorFranja(static_cast<quint8>(ahora.time().hour()),
                                                static_cast<quint8>(dia), Tarifas::Tarifa);
-    QPalette paleta;
-    if (color != 0) {
-        paleta.setColor(QPalette::Window, Colores::DesdeBgr(color));
-        // The bands are light colours: dark text whatever the desktop's theme.
-        paleta.setColor(QPalette::WindowText, Qt::black);
+    // A new palette repaints Fondo and every figure on it: only when the band changes.
+    if (color != m_ColorFondo) {
+        m_ColorFondo = color;
+        QPalette paleta;
+        if (color != 0) {
+            paleta.setColor(QPalette::Window, Colores::DesdeBgr(color));
+            // The bands are light colours: dark text whatever the desktop's theme.
+            paleta.setColor(QPalette::WindowText, Qt::black);
+        }
+        Fondo->setPalette(paleta);
     }
-    Fondo->setPalette(paleta);
     PonerConsejosFranja(ahora);
     if (m_Contador->ComprobarDia())
         PonerConsejoTranscurso();
@@ -471,6 +560,9 @@ void Form1::Timer2Timer()
 void Form1::PonerConsejosFranja(const QDateTime& ahora)
 {
     const QString franja = m_Contador->TextoFranja(ahora);
+    if (franja == m_Franja)
+        return;
+    m_Franja = franja;
     Fondo->setToolTip(franja.isEmpty() ? ConsejoFondo : ConsejoFondo + QLatin1Char('\n') + franja);
     for (QLabel* cifra : {Label1, Label2, Label6, Label7})
         cifra->setToolTip(franja);
@@ -501,10 +593,26 @@ void Form1::Timer5Timer()
         Timer5->setProperty("Tag", QStringLiteral("2"));
         icono = Icono::IconoReposo();
     }
-    const QString consejo =
-        QStringLiteral("Conectado:   ") + Label7->text() + QStringLiteral("   ") + Label2->text() +
-        QStringLiteral(" segundos   ") + Label6->text() + QStringLiteral(" pesetas");
-    Icono::CambiarIcono(icono, consejo);
+    // The tooltip changes with the figures, once a second: the tray is given only the picture.
+    Icono::CambiarIcono(icono, ConsejoBandeja());
+}
+
+void Form1::CambioDiaTimer()
+{
+    if (m_Contador->ComprobarDia())
+        PonerConsejoTranscurso();
+    ArmarCambioDia();
+}
+
+void Form1::ArmarCambioDia()
+{
+    if (m_Terminando)
+        return;
+    const QDateTime ahora = Reloj::Actual().Ahora();
+    const QDateTime medianoche(ahora.date().addDays(1), QTime(0, 0));
+    // A second past midnight: a coarse timer may come a little early.
+    const qint64 espera = qBound(qint64(1000), ahora.msecsTo(medianoche) + 1000, EsperaDiaMaxima);
+    CambioDia->start(static_cast<int>(espera));
 }
 
 void Form1::PulsarBarra(int indice)
@@ -685,6 +793,7 @@ void Form1::Terminar()
     Timer3->stop();
     Timer4->stop();
     Timer5->stop();
+    CambioDia->stop();
     Icono::QuitarIcono();
     QCoreApplication::quit();
 }

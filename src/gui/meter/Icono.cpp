@@ -5,18 +5,48 @@
 
 namespace Icono {
 
+namespace {
+
+/** What the notification area shows now: a picture is known by its icon's cache key. */
+struct DatosIcono
+{
+    qint64 Imagen = 0;
+    QString Consejo;
+};
+
+DatosIcono Datos;
+
+} // namespace
+
 void PonerIcono(QMenu* menu, const QIcon& icono, const QString& consejo)
 {
-    BandejaSistema::Actual().Anadir(icono, Recortar(consejo), menu);
+    Datos.Imagen = icono.cacheKey();
+    Datos.Consejo = Recortar(consejo);
+    BandejaSistema::Actual().Anadir(icono, Datos.Consejo, menu);
 }
 
 void CambiarIcono(const QIcon& icono, const QString& consejo)
 {
-    BandejaSistema::Actual().Modificar(icono, Recortar(consejo));
+    // Every change of the picture repaints it on the X server: the blink's, and no other.
+    if (icono.cacheKey() != Datos.Imagen) {
+        Datos.Imagen = icono.cacheKey();
+        BandejaSistema::Actual().PonerImagen(icono);
+    }
+    CambiarConsejo(consejo);
+}
+
+void CambiarConsejo(const QString& consejo)
+{
+    const QString recortado = Recortar(consejo);
+    if (recortado == Datos.Consejo)
+        return;
+    Datos.Consejo = recortado;
+    BandejaSistema::Actual().PonerConsejo(recortado);
 }
 
 void QuitarIcono()
 {
+    Datos = DatosIcono();
     BandejaSistema::Actual().Eliminar();
 }
 
@@ -25,14 +55,17 @@ QString Recortar(const QString& consejo)
     return consejo.left(LargoConsejo);
 }
 
+// Made once: a new icon would be drawn again from its SVG at every blink.
 QIcon IconoReposo()
 {
-    return QIcon(QStringLiteral(":/meter/iconos/reposo.svg"));
+    static const QIcon icono(QStringLiteral(":/meter/iconos/reposo.svg"));
+    return icono;
 }
 
 QIcon IconoParpadeo()
 {
-    return QIcon(QStringLiteral(":/meter/iconos/parpadeo.svg"));
+    static const QIcon icono(QStringLiteral(":/meter/iconos/parpadeo.svg"));
+    return icono;
 }
 
 } // namespace Icono

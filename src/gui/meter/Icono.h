@@ -6,7 +6,10 @@
 
 class QMenu;
 
-/** The program's icon in the notification area (through BandejaSistema::Actual()). */
+/**
+ * The program's icon in the notification area (through BandejaSistema::Actual()).
+ * It remembers what the notification area shows, and hands it only what changed.
+ */
 namespace Icono {
 
 /** The most characters of a tooltip the notification area is given. */
@@ -15,6 +18,8 @@ inline constexpr int LargoConsejo = 62;
 /** Adds the icon; menu is the pop-up menu of its right button. */
 void PonerIcono(QMenu* menu, const QIcon& icono, const QString& consejo);
 void CambiarIcono(const QIcon& icono, const QString& consejo);
+/** The tooltip alone; the picture stays. */
+void CambiarConsejo(const QString& consejo);
 void QuitarIcono();
 
 /** The tooltip as the notification area receives it: its first 62 characters. */
