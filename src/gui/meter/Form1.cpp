@@ -71,12 +71,14 @@ Form1::Form1(QWidget* padre)
     m_Cifras.Euros = QStringLiteral("0");
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tarimetro 4.0"));
-    setWindowIcon(QIcon(QStringLiteral(":/meter/iconos/tarimetro.svg")));
     CrearMenu();
     CrearBarra();
     CrearControles();
     CrearTemporizadores();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Its size comes from its layout when it is first shown (setVisible): a start hidden in
+    // the tray, whose minimized state creates the native window, measures no text for it.
+    setAttribute(Qt::WA_Resized);
 
     connect(m_Contador, &Contador::Avisar, this, &Form1::Mostrar);
     connect(m_Contador, &Contador::Sonar, this,
@@ -208,19 +210,27 @@ void Form1::CrearControles()
     columna->addWidget(Transcurso);
     columna->addWidget(Command1);
 
+    // The status bar itself comes when the window is first shown (CrearBarraEstado).
+    const auto panel = [this](const char* nombre) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QLatin1String(nombre));
+        label->setAlignment(Qt::AlignCenter);
+        return label;
+    };
+    Panel1 = panel("Panel1");
+    Panel2 = panel("Panel2");
+    Panel3 = panel("Panel3");
+}
+
+void Form1::CrearBarraEstado()
+{
+    // A status bar lays itself out as soon as it exists, measuring text, and the first text
+    // measured loads the fonts: a start hidden in the tray needs none.
     Status = new QStatusBar(this);
     Status->setObjectName(QStringLiteral("Status"));
     Status->setSizeGripEnabled(false);
-    const auto panel = [this](const char* nombre, int estirar) {
-        auto* label = new QLabel(Status);
-        label->setObjectName(QLatin1String(nombre));
-        label->setAlignment(Qt::AlignCenter);
-        Status->addPermanentWidget(label, estirar);
-        return label;
-    };
-    Panel1 = panel("Panel1", 1);
-    Panel2 = panel("Panel2", 1);
-    Panel3 = panel("Panel3", 1);
+    for (QLabel* panel : {Panel1, Panel2, Panel3})
+        Status->addPermanentWidget(panel, 1);
     setStatusBar(Status);
 }
 
@@ -300,8 +310,20 @@ bool Form1::Arrancar()
     return true;
 }
 
+void Form1::PonerIconoVentana()
+{
+    // A native window draws its icon from the SVG at four sizes as soon as it has one: only
+    // when a window of the program is to be seen, not for a start hidden in the tray.
+    if (m_ConIcono)
+        return;
+    m_ConIcono = true;
+    setWindowIcon(QIcon(QStringLiteral(":/meter/iconos/tarimetro.svg")));
+}
+
 void Form1::Mostrar(Contador::TipoAviso tipo, const QString& texto)
 {
+    // The box takes the icon of its parent.
+    PonerIconoVentana();
     Dialogos::Actual().Mensaje(this,
                                tipo == Contador::TipoAviso::Critico ? QMessageBox::Critical
                                                                     : QMessageBox::Information,
@@ -316,8 +338,11 @@ bool Form1::LlamadaEnCurso() const
 void Form1::setVisible(bool visible)
 {
     const bool antes = isVisible();
+    if (visible)
+        PonerIconoVentana();
     if (visible && !m_Centrada) {
         m_Centrada = true;
+        CrearBarraEstado();
         adjustSize();
         if (const QScreen* pantalla = screen())
             move(pantalla->availableGeometry().center() - rect().center());
@@ -617,6 +642,7 @@ void Form1::ArmarCambioDia()
 
 void Form1::PulsarBarra(int indice)
 {
+    PonerIconoVentana();
     if (indice == 8) {
         General::AcercaDe(this);
         return;
@@ -724,6 +750,7 @@ void Form1::Timer4Timer()
 
 bool Form1::PuedeSalir()
 {
+    PonerIconoVentana();
     for (const Contador::Pregunta& pregunta : m_Contador->PreguntasDeSalida()) {
         const QMessageBox::StandardButton respuesta =
             Dialogos::Actual().Mensaje(this, QMessageBox::Question, QString(), pregunta.Texto,

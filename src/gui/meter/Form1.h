@@ -100,6 +100,8 @@ private:
     void CrearBarra();
     void CrearMenu();
     void CrearTemporizadores();
+    /** The status bar with its panels, before the window is first shown. */
+    void CrearBarraEstado();
 
     /** Timer1's tick, with what else changes each second in the same wake-up. */
     void TickTimer1();
@@ -110,6 +112,8 @@ private:
     void PonerTitulo();
     /** The tray tooltip: the call's figures, or what the icon waits for. */
     QString ConsejoBandeja() const;
+    /** The window's icon, once the window or a box of its is to be seen. */
+    void PonerIconoVentana();
     /** A notice of the meter, in a message box. */
     void Mostrar(Contador::TipoAviso tipo, const QString& texto);
 
@@ -183,6 +187,7 @@ private:
     std::unique_ptr<CSSound> m_Sonido;
 
     bool m_Centrada = false;
+    bool m_ConIcono = false;
     bool m_Arrancando = false;
     bool m_Terminando = false;
 };

@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -46,6 +47,7 @@ public:
                                         QMessageBox::StandardButtons botones,
                                         QMessageBox::StandardButton porDefecto) override
     {
+        ConIcono.append(padre && !padre->windowIcon().isNull());
         const QMessageBox::StandardButton respuesta =
             DialogosDePrueba::Mensaje(padre, icono, titulo, texto, botones, porDefecto);
         if (!TerminarDurante.isEmpty() && texto == TerminarDurante) {
@@ -58,6 +60,8 @@ public:
     QString TerminarDurante;
     std::function<bool()> Terminado;
     bool Recibida = false;
+    /** Whether the parent of each box had the program's icon for it to take. */
+    QList<bool> ConIcono;
 };
 
 /** Everything a whole call needs: a fresh home, a clock, dialogs, sounds, tray and link. */
@@ -391,6 +395,29 @@ private slots:
         QCOMPARE(banco.Dialogos.Mensajes[1].Titulo, QStringLiteral("Tarimetro"));
         QVERIFY(banco.Dialogos.Mensajes[1].Texto.contains(Rutas::ArchivoAntiguas()));
         QCOMPARE(banco.Bandeja.Anadidos, 1);
+    }
+
+    void iconoYBarraDeEstado()
+    {
+        // A start hidden in the tray sets no icon and lays out no status bar, but a box of
+        // start-up has the icon, and the window has both once shown.
+        Banco banco(QDateTime(QDate(1999, 4, 2), QTime(9, 0)));
+        banco.Ajustar({{Ajuste::FechaInicio, "1/3/1999"}, {Ajuste::FechaFinal, "31/3/1999"}});
+        QVERIFY(banco.Arrancar());
+        QVERIFY(!banco.Ventana->isVisible());
+        QCOMPARE(banco.Dialogos.ConIcono, QList<bool>{true});
+        banco.Ventana->Restaurar();
+        QVERIFY(!banco.Ventana->windowIcon().pixmap(QSize(32, 32)).isNull());
+        const QStatusBar* status = banco.Ventana->statusBar();
+        QCOMPARE(status->objectName(), QStringLiteral("Status"));
+        QVERIFY(!status->isSizeGripEnabled());
+        for (const char* panel : {"Panel1", "Panel2", "Panel3"}) {
+            QLabel* label = banco.Control<QLabel>(panel);
+            QCOMPARE(label->parentWidget(), status);
+            QVERIFY(label->isVisible());
+            QCOMPARE(label->text().isEmpty(), false);
+        }
+        QCOMPARE(banco.Texto("Panel3"), QStringLiteral("Metropolitana"));
     }
 
     void colorDeFondo()
