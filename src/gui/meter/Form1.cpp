@@ -5,6 +5,7 @@
 #include "common/Colores.h"
 #include "common/Formatos.h"
 #include "common/General.h"
+#include "common/IconoSvg.h"
 #include "common/Reloj.h"
 #include "meter/AcercaDe.h"
 #include "meter/Icono.h"
@@ -131,7 +132,8 @@ void Form1::CrearBarra()
 
     const auto boton = [this](int indice, const char* nombre, const QString& texto,
                               const QString& icono) {
-        QAction* accion = Barra->addAction(QIcon(QStringLiteral(":/meter/iconos/") + icono), texto);
+        QAction* accion =
+            Barra->addAction(IconoSvg::Crear(QStringLiteral(":/meter/iconos/") + icono), texto);
         accion->setObjectName(QLatin1String(nombre));
         // The toolbar would drop the " ..." of "Sobre ..." from a derived label.
         accion->setIconText(texto);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "meter/Icono.h"
 
+#include "common/IconoSvg.h"
 #include "platform/BandejaSistema.h"
 
 namespace Icono {
@@ -58,13 +59,13 @@ QString Recortar(const QString& consejo)
 // Made once: a new icon would be drawn again from its SVG at every blink.
 QIcon IconoReposo()
 {
-    static const QIcon icono(QStringLiteral(":/meter/iconos/reposo.svg"));
+    static const QIcon icono = IconoSvg::Crear(QStringLiteral(":/meter/iconos/reposo.svg"));
     return icono;
 }
 
 QIcon IconoParpadeo()
 {
-    static const QIcon icono(QStringLiteral(":/meter/iconos/parpadeo.svg"));
+    static const QIcon icono = IconoSvg::Crear(QStringLiteral(":/meter/iconos/parpadeo.svg"));
     return icono;
 }
 
