@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The yardstick of the start-up benchmark: a Qt Widgets program that shows one
-// window and ends as soon as it is shown, printing the same line as Tarimetro.
+// The yardstick of the start-up benchmark: a Qt Widgets program with no window that
+// puts one icon in the notification area and ends as soon as it is there, printing the
+// same line as Tarimetro.
 #include <QApplication>
 #include <QFile>
-#include <QLabel>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include <cstdio>
@@ -28,8 +32,18 @@ QByteArray MemoriaResidente()
 int main(int argc, char* argv[])
 {
     QApplication aplicacion(argc, argv);
-    QLabel ventana(QStringLiteral("Hola"));
-    ventana.show();
+    QApplication::setQuitOnLastWindowClosed(false);
+    QPixmap dibujo(22, 22);
+    dibujo.fill(Qt::transparent);
+    {
+        QPainter pintor(&dibujo);
+        pintor.setRenderHint(QPainter::Antialiasing);
+        pintor.setBrush(Qt::darkGreen);
+        pintor.drawEllipse(dibujo.rect().adjusted(2, 2, -2, -2));
+    }
+    QSystemTrayIcon icono{QIcon(dibujo)};
+    icono.setToolTip(QStringLiteral("Hola"));
+    icono.show();
     const QByteArray linea = "arranque-listo rss_kib=" + MemoriaResidente() + '\n';
     std::fputs(linea.constData(), stdout);
     std::fflush(stdout);

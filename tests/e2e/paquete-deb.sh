@@ -25,7 +25,9 @@ for dependencia in libqt6widgets6 libqt6core6 libqt6svg6 libqt6multimedia6 libc6
     grep -Eq "(^|, )$dependencia( |,|$)" <<<"$depende" || fallar "el paquete no declara $dependencia: $depende"
 done
 
+libdir="$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$compilacion/CMakeCache.txt")"
 esperado="./usr/bin/tarimetro
+./usr/${libdir:-lib}/tarimetro/tarimetro-sonido.so
 ./usr/share/applications/tarimetro.desktop
 ./usr/share/icons/hicolor/16x16/apps/tarimetro.png
 ./usr/share/icons/hicolor/32x32/apps/tarimetro.png

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/EstiloTarimetro.h"
 
+#include "common/IconoSvg.h"
+
 #include <QIcon>
 
 QIcon EstiloTarimetro::standardIcon(StandardPixmap icono, const QStyleOption* opcion,
@@ -8,9 +10,9 @@ QIcon EstiloTarimetro::standardIcon(StandardPixmap icono, const QStyleOption* op
 {
     switch (icono) {
     case SP_ToolBarHorizontalExtensionButton:
-        return QIcon(QStringLiteral(":/meter/iconos/extension-h.svg"));
+        return IconoSvg::Crear(QStringLiteral(":/meter/iconos/extension-h.svg"));
     case SP_ToolBarVerticalExtensionButton:
-        return QIcon(QStringLiteral(":/meter/iconos/extension-v.svg"));
+        return IconoSvg::Crear(QStringLiteral(":/meter/iconos/extension-v.svg"));
     default:
         return QProxyStyle::standardIcon(icono, opcion, widget);
     }

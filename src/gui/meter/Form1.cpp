@@ -5,6 +5,7 @@
 #include "common/Colores.h"
 #include "common/Formatos.h"
 #include "common/General.h"
+#include "common/IconoSvg.h"
 #include "common/Reloj.h"
 #include "history/VentanaHistorial.h"
 #include "meter/AcercaDe.h"
@@ -52,6 +53,8 @@ const QString ConsejoFondo = QStringLiteral("doble clic para ocultar");
 const QString ConsejoTranscurso = QStringLiteral("Progreso del periodo");
 
 constexpr int EscalaTranscurso = 1000;
+/** The day's check waits for midnight, but never longer than this (a suspend, a clock set). */
+constexpr qint64 EsperaDiaMaxima = 3600 * 1000;
 
 /** A caption without the accelerator marks some desktops add by themselves. */
 QString SinAceleradores(QString texto)
@@ -83,15 +86,22 @@ Form1::Form1(QWidget* padre)
                              Qt::WindowCloseButtonHint)
     , m_Contador(new Contador(this))
 {
+    // The labels' first captions, until a call has figures of its own.
+    m_Cifras.Duracion = QStringLiteral("00:00:00");
+    m_Cifras.Facturados = QStringLiteral("0");
+    m_Cifras.Pesetas = QStringLiteral("0");
+    m_Cifras.Euros = QStringLiteral("0");
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tarimetro 4.0"));
-    setWindowIcon(QIcon(QStringLiteral(":/meter/iconos/tarimetro.svg")));
     CrearMenu();
     CrearBarra();
     CrearControles();
     CrearTemporizadores();
     CrearHistorial();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Its size comes from its layout when it is first shown (setVisible): a start hidden in
+    // the tray, whose minimized state creates the native window, measures no text for it.
+    setAttribute(Qt::WA_Resized);
 
     connect(m_Contador, &Contador::Avisar, this, &Form1::Mostrar);
     connect(m_Contador, &Contador::Sonar, this,
@@ -158,7 +168,8 @@ void Form1::CrearBarra()
 
     const auto boton = [this](int indice, const char* nombre, const QString& texto,
                               const QString& icono) {
-        QAction* accion = Barra->addAction(QIcon(QStringLiteral(":/meter/iconos/") + icono), texto);
+        QAction* accion =
+            Barra->addAction(IconoSvg::Crear(QStringLiteral(":/meter/iconos/") + icono), texto);
         accion->setObjectName(QLatin1String(nombre));
         // The toolbar would drop the " ..." of "Sobre ..." from a derived label.
         accion->setIconText(texto);
@@ -237,26 +248,34 @@ void Form1::CrearControles()
     columna->addWidget(Transcurso);
     columna->addWidget(Command1);
 
+    // The status bar itself comes when the window is first shown (CrearBarraEstado).
+    const auto panel = [this](const char* nombre) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QLatin1String(nombre));
+        label->setAlignment(Qt::AlignCenter);
+        return label;
+    };
+    Panel1 = panel("Panel1");
+    Panel2 = panel("Panel2");
+    Panel3 = panel("Panel3");
+    // Shown only while the running call cannot be kept on disk.
+    PanelRespaldo = panel("PanelRespaldo");
+    PanelRespaldo->setText(QStringLiteral("Sin respaldo"));
+    PanelRespaldo->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    PanelRespaldo->hide();
+}
+
+void Form1::CrearBarraEstado()
+{
+    // A status bar lays itself out as soon as it exists, measuring text, and the first text
+    // measured loads the fonts: a start hidden in the tray needs none.
     Status = new QStatusBar(this);
     Status->setObjectName(QStringLiteral("Status"));
     Status->setSizeGripEnabled(false);
-    const auto panel = [this](const char* nombre, int estirar) {
-        auto* label = new QLabel(Status);
-        label->setObjectName(QLatin1String(nombre));
-        label->setAlignment(Qt::AlignCenter);
-        Status->addPermanentWidget(label, estirar);
-        return label;
-    };
-    Panel1 = panel("Panel1", 1);
-    Panel2 = panel("Panel2", 1);
-    Panel3 = panel("Panel3", 1);
-    // Shown only while the running call cannot be kept on disk.
-    PanelRespaldo = new QLabel(QStringLiteral("Sin respaldo"), Status);
-    PanelRespaldo->setObjectName(QStringLiteral("PanelRespaldo"));
-    PanelRespaldo->setAlignment(Qt::AlignCenter);
-    PanelRespaldo->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
-    PanelRespaldo->hide();
+    for (QLabel* panel : {Panel1, Panel2, Panel3})
+        Status->addPermanentWidget(panel, 1);
     Status->addPermanentWidget(PanelRespaldo, 0);
+    PanelRespaldo->setVisible(!m_Contador->Protegida());
     setStatusBar(Status);
 }
 
@@ -290,12 +309,18 @@ void Form1::CrearTemporizadores()
         connect(timer, &QTimer::timeout, this, accion);
         return timer;
     };
-    Timer1 = temporizador("Timer1", 1000, &Form1::Timer1Timer);
+    Timer1 = temporizador("Timer1", 1000, &Form1::TickTimer1);
     Timer2 = temporizador("Timer2", 1000, &Form1::Timer2Timer);
     Timer3 = temporizador("Timer3", 100, &Form1::Timer3Timer);
     Timer4 = temporizador("Timer4", 100, &Form1::Timer4Timer);
     Timer5 = temporizador("Timer5", 500, &Form1::Timer5Timer);
     Timer5->setProperty("Tag", QString());
+    // Precise, so that the ticks keep their phase and TickTimer1 can gather the others.
+    for (QTimer* timer : {Timer1, Timer2, Timer5})
+        timer->setTimerType(Qt::PreciseTimer);
+    CambioDia = temporizador("CambioDia", 0, &Form1::CambioDiaTimer);
+    CambioDia->setSingleShot(true);
+    CambioDia->setTimerType(Qt::VeryCoarseTimer);
     // The kernel's link news run the detection handlers at once; Timer3/Timer4 are then
     // only a slow safety net, and poll every 100 ms again if the news stop.
     m_Vigia = new VigiaEnlaces(this);
@@ -335,7 +360,8 @@ bool Form1::Arrancar()
             Qt::UniqueConnection);
     connect(&NotificacionesEscritorio::Actual(), &NotificacionesEscritorio::RegistroPedido, this,
             &Form1::AbrirRegistroAvisado, Qt::UniqueConnection);
-    Icono::PonerIcono(Princi, Icono::IconoReposo(), EsperandoConexion, LineaBandeja());
+    m_LineaBandeja = LineaBandeja();
+    Icono::PonerIcono(Princi, Icono::IconoReposo(), ConsejoBandeja(), m_LineaBandeja);
     // After the icon: without a notification service the notice is shown beside it.
     if (m_Contador->PrimeraVez())
         Notificar("primera-vez", QStringLiteral("Tarimetro"),
@@ -346,14 +372,19 @@ bool Form1::Arrancar()
     m_Contador->RecargarFestivos();
     RevisarPresupuesto();
 
+    // Filled once even when hidden; from now on only while it can be seen.
     Timer2Timer();
-    Timer2->start();
+    if (SeVe())
+        Timer2->start();
+    ArmarCambioDia();
     return true;
 }
 
 void Form1::MostrarProteccion(bool protegida, const QString& motivo)
 {
-    PanelRespaldo->setVisible(!protegida);
+    // Before the window is first shown there is no status bar yet: it takes the state then.
+    if (Status)
+        PanelRespaldo->setVisible(!protegida);
     PanelRespaldo->setToolTip(
         protegida ? QString()
                   : QStringLiteral("La llamada en curso no se puede guardar en el disco: si "
@@ -361,8 +392,20 @@ void Form1::MostrarProteccion(bool protegida, const QString& motivo)
                         .arg(motivo));
 }
 
+void Form1::PonerIconoVentana()
+{
+    // A native window draws its icon from the SVG at four sizes as soon as it has one: only
+    // when a window of the program is to be seen, not for a start hidden in the tray.
+    if (m_ConIcono)
+        return;
+    m_ConIcono = true;
+    setWindowIcon(QIcon(QStringLiteral(":/meter/iconos/tarimetro.svg")));
+}
+
 void Form1::Mostrar(Contador::TipoAviso tipo, const QString& texto)
 {
+    // The box takes the icon of its parent.
+    PonerIconoVentana();
     Dialogos::Actual().Mensaje(this,
                                tipo == Contador::TipoAviso::Critico ? QMessageBox::Critical
                                                                     : QMessageBox::Information,
@@ -376,13 +419,51 @@ bool Form1::LlamadaEnCurso() const
 
 void Form1::setVisible(bool visible)
 {
+    const bool antes = isVisible();
+    if (visible)
+        PonerIconoVentana();
     if (visible && !m_Centrada) {
         m_Centrada = true;
+        CrearBarraEstado();
         adjustSize();
         if (const QScreen* pantalla = screen())
             move(pantalla->availableGeometry().center() - rect().center());
     }
     QMainWindow::setVisible(visible);
+    if (isVisible() != antes)
+        Refrescar();
+}
+
+void Form1::changeEvent(QEvent* evento)
+{
+    QMainWindow::changeEvent(evento);
+    if (evento->type() == QEvent::WindowStateChange)
+        Refrescar();
+}
+
+bool Form1::SeVe() const
+{
+    return isVisible() && !isMinimized();
+}
+
+void Form1::Refrescar()
+{
+    if (Terminado())
+        return;
+    if (!SeVe()) {
+        Timer2->stop();
+        // Minimized, the window still has a caption and figures (drawn when it comes back).
+        if (!isVisible())
+            return;
+    }
+    MostrarCifras(m_Cifras);
+    // Until its first tick a call leaves the caption alone, as the ticks do.
+    if (Timer1->isActive() && m_Tictac)
+        PonerTitulo();
+    if (SeVe() && !Timer2->isActive()) {
+        Timer2Timer();
+        Timer2->start();
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -407,6 +488,7 @@ void Form1::Iniciar()
     Command1->setText(Parar_);
     Conectar->setText(Parar_);
     m_Contador->Iniciar();
+    m_Tictac = false;
     Timer1->start();
     AplicarModo(Ajustes::Leer(Ajuste::AlConectar));
     Timer5->start();
@@ -414,8 +496,30 @@ void Form1::Iniciar()
 
 void Form1::Timer1Timer()
 {
-    MostrarCifras(m_Contador->Tick());
-    PonerTitulo();
+    // The meter ticks whatever the window shows: the checkpoint and the alerts need it.
+    m_Cifras = m_Contador->Tick();
+    m_Tictac = Timer1->isActive();
+    if (isVisible()) {
+        MostrarCifras(m_Cifras);
+        PonerTitulo();
+    }
+    Icono::CambiarConsejo(ConsejoBandeja());
+}
+
+void Form1::TickTimer1()
+{
+    Timer1Timer();
+    // One wake-up a second for all that changes each second: a blink due in the second
+    // half of its interval is given now (and the blinking keeps this phase), and the
+    // status bar is refreshed here instead of by Timer2 a moment later.
+    if (Timer5->isActive() && Timer5->remainingTime() <= Timer5->interval() / 2) {
+        Timer5Timer();
+        Timer5->start();
+    }
+    if (Timer2->isActive()) {
+        Timer2Timer();
+        Timer2->start();
+    }
 }
 
 void Form1::MostrarCifras(const Contador::Cifras& cifras)
@@ -429,11 +533,20 @@ void Form1::MostrarCifras(const Contador::Cifras& cifras)
 void Form1::PonerTitulo()
 {
     if (isMinimized()) {
-        setWindowTitle(Label7->text() + QStringLiteral("    ") + Label2->text() +
-                       QStringLiteral(" \"   ") + Label6->text() + QStringLiteral(" pts"));
+        setWindowTitle(m_Cifras.Duracion + QStringLiteral("    ") + m_Cifras.Facturados +
+                       QStringLiteral(" \"   ") + m_Cifras.Pesetas + QStringLiteral(" pts"));
     } else {
         setWindowTitle(General::TituloVersion());
     }
+}
+
+QString Form1::ConsejoBandeja() const
+{
+    if (!Timer1->isActive())
+        return EsperandoConexion;
+    return QStringLiteral("Conectado:   ") + m_Cifras.Duracion + QStringLiteral("   ") +
+           m_Cifras.Facturados + QStringLiteral(" segundos   ") + m_Cifras.Pesetas +
+           QStringLiteral(" pesetas");
 }
 
 void Form1::Parar(bool avisos)
@@ -446,7 +559,9 @@ void Form1::Parar(bool avisos)
     // The call Timer4 watched is over, however it ended.
     Timer4->stop();
     m_Contador->Parar(avisos);
-    MostrarCifras(m_Contador->CifrasActuales());
+    m_Cifras = m_Contador->CifrasActuales();
+    if (isVisible())
+        MostrarCifras(m_Cifras);
 
     Timer5->stop();
     if (avisos) {
@@ -459,7 +574,7 @@ void Form1::Parar(bool avisos)
         RevisarPresupuesto();
     }
     m_LineaBandeja = LineaBandeja();
-    Icono::CambiarIcono(Icono::IconoReposo(), EsperandoConexion, m_LineaBandeja);
+    Icono::CambiarIcono(Icono::IconoReposo(), ConsejoBandeja(), m_LineaBandeja);
 }
 
 CSSound& Form1::Sonido()
@@ -546,13 +661,17 @@ void Form1::Timer2Timer()
     const int dia = Festivos::DiaDeTarifa(ahora.date(), m_Contador->FestivosVigentes());
     const quint32 color = Tarifas::ColorFranja(static_cast<quint8>(ahora.time().hour()),
                                                static_cast<quint8>(dia), Tarifas::Tarifa);
-    QPalette paleta;
-    if (color != 0) {
-        paleta.setColor(QPalette::Window, Colores::DesdeBgr(color));
-        // The bands are light colours: dark text whatever the desktop's theme.
-        paleta.setColor(QPalette::WindowText, Qt::black);
+    // A new palette repaints Fondo and every figure on it: only when the band changes.
+    if (color != m_ColorFondo) {
+        m_ColorFondo = color;
+        QPalette paleta;
+        if (color != 0) {
+            paleta.setColor(QPalette::Window, Colores::DesdeBgr(color));
+            // The bands are light colours: dark text whatever the desktop's theme.
+            paleta.setColor(QPalette::WindowText, Qt::black);
+        }
+        Fondo->setPalette(paleta);
     }
-    Fondo->setPalette(paleta);
     PonerConsejosFranja(ahora);
     if (m_Contador->ComprobarDia())
         PonerConsejoTranscurso();
@@ -561,6 +680,9 @@ void Form1::Timer2Timer()
 void Form1::PonerConsejosFranja(const QDateTime& ahora)
 {
     const QString franja = m_Contador->TextoFranja(ahora);
+    if (franja == m_Franja)
+        return;
+    m_Franja = franja;
     Fondo->setToolTip(franja.isEmpty() ? ConsejoFondo : ConsejoFondo + QLatin1Char('\n') + franja);
     for (QLabel* cifra : {Label1, Label2, Label6, Label7})
         cifra->setToolTip(franja);
@@ -579,12 +701,10 @@ void Form1::PonerConsejoTranscurso()
     Transcurso->setToolTip(presupuesto.isEmpty()
                                ? ConsejoTranscurso
                                : ConsejoTranscurso + QLatin1Char('\n') + presupuesto);
-    // During a call Timer5 gives the tray its tooltip, line included, every half second.
-    const QString linea = LineaBandeja();
-    if (!Timer1->isActive() && BandejaSistema::Actual().Disponible() && linea != m_LineaBandeja) {
-        m_LineaBandeja = linea;
-        Icono::CambiarIcono(Icono::IconoReposo(), EsperandoConexion, m_LineaBandeja);
-    }
+    // During a call the blink gives the tray its tooltip, line included.
+    m_LineaBandeja = LineaBandeja();
+    if (!Timer1->isActive() && BandejaSistema::Actual().Disponible())
+        Icono::CambiarConsejo(ConsejoBandeja(), m_LineaBandeja);
 }
 
 QString Form1::LineaBandeja() const
@@ -614,14 +734,31 @@ void Form1::Timer5Timer()
         Timer5->setProperty("Tag", QStringLiteral("2"));
         icono = Icono::IconoReposo();
     }
-    const QString consejo =
-        QStringLiteral("Conectado:   ") + Label7->text() + QStringLiteral("   ") + Label2->text() +
-        QStringLiteral(" segundos   ") + Label6->text() + QStringLiteral(" pesetas");
-    Icono::CambiarIcono(icono, consejo, LineaBandeja());
+    // The tooltip changes with the figures, once a second: the tray is given only the picture.
+    Icono::CambiarIcono(icono, ConsejoBandeja(), m_LineaBandeja);
+}
+
+void Form1::CambioDiaTimer()
+{
+    if (m_Contador->ComprobarDia())
+        PonerConsejoTranscurso();
+    ArmarCambioDia();
+}
+
+void Form1::ArmarCambioDia()
+{
+    if (Terminado())
+        return;
+    const QDateTime ahora = Reloj::Actual().Ahora();
+    const QDateTime medianoche(ahora.date().addDays(1), QTime(0, 0));
+    // A second past midnight: a coarse timer may come a little early.
+    const qint64 espera = qBound(qint64(1000), ahora.msecsTo(medianoche) + 1000, EsperaDiaMaxima);
+    CambioDia->start(static_cast<int>(espera));
 }
 
 void Form1::PulsarBarra(int indice)
 {
+    PonerIconoVentana();
     if (indice == 8) {
         General::AcercaDe(this);
         return;
@@ -729,6 +866,7 @@ void Form1::Timer4Timer()
 
 bool Form1::PuedeSalir()
 {
+    PonerIconoVentana();
     for (const Contador::Pregunta& pregunta : m_Contador->PreguntasDeSalida()) {
         const QMessageBox::StandardButton respuesta =
             Dialogos::Actual().Mensaje(this, QMessageBox::Question, QString(), pregunta.Texto,
@@ -800,6 +938,7 @@ void Form1::Terminar()
     Timer3->stop();
     Timer4->stop();
     Timer5->stop();
+    CambioDia->stop();
     Icono::QuitarIcono();
     QCoreApplication::quit();
 }

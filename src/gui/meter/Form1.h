@@ -55,7 +55,10 @@ public:
     /** Calls that could not be written to the log yet; they go first at the next store. */
     const Llamadas& LlamadasPendientes() const { return m_Contador->Pendientes(); }
 
-    /** Centres the window before it is first shown. */
+    /**
+     * Centres the window before it is first shown. Shown, it is brought up to date and
+     * its status bar runs; hidden, nothing on it is refreshed.
+     */
     void setVisible(bool visible) override;
 
 public slots:
@@ -68,6 +71,8 @@ public slots:
     void Timer3Timer();
     void Timer4Timer();
     void Timer5Timer();
+    /** The day may have changed: the budget's daily check, hidden or not (armed to midnight). */
+    void CambioDiaTimer();
 
     /** Automatic detection on (the button and Conectar disabled) or off. */
     void PonerDeteccion(bool activa);
@@ -91,6 +96,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
+    void changeEvent(QEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
@@ -99,7 +105,11 @@ private:
     void CrearMenu();
     void CrearTemporizadores();
     void CrearHistorial();
+    /** The status bar with its panels, before the window is first shown. */
+    void CrearBarraEstado();
 
+    /** Timer1's tick, with what else changes each second in the same wake-up. */
+    void TickTimer1();
     void Iniciar();
     /** Stops the call; without avisos no message, sound or window change (session end). */
     void Parar(bool avisos);
@@ -107,12 +117,21 @@ private:
     void PonerTitulo();
     /** The status bar says whether the running call is kept on disk. */
     void MostrarProteccion(bool protegida, const QString& motivo);
+    /** The tray tooltip: the call's figures, or what the icon waits for. */
+    QString ConsejoBandeja() const;
+    /** The window's icon, once the window or a box of its is to be seen. */
+    void PonerIconoVentana();
     /** A notice of the meter, in a message box. */
     void Mostrar(Contador::TipoAviso tipo, const QString& texto);
 
     void AplicarModo(const QString& modo);
     void AplicarModoInicial(const QString& modo);
     void Ocultar();
+    /** Shown and not minimized: the status bar and the band can be seen. */
+    bool SeVe() const;
+    /** Everything the window shows, up to date; Timer2 runs while it can be seen. */
+    void Refrescar();
+    void ArmarCambioDia();
 
     /** The band in force on the figures and on Panel3, as Timer2 sees it each second. */
     void PonerConsejosFranja(const QDateTime& ahora);
@@ -161,10 +180,18 @@ private:
     QTimer* Timer3 = nullptr;
     QTimer* Timer4 = nullptr;
     QTimer* Timer5 = nullptr;
+    QTimer* CambioDia = nullptr;
     VigiaEnlaces* m_Vigia = nullptr;
 
     Contador* m_Contador = nullptr;
     AvisoTerminacion* m_Aviso = nullptr;
+
+    /** The figures of the call, as the window shows them once it can be seen. */
+    Contador::Cifras m_Cifras;
+    bool m_Tictac = false; ///< the running call has been ticked
+    /** What Fondo and the figures show of the band, so that each is set only when it changes. */
+    std::optional<quint32> m_ColorFondo;
+    std::optional<QString> m_Franja;
 
     bool Conectado = false;
     bool m_Deteccion = false; ///< automatic detection is on
@@ -172,5 +199,6 @@ private:
 
     QString m_LineaBandeja; ///< the budget's line last given to the idle tooltip
     bool m_Centrada = false;
+    bool m_ConIcono = false;
     bool m_Arrancando = false;
 };

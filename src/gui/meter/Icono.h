@@ -6,7 +6,10 @@
 
 class QMenu;
 
-/** The program's icon in the notification area (through BandejaSistema::Actual()). */
+/**
+ * The program's icon in the notification area (through BandejaSistema::Actual()).
+ * It remembers what the notification area shows, and hands it only what changed.
+ */
 namespace Icono {
 
 /** The most characters of a tooltip the notification area is given. */
@@ -18,7 +21,10 @@ inline constexpr int LargoConsejo = 62;
  */
 void PonerIcono(QMenu* menu, const QIcon& icono, const QString& consejo,
                 const QString& linea = QString());
+/** The picture and the tooltip; only what changed reaches the notification area. */
 void CambiarIcono(const QIcon& icono, const QString& consejo, const QString& linea = QString());
+/** The tooltip alone; the picture stays. */
+void CambiarConsejo(const QString& consejo, const QString& linea = QString());
 void QuitarIcono();
 
 /** The tooltip as the notification area receives it: its first 62 characters. */

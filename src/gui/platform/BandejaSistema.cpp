@@ -36,12 +36,16 @@ void BandejaSistema::Anadir(const QIcon& icono, const QString& consejo, QMenu* m
     m_Icono->show();
 }
 
-void BandejaSistema::Modificar(const QIcon& icono, const QString& consejo)
+void BandejaSistema::PonerImagen(const QIcon& icono)
 {
-    if (!m_Icono)
-        return;
-    m_Icono->setIcon(icono);
-    m_Icono->setToolTip(consejo);
+    if (m_Icono)
+        m_Icono->setIcon(icono);
+}
+
+void BandejaSistema::PonerConsejo(const QString& consejo)
+{
+    if (m_Icono)
+        m_Icono->setToolTip(consejo);
 }
 
 void BandejaSistema::Eliminar()

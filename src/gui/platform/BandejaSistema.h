@@ -26,7 +26,9 @@ public:
     virtual bool Disponible() const;
 
     virtual void Anadir(const QIcon& icono, const QString& consejo, QMenu* menu);
-    virtual void Modificar(const QIcon& icono, const QString& consejo);
+    /** A new picture for the icon (each one is drawn again on the desktop). */
+    virtual void PonerImagen(const QIcon& icono);
+    virtual void PonerConsejo(const QString& consejo);
     virtual void Eliminar();
     /**
      * A short notice beside the icon, through the desktop's notification service.

@@ -7,8 +7,6 @@
 
 #include <memory>
 
-class QLocalServer;
-
 /**
  * One meter per user session. The first start takes a lock and listens on a
  * local socket, both in a folder private to the user ($XDG_RUNTIME_DIR); a
@@ -43,10 +41,11 @@ signals:
     void MostrarPedido();
 
 private:
+    void Escuchar();
     void Atender();
 
     QString m_Carpeta;
     std::unique_ptr<QLockFile> m_Cerrojo;
-    QLocalServer* m_Servidor = nullptr;
+    int m_Escucha = -1; ///< the listening socket
     QString m_Motivo;
 };

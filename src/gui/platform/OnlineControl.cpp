@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/OnlineControl.h"
 
-#include <QNetworkInterface>
+#include <cstring>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <net/if_arp.h>
+#include <netpacket/packet.h>
+#include <sys/socket.h>
 
 namespace {
 const OnlineControl ConsultaReal;
@@ -12,16 +17,22 @@ OnlineControl::~OnlineControl() = default;
 
 bool OnlineControl::Connected() const
 {
-    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface& interfaz : interfaces) {
-        const bool telefonico = interfaz.type() == QNetworkInterface::Ppp ||
-                                interfaz.name().startsWith(QLatin1String("ppp"));
-        const QNetworkInterface::InterfaceFlags activa =
-            QNetworkInterface::IsUp | QNetworkInterface::IsRunning;
-        if (telefonico && (interfaz.flags() & activa) == activa)
-            return true;
+    // Every link has one entry of the packet family, with its flags and its hardware type.
+    ifaddrs* enlaces = nullptr;
+    if (::getifaddrs(&enlaces) != 0)
+        return false;
+    bool conectado = false;
+    for (const ifaddrs* enlace = enlaces; enlace && !conectado; enlace = enlace->ifa_next) {
+        if (!enlace->ifa_addr || enlace->ifa_addr->sa_family != AF_PACKET || !enlace->ifa_name)
+            continue;
+        const auto* direccion = reinterpret_cast<const sockaddr_ll*>(enlace->ifa_addr);
+        const bool telefonico =
+            direccion->sll_hatype == ARPHRD_PPP || std::strncmp(enlace->ifa_name, "ppp", 3) == 0;
+        const unsigned activa = IFF_UP | IFF_RUNNING;
+        conectado = telefonico && (enlace->ifa_flags & activa) == activa;
     }
-    return false;
+    ::freeifaddrs(enlaces);
+    return conectado;
 }
 
 const OnlineControl& OnlineControl::Actual()

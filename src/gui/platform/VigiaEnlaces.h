@@ -33,8 +33,12 @@ public:
 
     bool Funciona() const { return m_Descriptor >= 0; }
 
-    /** How often detection still asks while the watcher works, in case an event was lost. */
-    static constexpr int IntervaloSeguridad = 30000;
+    /**
+     * How often detection still asks while the watcher works, in case an event was lost.
+     * News lost to a full queue are told (ENOBUFS): this is the last resort, and each look
+     * wakes the program waiting in the tray.
+     */
+    static constexpr int IntervaloSeguridad = 120000;
 
 signals:
     /** A link appeared, disappeared or changed its flags (or news were lost). */

@@ -6,6 +6,7 @@
 #include "support/core/RelojSimulado.h"
 #include "support/gui/BandejaDePrueba.h"
 #include "support/gui/ConexionDePrueba.h"
+#include "support/gui/ContadorEventos.h"
 #include "support/gui/DialogosDePrueba.h"
 #include "support/gui/EntornoVentanas.h"
 #include "support/gui/NotificacionesDePrueba.h"
@@ -27,6 +28,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -49,6 +51,7 @@ public:
                                         QMessageBox::StandardButtons botones,
                                         QMessageBox::StandardButton porDefecto) override
     {
+        ConIcono.append(padre && !padre->windowIcon().isNull());
         const QMessageBox::StandardButton respuesta =
             DialogosDePrueba::Mensaje(padre, icono, titulo, texto, botones, porDefecto);
         if (!TerminarDurante.isEmpty() && texto == TerminarDurante) {
@@ -61,6 +64,8 @@ public:
     QString TerminarDurante;
     std::function<bool()> Terminado;
     bool Recibida = false;
+    /** Whether the parent of each box had the program's icon for it to take. */
+    QList<bool> ConIcono;
 };
 
 /** Everything a whole call needs: a window's environment, and a tray and a link of the test's. */
@@ -182,10 +187,15 @@ private slots:
         QCOMPARE(banco.Timer("Timer3")->interval(), 100);
         QCOMPARE(banco.Timer("Timer4")->interval(), 100);
         QCOMPARE(banco.Timer("Timer5")->interval(), 500);
-        QVERIFY(banco.Timer("Timer2")->isActive());
         QVERIFY(!banco.Timer("Timer1")->isActive());
+        // Filled at start-up although the first start hides the window ("Mini Icono").
         QCOMPARE(banco.Texto("Panel3"), QStringLiteral("Metropolitana"));
         QCOMPARE(banco.Texto("Panel1"), QStringLiteral("12:00:00"));
+        // Timer2 runs while the status bar can be seen.
+        QVERIFY(!banco.Ventana->isVisible());
+        QVERIFY(!banco.Timer("Timer2")->isActive());
+        banco.Ventana->Restaurar();
+        QVERIFY(banco.Timer("Timer2")->isActive());
     }
 
     void primerTickConNegociacion()
@@ -392,6 +402,29 @@ private slots:
         QCOMPARE(banco.Dialogos.Mensajes[1].Titulo, QStringLiteral("Tarimetro"));
         QVERIFY(banco.Dialogos.Mensajes[1].Texto.contains(Rutas::ArchivoAntiguas()));
         QCOMPARE(banco.Bandeja.Anadidos, 1);
+    }
+
+    void iconoYBarraDeEstado()
+    {
+        // A start hidden in the tray sets no icon and lays out no status bar, but a box of
+        // start-up has the icon, and the window has both once shown.
+        Banco banco(QDateTime(QDate(1999, 4, 2), QTime(9, 0)));
+        banco.Ajustar({{Ajuste::FechaInicio, "1/3/1999"}, {Ajuste::FechaFinal, "31/3/1999"}});
+        QVERIFY(banco.Arrancar());
+        QVERIFY(!banco.Ventana->isVisible());
+        QCOMPARE(banco.Dialogos.ConIcono, QList<bool>{true});
+        banco.Ventana->Restaurar();
+        QVERIFY(!banco.Ventana->windowIcon().pixmap(QSize(32, 32)).isNull());
+        const QStatusBar* status = banco.Ventana->statusBar();
+        QCOMPARE(status->objectName(), QStringLiteral("Status"));
+        QVERIFY(!status->isSizeGripEnabled());
+        for (const char* panel : {"Panel1", "Panel2", "Panel3"}) {
+            QLabel* label = banco.Control<QLabel>(panel);
+            QCOMPARE(label->parentWidget(), status);
+            QVERIFY(label->isVisible());
+            QCOMPARE(label->text().isEmpty(), false);
+        }
+        QCOMPARE(banco.Texto("Panel3"), QStringLiteral("Metropolitana"));
     }
 
     void colorDeFondo()
@@ -986,6 +1019,192 @@ private slots:
         banco.Reloj.Poner(QDateTime(QDate(1999, 5, 26), QTime(0, 0, 1)));
         banco.Ventana->Timer2Timer();
         QCOMPARE(banco.Bandeja.Consejo, QStringLiteral("Esperando conexión"));
+    }
+
+    void ventanaOcultaSinRefrescar_data()
+    {
+        QTest::addColumn<bool>("minimizada");
+        QTest::newRow("brought back from the tray: normal") << false;
+        QTest::newRow("shown minimized: figures and caption, no status bar") << true;
+    }
+
+    void ventanaOcultaSinRefrescar()
+    {
+        // Metropolitana on a working day: reduced until 07:59:59, peak from 08:00:00. The
+        // first start hides the window ("Mini Icono"); the call leaves it as it is.
+        QFETCH(bool, minimizada);
+        Banco banco(QDateTime(Martes, QTime(7, 59, 50)));
+        banco.Ajustar({{Ajuste::Negociacion, "0"}, {Ajuste::AlConectar, "No Cambiar"}});
+        QVERIFY(banco.Arrancar());
+        QVERIFY(!banco.Ventana->isVisible());
+        QWidget* fondo = banco.Control<QWidget>("Fondo");
+        QLabel* panel3 = banco.Control<QLabel>("Panel3");
+        const QColor reducida(0xC0, 0xFF, 0xC0);
+        const QColor punta(0xFF, 0xC0, 0xC0);
+        QCOMPARE(fondo->palette().color(QPalette::Window), reducida);
+        ContadorEventos eventos;
+        for (QObject* objeto : {static_cast<QObject*>(banco.Ventana.get()),
+                                static_cast<QObject*>(fondo), static_cast<QObject*>(panel3)})
+            eventos.Vigilar(objeto);
+
+        banco.Pulsar();
+        QVERIFY(!banco.Timer("Timer2")->isActive());
+        banco.Segundos(30);
+        QCoreApplication::processEvents();
+        // The meter ticked (the tray shows the call), the hidden window was left alone:
+        // not even its caption, although it is minimized.
+        QVERIFY(banco.Ventana->isMinimized());
+        QVERIFY2(banco.Bandeja.Consejo.startsWith("Conectado:   00:00:30   "),
+                 qPrintable(banco.Bandeja.Consejo));
+        QCOMPARE(banco.Texto("Label7"), QStringLiteral("00:00:00"));
+        QCOMPARE(banco.Texto("Label6"), QStringLiteral("0"));
+        QCOMPARE(banco.Texto("Panel1"), QStringLiteral("7:59:50"));
+        QCOMPARE(fondo->palette().color(QPalette::Window), reducida);
+        QVERIFY(panel3->toolTip().startsWith(QStringLiteral("Hora reducida")));
+        QCOMPARE(banco.Ventana->windowTitle(), General::TituloVersion());
+        QCOMPARE(eventos.Cuantos(banco.Ventana.get(), QEvent::WindowTitleChange), 0);
+        QCOMPARE(eventos.Cuantos(fondo, QEvent::PaletteChange), 0);
+        QCOMPARE(eventos.Cuantos(panel3, QEvent::ToolTipChange), 0);
+        QVERIFY(!banco.Timer("Timer2")->isActive());
+
+        // Shown, it is brought up to date at once, without waiting for a tick.
+        if (minimizada)
+            banco.Ventana->showMinimized();
+        else
+            banco.Ventana->Restaurar();
+        QVERIFY(banco.Ventana->isVisible());
+        QCOMPARE(banco.Texto("Label7"), QStringLiteral("00:00:30"));
+        QCOMPARE(banco.Bandeja.Consejo, QStringLiteral("Conectado:   ") + banco.Texto("Label7") +
+                                            "   " + banco.Texto("Label2") + " segundos   " +
+                                            banco.Texto("Label6") + " pesetas");
+        QVERIFY(banco.Texto("Label1").endsWith(QStringLiteral(" €")));
+        if (minimizada) {
+            // The status bar and the band cannot be seen: still left alone.
+            QCOMPARE(banco.Ventana->windowTitle(), QStringLiteral("00:00:30    ") +
+                                                       banco.Texto("Label2") + " \"   " +
+                                                       banco.Texto("Label6") + " pts");
+            QVERIFY(!banco.Timer("Timer2")->isActive());
+            QCOMPARE(banco.Texto("Panel1"), QStringLiteral("7:59:50"));
+            QCOMPARE(fondo->palette().color(QPalette::Window), reducida);
+            banco.Ventana->Restaurar();
+        }
+        QCOMPARE(banco.Ventana->windowTitle(), General::TituloVersion());
+        QVERIFY(banco.Timer("Timer2")->isActive());
+        QCOMPARE(banco.Texto("Panel1"), QStringLiteral("8:00:20"));
+        QCOMPARE(fondo->palette().color(QPalette::Window), punta);
+        QVERIFY2(panel3->toolTip().startsWith(QStringLiteral("Hora punta")),
+                 qPrintable(panel3->toolTip()));
+
+        // Seen, the band is given to the window when it changes, not at every second.
+        eventos.Olvidar();
+        for (int i = 0; i < 3; ++i) {
+            banco.Reloj.Avanzar(1);
+            banco.Ventana->Timer2Timer();
+        }
+        QCOMPARE(banco.Texto("Panel1"), QStringLiteral("8:00:23"));
+        QCOMPARE(eventos.Cuantos(fondo, QEvent::PaletteChange), 0);
+        QCOMPARE(eventos.Cuantos(panel3, QEvent::ToolTipChange), 0);
+
+        // Hidden again (double click on the background), nothing runs for it.
+        QTest::mouseDClick(fondo, Qt::LeftButton);
+        QVERIFY(!banco.Ventana->isVisible());
+        QVERIFY(!banco.Timer("Timer2")->isActive());
+        banco.Segundos(5);
+        QCOMPARE(banco.Texto("Label7"), QStringLiteral("00:00:30"));
+        QVERIFY(banco.Bandeja.Consejo.startsWith("Conectado:   00:00:38   "));
+    }
+
+    void bandejaSoloCuandoCambia_data()
+    {
+        QTest::addColumn<int>("parpadeos");
+        QTest::addColumn<int>("imagenesAlParar");
+        QTest::newRow("stopped on the idle picture: only the tooltip changes") << 6 << 0;
+        QTest::newRow("stopped on the second picture: both change") << 7 << 1;
+    }
+
+    void bandejaSoloCuandoCambia()
+    {
+        QFETCH(int, parpadeos);
+        QFETCH(int, imagenesAlParar);
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar({{Ajuste::Negociacion, "0"}, {Ajuste::AlConectar, "No Cambiar"}});
+        QVERIFY(banco.Arrancar());
+        banco.Pulsar();
+        banco.Bandeja.Consejos.clear();
+        banco.Bandeja.Iconos.clear();
+
+        // Each second the tick, and the blinks of that moment and of half a second later.
+        for (int i = 0; i < parpadeos; ++i) {
+            if (i % 2 == 0)
+                banco.Segundos(1);
+            banco.Ventana->Timer5Timer();
+        }
+        const int segundos = (parpadeos + 1) / 2;
+        QCOMPARE(banco.Bandeja.Consejos.size(), segundos);
+        for (int i = 0; i < segundos; ++i)
+            QVERIFY2(banco.Bandeja.Consejos[i].startsWith(
+                         QStringLiteral("Conectado:   00:00:0%1   ").arg(i + 1)),
+                     qPrintable(banco.Bandeja.Consejos[i]));
+        QCOMPARE(banco.Bandeja.Iconos.size(), parpadeos);
+        for (int i = 0; i < parpadeos; ++i) {
+            const QIcon esperado = i % 2 == 0 ? Icono::IconoParpadeo() : Icono::IconoReposo();
+            QCOMPARE(banco.Bandeja.Iconos[i].cacheKey(), esperado.cacheKey());
+        }
+
+        // A tick whose figures did not change gives the tray nothing.
+        banco.Ventana->Timer1Timer();
+        QCOMPARE(banco.Bandeja.Consejos.size(), segundos);
+        QCOMPARE(banco.Bandeja.Iconos.size(), parpadeos);
+
+        banco.Pulsar();
+        QCOMPARE(banco.Bandeja.Consejos.size(), segundos + 1);
+        QCOMPARE(banco.Bandeja.Consejos.last(), QStringLiteral("Esperando conexión"));
+        QCOMPARE(banco.Bandeja.Iconos.size(), parpadeos + imagenesAlParar);
+        QCOMPARE(banco.Bandeja.Icono.cacheKey(), Icono::IconoReposo().cacheKey());
+    }
+
+    void cambioDeDiaConLaVentanaOculta()
+    {
+        // As in presupuestoEnLaBarra, with the window hidden all the while: the budget's
+        // daily look comes at midnight from a timer of its own, Timer2 being stopped.
+        Banco banco(QDateTime(Sabado, QTime(22, 0)));
+        banco.Ajustar({{Ajuste::FechaInicio, "1/5/1999"},
+                       {Ajuste::FechaFinal, "31/5/1999"},
+                       {Ajuste::Negociacion, "0"},
+                       {Ajuste::Tarifa, "Interprovincial"},
+                       {Ajuste::AlConectar, "No Cambiar"},
+                       {Ajuste::Presupuesto, "100"}});
+        QVERIFY(banco.Arrancar());
+        QTimer* cambioDia = banco.Timer("CambioDia");
+        QVERIFY(cambioDia->isActive());
+        QVERIFY(cambioDia->isSingleShot());
+        // Two hours to midnight: it looks again in an hour at the most.
+        QCOMPARE(cambioDia->interval(), 3600 * 1000);
+        banco.Pulsar();
+        banco.Reloj.Avanzar(499);
+        banco.Segundos(1);
+        banco.Pulsar();
+        // The call's own notice and the budget's.
+        QCOMPARE(banco.Bandeja.Notificaciones.size(), 2);
+        QVERIFY(banco.Bandeja.Notificaciones[1].contains("presupuesto"));
+        QVERIFY(!banco.Ventana->isVisible());
+
+        banco.Reloj.Poner(QDateTime(Sabado, QTime(23, 59, 50)));
+        banco.Ventana->CambioDiaTimer();
+        QCOMPARE(banco.Bandeja.Notificaciones.size(), 2);
+        QCOMPARE(cambioDia->interval(), 11 * 1000);
+
+        banco.Reloj.Poner(QDateTime(QDate(1999, 5, 23), QTime(0, 0, 1)));
+        banco.Ventana->CambioDiaTimer();
+        QCOMPARE(banco.Bandeja.Notificaciones.size(), 3);
+        QVERIFY2(banco.Bandeja.Notificaciones[2].startsWith(
+                     "Tarimetro|El importe estimado del periodo hasta el 31/05/1999, "),
+                 qPrintable(banco.Bandeja.Notificaciones[2]));
+        QVERIFY(cambioDia->isActive());
+        QVERIFY(!banco.Timer("Timer2")->isActive());
+        // Once a day: the next look tells nothing new.
+        banco.Ventana->CambioDiaTimer();
+        QCOMPARE(banco.Bandeja.Notificaciones.size(), 3);
     }
 
     void barraDuranteUnaLlamada()

@@ -57,6 +57,41 @@ private slots:
         QCOMPARE(bandeja.Consejo, largo.left(62));
     }
 
+    void soloLoQueCambia()
+    {
+        // The notification area is given a picture or a tooltip only when it changes: every
+        // picture given is drawn again on the desktop.
+        BandejaDePrueba bandeja;
+        QMenu menu;
+        const QString largo = QString(62, QLatin1Char('x'));
+        Icono::PonerIcono(&menu, Icono::IconoReposo(), QStringLiteral("Esperando conexión"));
+        Icono::CambiarIcono(Icono::IconoReposo(), QStringLiteral("Esperando conexión"));
+        QCOMPARE(bandeja.Iconos.size(), 0);
+        QCOMPARE(bandeja.Consejos, QStringList{"Esperando conexión"});
+
+        Icono::CambiarIcono(Icono::IconoParpadeo(), QStringLiteral("Esperando conexión"));
+        QCOMPARE(bandeja.Iconos.size(), 1);
+        QCOMPARE(bandeja.Consejos.size(), 1);
+        Icono::CambiarConsejo(largo + QStringLiteral("a"));
+        QCOMPARE(bandeja.Consejos.size(), 2);
+        // What lies beyond the 62 characters is never seen: no change.
+        Icono::CambiarConsejo(largo + QStringLiteral("b"));
+        Icono::CambiarIcono(Icono::IconoParpadeo(), largo);
+        QCOMPARE(bandeja.Consejos.size(), 2);
+        QCOMPARE(bandeja.Iconos.size(), 1);
+
+        // Added again, the icon is given everything anew.
+        Icono::QuitarIcono();
+        Icono::PonerIcono(&menu, Icono::IconoParpadeo(), largo);
+        QCOMPARE(bandeja.Anadidos, 2);
+        Icono::CambiarIcono(Icono::IconoParpadeo(), largo);
+        QCOMPARE(bandeja.Iconos.size(), 1);
+        QCOMPARE(bandeja.Consejos.size(), 3);
+        Icono::CambiarIcono(Icono::IconoReposo(), largo);
+        QCOMPARE(bandeja.Iconos.size(), 2);
+        QCOMPARE(bandeja.Icono.cacheKey(), Icono::IconoReposo().cacheKey());
+    }
+
     void iconosDistintos()
     {
         const QImage reposo = Icono::IconoReposo().pixmap(16).toImage();

@@ -27,12 +27,15 @@ public:
         Menu = menu;
         Consejos.append(consejo);
     }
-    void Modificar(const QIcon& icono, const QString& consejo) override
+    void PonerImagen(const QIcon& icono) override
     {
         Icono = icono;
+        Iconos.append(icono);
+    }
+    void PonerConsejo(const QString& consejo) override
+    {
         Consejo = consejo;
         Consejos.append(consejo);
-        Iconos.append(icono);
     }
     void Eliminar() override
     {
@@ -56,7 +59,7 @@ public:
     QIcon Icono;
     QString Consejo;
     QPointer<QMenu> Menu;
-    QStringList Consejos;
-    QList<QIcon> Iconos;
+    QStringList Consejos;       ///< every tooltip given, the first one with the icon included
+    QList<QIcon> Iconos;        ///< every picture given after the icon was added
     QStringList Notificaciones; ///< "title|text" of each notice shown
 };
