@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Rewrites a log over and over, alternating two lists, until it is killed.
 // Tells its parent when it is ready and after every rewrite.
-#include "support/core/GeneradorLlamadas.h"
 #include "calllog/ArchivoLlamadas.h"
+#include "support/core/GeneradorLlamadas.h"
 
 #include <QCoreApplication>
 #include <QStringList>

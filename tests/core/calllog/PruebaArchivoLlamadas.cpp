@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/core/GeneradorLlamadas.h"
-#include "support/core/SistemaArchivosPequeno.h"
 #include "calllog/ArchivoLlamadas.h"
 #include "disk/ErroresInyectados.h"
+#include "support/core/GeneradorLlamadas.h"
 #include "support/core/RelojSimulado.h"
+#include "support/core/SistemaArchivosPequeno.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/core/GeneradorLlamadas.h"
 #include "calllog/ArchivoLlamadas.h"
+#include "support/core/GeneradorLlamadas.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

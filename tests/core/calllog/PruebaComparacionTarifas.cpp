@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the calls of a log would have cost under each tariff: the sums equal a plain
 // recomputation of every call by the engine of the bills.
-#include "support/core/GeneradorLlamadas.h"
 #include "calllog/ComparacionTarifas.h"
 #include "calllog/DesgloseLlamada.h"
 #include "calllog/Estadisticas.h"
 #include "common/General.h"
 #include "meter/RegistroLlamada.h"
 #include "support/core/AyudaLlamadas.h"
+#include "support/core/GeneradorLlamadas.h"
 #include "tariffs/Tarifas.h"
 
 #include <QRandomGenerator>

@@ -4,7 +4,6 @@
 #include "support/core/EntornoPrueba.h"
 #include "support/core/RelojSimulado.h"
 
-#include "support/core/LogCompleto.h"
 #include "calllog/ArchivoLlamadas.h"
 #include "calllog/Estadisticas.h"
 #include "charts/Graficos.h"
@@ -14,6 +13,7 @@
 #include "common/Rutas.h"
 #include "common/Version.h"
 #include "period/Presupuesto.h"
+#include "support/core/LogCompleto.h"
 
 #include <QDirIterator>
 #include <QJsonArray>

@@ -4,7 +4,6 @@
 #include "support/core/AyudaLlamadas.h"
 #include "support/core/EntornoPrueba.h"
 
-#include "support/core/GeneradorLlamadas.h"
 #include "calllog/ArchivoLlamadas.h"
 #include "calllog/Estadisticas.h"
 #include "charts/Graficos.h"
@@ -13,6 +12,7 @@
 #include "history/Historial.h"
 #include "history/ResumenPeriodo.h"
 #include "meter/Renovacion.h"
+#include "support/core/GeneradorLlamadas.h"
 
 #include <QDir>
 #include <QFile>

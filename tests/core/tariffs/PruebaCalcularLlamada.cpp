@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/core/ReferenciaTarifas.h"
 #include "common/General.h"
+#include "support/core/ReferenciaTarifas.h"
 #include "tariffs/CalculoLlamada.h"
 #include "tariffs/Tarifas.h"
 

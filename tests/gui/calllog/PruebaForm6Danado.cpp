@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/core/SistemaArchivosPequeno.h"
 #include "support/core/AyudaLlamadas.h"
+#include "support/core/SistemaArchivosPequeno.h"
 #include "support/gui/EntornoVentanas.h"
 
 #include "calllog/Form6.h"

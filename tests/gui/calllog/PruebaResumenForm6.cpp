@@ -6,12 +6,12 @@
 #include "support/core/RelojSimulado.h"
 #include "support/gui/DialogosDePrueba.h"
 
-#include "support/core/LogCompleto.h"
 #include "calllog/ArchivoLlamadas.h"
 #include "calllog/Form6.h"
 #include "commandline/LineaOrdenes.h"
 #include "common/Rutas.h"
 #include "settings/ClavesAjustes.h"
+#include "support/core/LogCompleto.h"
 
 #include <QAction>
 #include <QRegularExpression>
