@@ -12,12 +12,13 @@ namespace Rutas {
 
 namespace {
 
-/** A folder, not a link, of this user's own that nobody else can enter. */
+/** A folder, not a link, of this user's own and mode 0700, as the single-instance check takes it.
+ */
 bool EsPrivada(const QString& carpeta)
 {
     struct stat datos = {};
     return ::lstat(QFile::encodeName(carpeta).constData(), &datos) == 0 && S_ISDIR(datos.st_mode) &&
-           datos.st_uid == ::geteuid() && (datos.st_mode & 077) == 0;
+           datos.st_uid == ::getuid() && (datos.st_mode & 0777) == 0700;
 }
 
 QString UbicacionDatos()

@@ -86,6 +86,20 @@ Resultado FalloCarpeta(int error)
                             error);
 }
 
+/**
+ * The end of a change of a folder's entries: the failure of the change itself, with what it
+ * was (“No se puede borrar”), or else the flush of the folder that holds ruta.
+ */
+Resultado AsegurarCambio(int error, const QString& accion, const QString& ruta)
+{
+    if (error != 0)
+        return Resultado::Fallo(accion + QStringLiteral(": ") + ErroresArchivo::Motivo(error),
+                                error);
+    if (const int carpeta = SincronizarCarpeta(ruta))
+        return FalloCarpeta(carpeta);
+    return Resultado::Bien();
+}
+
 QString NoReemplazable(const QString& ruta)
 {
     return QStringLiteral("No se puede reemplazar: ") + ErroresArchivo::MotivoNoRegular(ruta);
@@ -197,12 +211,7 @@ Resultado Borrar(const QString& ruta)
         error = errno;
     if (error == ENOENT)
         return Resultado::Bien();
-    if (error != 0)
-        return Resultado::Fallo(
-            QStringLiteral("No se puede borrar: %1").arg(ErroresArchivo::Motivo(error)), error);
-    if (const int carpeta = SincronizarCarpeta(ruta))
-        return FalloCarpeta(carpeta);
-    return Resultado::Bien();
+    return AsegurarCambio(error, QStringLiteral("No se puede borrar"), ruta);
 }
 
 Resultado CrearCarpeta(const QString& ruta)
@@ -215,12 +224,7 @@ Resultado CrearCarpeta(const QString& ruta)
     int error = ErroresInyectados::Error(Operacion::Creacion, ruta);
     if (error == 0 && !QDir().mkpath(ruta))
         error = EIO;
-    if (error != 0)
-        return Resultado::Fallo(
-            QStringLiteral("No se puede crear: %1").arg(ErroresArchivo::Motivo(error)), error);
-    if (const int carpeta = SincronizarCarpeta(ruta))
-        return FalloCarpeta(carpeta);
-    return Resultado::Bien();
+    return AsegurarCambio(error, QStringLiteral("No se puede crear"), ruta);
 }
 
 Resultado BorrarCarpeta(const QString& ruta)
@@ -233,12 +237,7 @@ Resultado BorrarCarpeta(const QString& ruta)
     int error = ErroresInyectados::Error(Operacion::Borrado, ruta);
     if (error == 0 && !QDir(ruta).removeRecursively())
         error = EIO;
-    if (error != 0)
-        return Resultado::Fallo(
-            QStringLiteral("No se puede borrar: %1").arg(ErroresArchivo::Motivo(error)), error);
-    if (const int carpeta = SincronizarCarpeta(ruta))
-        return FalloCarpeta(carpeta);
-    return Resultado::Bien();
+    return AsegurarCambio(error, QStringLiteral("No se puede borrar"), ruta);
 }
 
 Resultado Renombrar(const QString& origen, const QString& destino)
@@ -256,13 +255,7 @@ Resultado Renombrar(const QString& origen, const QString& destino)
                 error = errno;
         }
     }
-    if (error != 0)
-        return Resultado::Fallo(
-            QStringLiteral("No se puede cambiar de nombre: %1").arg(ErroresArchivo::Motivo(error)),
-            error);
-    if (const int carpeta = SincronizarCarpeta(destino))
-        return FalloCarpeta(carpeta);
-    return Resultado::Bien();
+    return AsegurarCambio(error, QStringLiteral("No se puede cambiar de nombre"), destino);
 }
 
 Resultado GuardarCon(const QString& ruta, const std::function<bool()>& escribir)
@@ -289,13 +282,6 @@ Resultado GuardarCon(const QString& ruta, const std::function<bool()>& escribir)
             error);
     if (const int carpeta = SincronizarCarpeta(ruta))
         return FalloCarpeta(carpeta);
-    return Resultado::Bien();
-}
-
-Resultado SincronizarCarpetaDe(const QString& ruta)
-{
-    if (const int error = SincronizarCarpeta(ruta))
-        return Resultado::Fallo(ErroresArchivo::Motivo(error), error);
     return Resultado::Bien();
 }
 

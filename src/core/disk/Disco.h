@@ -69,10 +69,6 @@ Resultado Renombrar(const QString& origen, const QString& destino);
  */
 Resultado GuardarCon(const QString& ruta, const std::function<bool()>& escribir);
 
-/** Flushes the entries of the folder that holds ruta: a file created, renamed or removed there
- * stays so after a power cut. */
-Resultado SincronizarCarpetaDe(const QString& ruta);
-
 /** Whether ruta, followed through its links, is a regular file or nothing at all. */
 bool SePuedeReemplazar(const QString& ruta);
 

@@ -36,7 +36,6 @@ public:
     Disco::Resultado Crear(const QString& ruta, const QByteArray& bytes);
     bool Abierto() const { return m_Mapa != nullptr; }
     QString Ruta() const { return m_Ruta; }
-    qsizetype Tamano() const { return m_Tamano; }
 
     /**
      * Stores valor at desplazamiento (a multiple of 8, inside the record) in one

@@ -594,25 +594,16 @@ void Contador::Parar(bool avisos)
         emit Sonar(Ajustes::Leer(Ajuste::FinalSonido));
 }
 
-QString Contador::TextoPendientes() const
+Llamadas Contador::PendientesSinArchivo() const
 {
-    QStringList llamadas;
-    for (const Llamada& llamada : m_Pendientes)
-        llamadas << QStringLiteral("%1 a las %2, duración %3, %4 pesetas")
-                        .arg(Formatos::TextoFecha(llamada.Fecha.Fecha()),
-                             Formatos::TextoHora(llamada.Hora.Hora()),
-                             General::FormatoHora(General::SegundosDelDia(llamada.Duracion)),
-                             llamada.Importe.TextoFijo());
-    return llamadas.join(QStringLiteral("; "));
-}
-
-bool Contador::PendientesSinArchivo() const
-{
-    for (const QString& archivo : m_ArchivosPendientes) {
+    // What a checkpoint file keeps, the next start stores; the rest would go with the program.
+    Llamadas sinArchivo;
+    for (qsizetype i = 0; i < m_Pendientes.size(); ++i) {
+        const QString archivo = m_ArchivosPendientes.value(i);
         if (archivo.isEmpty() || !QFileInfo::exists(archivo))
-            return true;
+            sinArchivo.append(m_Pendientes.at(i));
     }
-    return false;
+    return sinArchivo;
 }
 
 bool Contador::GuardarPendientes(bool avisos)
@@ -632,7 +623,7 @@ bool Contador::GuardarPendientes(bool avisos)
                               .arg(m_Pendientes.size());
                 // Only what a file keeps outlives the program: nothing else is promised.
                 const QString conserva =
-                    PendientesSinArchivo()
+                    !PendientesSinArchivo().isEmpty()
                         ? (una ? QStringLiteral("Tarimetro la conserva mientras siga funcionando y "
                                                 "volverá a intentarlo al terminar la próxima "
                                                 "llamada; si sale del programa antes, se perderá.")
@@ -675,7 +666,7 @@ QList<Contador::Pregunta> Contador::PreguntasDeSalida()
     }
     if (!m_Pendientes.isEmpty() && !GuardarPendientes(false)) {
         preguntas.append(
-            {PendientesSinArchivo()
+            {!PendientesSinArchivo().isEmpty()
                  ? QStringLiteral("Hay llamadas que todavía no se han podido guardar en el archivo "
                                   "\"%1\"; si sale del programa se perderán.\r\n"
                                   "¿Esta seguro de que desea salir?")
@@ -705,24 +696,16 @@ Resultado Contador::TerminarSesion()
     else
         GuardarPendientes(false);
     m_EstadoContador = Estado::Terminado;
-    if (m_Pendientes.isEmpty())
-        return Resultado::Bien();
-    // What a checkpoint file keeps, the next start stores; the rest would go with the program.
-    Llamadas sinArchivo;
-    for (qsizetype i = 0; i < m_Pendientes.size(); ++i) {
-        const QString archivo = m_ArchivosPendientes.value(i);
-        if (archivo.isEmpty() || !QFileInfo::exists(archivo))
-            sinArchivo.append(m_Pendientes.at(i));
-    }
+    const Llamadas sinArchivo = PendientesSinArchivo();
     if (sinArchivo.isEmpty())
         return Resultado::Bien();
-    const Llamadas todas = m_Pendientes;
-    m_Pendientes = sinArchivo;
-    const QString texto = TextoPendientes();
-    m_Pendientes = todas;
-    return Resultado::Fallo(QStringLiteral("Tarimetro termina sin haber podido guardar en \"%1\" "
-                                           "ni conservar en el disco: %2.")
-                                .arg(Rutas::ArchivoLlamadas(), texto));
+    QStringList llamadas;
+    for (const Llamada& llamada : sinArchivo)
+        llamadas << RegistroLlamada::Texto(llamada);
+    return Resultado::Fallo(
+        QStringLiteral("Tarimetro termina sin haber podido guardar en \"%1\" "
+                       "ni conservar en el disco: %2.")
+            .arg(Rutas::ArchivoLlamadas(), llamadas.join(QStringLiteral("; "))));
 }
 
 // ---------------------------------------------------------------------------

@@ -115,7 +115,6 @@ public:
     /** The tariff chosen in the tariff window, for the meter at once. */
     void PonerTarifa(const QString& tarifa);
 
-    Estado EstadoActual() const { return m_EstadoContador; }
     bool EnCurso() const { return m_EstadoContador == Estado::EnCurso; }
     /** Starts a call now and keeps it on disk until it is stored; plays the start sound when
      * chosen. */
@@ -230,10 +229,8 @@ private:
     /** The running call's checkpoint: created when missing, then the tick's moment. */
     void AnotarRespaldo(const QDateTime& momento, qint64 ms);
     void CambiarProteccion(bool protegida, const QString& motivo);
-    /** "23/05/1999 a las 14:05:03, duración 00:05:23, 45,60 pesetas; …" of the kept calls. */
-    QString TextoPendientes() const;
-    /** Some kept call has no file that the next start would store it from. */
-    bool PendientesSinArchivo() const;
+    /** The kept calls that no file keeps for the next start to store. */
+    Llamadas PendientesSinArchivo() const;
     /**
      * The calls registro holds after the bytes of copia, when it begins with all of them
      * (both readable logs, copia not empty); a failure otherwise.

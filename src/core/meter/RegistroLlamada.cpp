@@ -2,6 +2,8 @@
 #include "meter/RegistroLlamada.h"
 
 #include "calllog/ArchivoLlamadas.h"
+#include "common/Formatos.h"
+#include "common/General.h"
 #include "settings/Ajustes.h"
 
 #include <QtGlobal>
@@ -34,6 +36,14 @@ bool SeGuarda(Dinero segundosLlamada, const QString& noAceptar)
     if (!minimo)
         return true;
     return segundosLlamada > Dinero::DesdeEntero(*minimo);
+}
+
+QString Texto(const Llamada& llamada)
+{
+    return QStringLiteral("%1 a las %2, duración %3, %4 pesetas")
+        .arg(Formatos::TextoFecha(llamada.Fecha.Fecha()), Formatos::TextoHora(llamada.Hora.Hora()),
+             General::FormatoHora(General::SegundosDelDia(llamada.Duracion)),
+             llamada.Importe.TextoFijo());
 }
 
 } // namespace RegistroLlamada

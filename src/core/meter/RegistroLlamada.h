@@ -25,4 +25,7 @@ Llamada Construir(QDate diaLlamada, qint32 inicioLlamada, const Tarifas::EstadoL
  */
 bool SeGuarda(Dinero segundosLlamada, const QString& noAceptar);
 
+/** "23/05/1999 a las 14:05:03, duración 00:05:23, 45,60 pesetas": a call in a message. */
+QString Texto(const Llamada& llamada);
+
 } // namespace RegistroLlamada

@@ -162,11 +162,6 @@ RespaldoLlamada::~RespaldoLlamada()
     Conservar();
 }
 
-bool RespaldoLlamada::EnReserva() const
-{
-    return m_Registro.Abierto() && !m_Reserva.isEmpty() && m_Registro.Ruta() == m_Reserva;
-}
-
 // ---------------------------------------------------------------- the record
 
 QByteArray RespaldoLlamada::Codificar(const Datos& datos)
@@ -463,15 +458,10 @@ QList<RespaldoLlamada::Recuperacion> RespaldoLlamada::Recuperar(const QString& c
         const Resultado quitado =
             recuperacion.Estado != Desenlace::NoGuardada ? Quitar(ruta) : Resultado::Bien();
         if (recuperacion.Estado == Desenlace::Guardada) {
-            const Llamada& llamada = recuperacion.Registro;
             recuperacion.Mensaje =
                 QStringLiteral("Tarimetro terminó durante una llamada. Se ha recuperado y "
-                               "guardado tal como estaba en su último segundo:\n"
-                               "%1 a las %2, duración %3, %4 pesetas.")
-                    .arg(Formatos::TextoFecha(llamada.Fecha.Fecha()),
-                         Formatos::TextoHora(llamada.Hora.Hora()),
-                         General::FormatoHora(General::SegundosDelDia(llamada.Duracion)),
-                         llamada.Importe.TextoFijo());
+                               "guardado tal como estaba en su último segundo:\n%1.")
+                    .arg(RegistroLlamada::Texto(recuperacion.Registro));
         }
         if (!quitado.Correcta)
             recuperacion.Mensaje +=

@@ -72,8 +72,6 @@ public:
     /** Where the running call's file is (beside the log, or in the reserve folder). */
     QString Ruta() const { return m_Registro.Abierto() ? m_Registro.Ruta() : m_Ruta; }
     bool Activo() const { return m_Registro.Abierto(); }
-    /** The file is in the reserve folder: it outlives the program, not a power cut. */
-    bool EnReserva() const;
 
     /**
      * Creates the file for a call that starts and puts it on disk. A file left

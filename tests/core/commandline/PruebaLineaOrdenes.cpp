@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal commands: help, version, summary and export, and every refusal.
 #include "support/core/AyudaLlamadas.h"
+#include "support/core/AyudaOrdenes.h"
 #include "support/core/EntornoPrueba.h"
 #include "support/core/RelojSimulado.h"
 
@@ -28,24 +29,9 @@ using namespace AyudaLlamadas;
 
 namespace {
 
-const QLocale Espanol(QLocale::Spanish, QLocale::Spain);
-
-std::optional<LineaOrdenes::Respuesta> Orden(const QStringList& argumentos)
-{
-    return LineaOrdenes::Atender(QStringList{QStringLiteral("tarimetro")} + argumentos, Espanol);
-}
-
-/** Every file and folder under the test's home, to see that a command left nothing behind. */
-QStringList Contenido(const QString& carpeta)
-{
-    QStringList nombres;
-    QDirIterator it(carpeta, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        nombres << it.next();
-    nombres.sort();
-    return nombres;
-}
+using AyudaOrdenes::Contenido;
+using AyudaOrdenes::Espanol;
+using AyudaOrdenes::Orden;
 
 /** One call on each day of the first week of March 1999, 100 pesetas each. */
 Llamadas Semana()

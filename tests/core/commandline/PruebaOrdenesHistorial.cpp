@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal's history (--historial, with --exportar) and comparison of tariffs (--comparar).
 #include "support/core/AyudaLlamadas.h"
+#include "support/core/AyudaOrdenes.h"
 #include "support/core/EntornoPrueba.h"
 
 #include "calllog/ArchivoLlamadas.h"
@@ -23,23 +24,9 @@ using namespace AyudaLlamadas;
 
 namespace {
 
-const QLocale Espanol(QLocale::Spanish, QLocale::Spain);
-
-std::optional<LineaOrdenes::Respuesta> Orden(const QStringList& argumentos)
-{
-    return LineaOrdenes::Atender(QStringList{QStringLiteral("tarimetro")} + argumentos, Espanol);
-}
-
-QStringList Contenido(const QString& carpeta)
-{
-    QStringList nombres;
-    QDirIterator it(carpeta, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        nombres << it.next();
-    nombres.sort();
-    return nombres;
-}
+using AyudaOrdenes::Contenido;
+using AyudaOrdenes::Espanol;
+using AyudaOrdenes::Orden;
 
 Llamadas DeNoviembre()
 {

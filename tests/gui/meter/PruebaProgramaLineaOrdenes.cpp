@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The built program answering its terminal commands with no display at all.
 #include "support/core/AyudaLlamadas.h"
+#include "support/core/AyudaOrdenes.h"
 
 #include "common/Version.h"
 
@@ -12,6 +13,8 @@
 #include <sys/stat.h>
 
 namespace {
+
+using AyudaOrdenes::Contenido;
 
 struct Salida
 {
@@ -66,17 +69,6 @@ Salida Ejecutar(const QString& casa, const QStringList& argumentos,
     salida.Normal = programa.readAllStandardOutput();
     salida.Error = programa.readAllStandardError();
     return salida;
-}
-
-QStringList Contenido(const QString& carpeta)
-{
-    QStringList nombres;
-    QDirIterator it(carpeta, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        nombres << it.next();
-    nombres.sort();
-    return nombres;
 }
 
 } // namespace
