@@ -5,7 +5,7 @@
 #include "calllog/Form6.h"
 #include "calllog/ModeloLlamadas.h"
 #include "charts/Graficos.h"
-#include "charts/Lienzo.h"
+#include "common/Lienzo.h"
 #include "common/Rutas.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charts/DibujoGraficos.h"
-#include "charts/Lienzo.h"
+#include "common/Lienzo.h"
 #include "support/core/LlamadasDePrueba.h"
 #include "support/core/RelojSimulado.h"
 #include "tariffs/Tarifas.h"

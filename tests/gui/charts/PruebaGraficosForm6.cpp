@@ -7,7 +7,7 @@
 #include "calllog/ModeloLlamadas.h"
 #include "charts/DibujoGraficos.h"
 #include "charts/Graficos.h"
-#include "charts/Lienzo.h"
+#include "common/Lienzo.h"
 #include "common/Rutas.h"
 #include "settings/Ajustes.h"
 #include "tariffs/Tarifas.h"

@@ -8,7 +8,7 @@
 
 #include "calllog/ArchivoLlamadas.h"
 #include "calllog/Form6.h"
-#include "charts/Lienzo.h"
+#include "common/Lienzo.h"
 #include "common/Rutas.h"
 #include "history/Historial.h"
 #include "history/ResumenPeriodo.h"

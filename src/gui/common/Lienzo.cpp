@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "charts/Lienzo.h"
+#include "common/Lienzo.h"
 
 #include <QHelpEvent>
 #include <QPainter>
