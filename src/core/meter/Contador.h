@@ -4,7 +4,6 @@
 #include "calllog/Llamada.h"
 #include "common/Resultado.h"
 #include "meter/AvisoFranja.h"
-#include "meter/DiarioRenovacion.h"
 #include "period/AvisoPresupuesto.h"
 #include "period/Presupuesto.h"
 #include "tariffs/CalculoLlamada.h"
@@ -23,10 +22,10 @@
 class RespaldoLlamada;
 
 /**
- * The meter without its window: start-up (the settings with their repair, the
- * rollover of an ended billing period), the running call (start, tick, stop and
- * storing), the calls that could not be stored yet, the alerts and what must be
- * asked before leaving. It is the one writer of the module variables of Tarifas.
+ * The meter without its window: the running call (start, tick, stop and storing),
+ * its checkpoint on disk, the calls that could not be stored yet, the alerts and
+ * what must be asked before leaving; start-up is Arranque's, which tells the user
+ * through this meter. It is the one writer of the module variables of Tarifas.
  * It shows nothing: notices go out through Avisar, sounds through Sonar, the short
  * notices of the notification area through Notificacion, and the figures and
  * questions are handed back as texts. Time comes from Reloj::Actual().
@@ -39,7 +38,6 @@ public:
     enum class TipoAviso { Informacion, Critico };
     Q_ENUM(TipoAviso)
 
-    /** What a Notificacion tells: the running call passed the amount, or the budget's news. */
     /** What a notice for the desktop is about: its kind decides its urgency and its actions. */
     enum class TipoNotificacion {
         Importe,     ///< the running call passed the amount
@@ -66,47 +64,24 @@ public:
         bool SiPorDefecto = false;
     };
 
-    /** The steps of a period rollover, where a test may cut it short. */
-    enum class PasoRenovacion {
-        Aviso,       ///< its message
-        FechaFinal,  ///< the new end stored
-        FechaInicio, ///< the new start stored
-        Historial,   ///< "llamadas.rdl" kept in the history
-        Copia,       ///< "llamadas.rdl" copied over "antiguas.rdl"
-        Marca,       ///< the journal marked: the calls are set aside
-        Vaciado,     ///< "llamadas.rdl" emptied
-        Cierre,      ///< the journal removed
-    };
-
     /** Where the meter stands; the program ends from Terminado on. */
     enum class Estado {
         Arrancando, ///< start-up under way
         Reposo,     ///< no call
         EnCurso,    ///< a call is metered
-        Terminado,  ///< leaving: the user left, the session ended, or start-up was cut short
+        Terminado,  ///< leaving: the user left or the session ended
     };
 
     explicit Contador(QObject* padre = nullptr);
     ~Contador() override;
 
     /**
-     * Start-up: repairs and reads the settings into the module variables, tells
-     * what was repaired, removes what a killed rewrite left beside the logs,
-     * stores the calls a crash left on disk (in the period they belong to) and
-     * rolls an ended billing period over. False when the
-     * program cannot start (after a notice that says why) or was asked to end
-     * while a notice waited.
+     * Tells the user (Avisar), who has read it when this returns. False when the
+     * program is to end meanwhile (TerminarSesion came while it waited).
      */
-    bool Arrancar();
-    /** Automatic detection is chosen for the start (AutoSINO). */
-    bool DeteccionAlArrancar() const;
-    /**
-     * Percentage of the period gone by today, just after start-up: from the start
-     * stored now, over the length the period had when start-up read it.
-     */
-    std::optional<double> ProgresoArranque() const;
-    /** Percentage of the stored period gone by today. */
-    static std::optional<double> ProgresoPeriodo();
+    bool Notificar(TipoAviso tipo, const QString& texto);
+    /** Start-up is over: the meter rests, ready for a call, unless it is ending already. */
+    void Arrancado();
 
     /** IVA, CuantoIVA and Negociacion afresh from the store; a value that cannot be read stays. */
     void RecargarCalculo();
@@ -149,16 +124,6 @@ public:
     /** The running call is kept on disk (false while its checkpoint cannot be written). */
     bool Protegida() const { return m_Protegida; }
 
-    /**
-     * For the tests of an interrupted rollover: start-up stops right before that
-     * step, as if the program had ended there, leaving everything as it stands.
-     */
-    void InterrumpirAntesDe(std::optional<PasoRenovacion> paso);
-
-    /** Nothing was stored before this start-up: every default was written. */
-    bool PrimeraVez() const { return m_PrimeraVez; }
-    /** The notice of the very first start: where the program went and how to open it. */
-    static QString TextoPrimeraVez();
     /** "Llamada de 00:03:12: 11,92 pts (0,07 €)": the figures of the last call. */
     QString TextoLlamadaTerminada() const;
 
@@ -211,32 +176,11 @@ private:
     void ComprobarAlertaPeriodica();
     /** Appends the kept calls in order; false (and, with avisos, a notice) at the first failure. */
     bool GuardarPendientes(bool avisos);
-    /** Emits the notice; false when the program is to end meanwhile. */
-    bool Notificar(TipoAviso tipo, const QString& texto);
-    /**
-     * Start-up: the calls left on disk are stored in `registro`, each notice told.
-     * False when the program is to end.
-     */
-    bool RecuperarLlamadas(const QString& registro, bool& habiaRegistro);
-    bool RenovarPeriodo(QDate hoy, QDate inicio, QDate final, bool habiaRegistro);
-    /** The rollover from the step its journal records; false when the program is to end. */
-    bool ContinuarRenovacion(DiarioRenovacion diario);
-    /** Keeps the ended period in the history and in "antiguas.rdl"; false after its notice. */
-    bool CopiarConcluido(const DiarioRenovacion& diario, bool& seguir);
-    bool CerrarRenovacion();
-    /** The rollover stops here and its journal stays for the next start; the notice says why. */
-    bool AplazarRenovacion(const QString& texto);
     /** The running call's checkpoint: created when missing, then the tick's moment. */
     void AnotarRespaldo(const QDateTime& momento, qint64 ms);
     void CambiarProteccion(bool protegida, const QString& motivo);
     /** The kept calls that no file keeps for the next start to store. */
     Llamadas PendientesSinArchivo() const;
-    /**
-     * The calls registro holds after the bytes of copia, when it begins with all of them
-     * (both readable logs, copia not empty); a failure otherwise.
-     */
-    static ResultadoDe<Llamadas> LlamadasTrasCopia(const QString& registro, const QString& copia);
-    bool Interrumpida(PasoRenovacion paso);
 
     Estado m_EstadoContador = Estado::Arrancando;
 
@@ -265,10 +209,6 @@ private:
     std::unique_ptr<RespaldoLlamada> m_Respaldo;
     bool m_Protegida = true;
 
-    qint64 m_LargoArranque = 0; ///< FechaFinal − FechaInicio in days, as start-up read them
-    std::optional<PasoRenovacion> m_Interrupcion;
-
-    bool m_PrimeraVez = false;
     bool m_Festivos = false; ///< FestivosSINO at the last look
     AvisoPresupuesto m_AvisoPresupuesto;
     bool m_AvisoPresupuestoLeido = false; ///< m_AvisoPresupuesto holds what the store remembered

@@ -9,6 +9,7 @@
 #include "common/Reloj.h"
 #include "history/VentanaHistorial.h"
 #include "meter/AcercaDe.h"
+#include "meter/Arranque.h"
 #include "meter/Icono.h"
 #include "period/Form10.h"
 #include "platform/AvisoTerminacion.h"
@@ -346,12 +347,13 @@ bool Form1::Arrancar()
     }
     setWindowTitle(General::TituloVersion());
     m_Arrancando = true;
-    const bool arrancado = m_Contador->Arrancar();
+    Arranque arranque(*m_Contador);
+    const bool arrancado = arranque.Arrancar();
     m_Arrancando = false;
     if (!arrancado || Terminado())
         return false;
 
-    if (m_Contador->DeteccionAlArrancar())
+    if (Arranque::DeteccionAlArrancar())
         PonerDeteccion(true);
 
     AplicarModoInicial(Ajustes::Leer(Ajuste::AlAbrir));
@@ -363,12 +365,12 @@ bool Form1::Arrancar()
     m_LineaBandeja = LineaBandeja();
     Icono::PonerIcono(Princi, Icono::IconoReposo(), ConsejoBandeja(), m_LineaBandeja);
     // After the icon: without a notification service the notice is shown beside it.
-    if (m_Contador->PrimeraVez())
+    if (arranque.PrimeraVez())
         Notificar("primera-vez", QStringLiteral("Tarimetro"),
-                  QStringLiteral("Tarimetro sigue en marcha"), Contador::TextoPrimeraVez(),
+                  QStringLiteral("Tarimetro sigue en marcha"), Arranque::TextoPrimeraVez(),
                   Urgencia::Normal, false);
 
-    PintarTranscurso(m_Contador->ProgresoArranque());
+    PintarTranscurso(arranque.ProgresoArranque());
     m_Contador->RecargarFestivos();
     RevisarPresupuesto();
 
@@ -809,7 +811,7 @@ void Form1::PulsarBarra(int indice)
 
 void Form1::DibujarTranscurso()
 {
-    PintarTranscurso(Contador::ProgresoPeriodo());
+    PintarTranscurso(Arranque::ProgresoPeriodo());
 }
 
 void Form1::PintarTranscurso(std::optional<double> progreso)

@@ -10,6 +10,7 @@
 #include "common/General.h"
 #include "common/Rutas.h"
 #include "history/Historial.h"
+#include "meter/Arranque.h"
 #include "meter/Contador.h"
 #include "meter/DiarioRenovacion.h"
 #include "settings/Ajustes.h"
@@ -55,7 +56,7 @@ private slots:
     {
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Ajustar({{Ajuste::Negociacion, "20"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         banco.Medidor->Iniciar();
         QVERIFY(banco.Medidor->EnCurso());
         banco.Segundos(1);
@@ -92,7 +93,7 @@ private slots:
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Ajustar(
             {{Ajuste::Negociacion, QString::number(negociacion)}, {Ajuste::NoAceptar, noAceptar}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         banco.Medidor->Iniciar();
         banco.Segundos(segundos);
         banco.Medidor->Parar(true);
@@ -109,7 +110,7 @@ private slots:
         // The call before leaves its figures; a quick second one must not be stored with them.
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Ajustar({{Ajuste::Negociacion, "0"}, {Ajuste::NoAceptar, "15"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         banco.Medidor->Iniciar();
         banco.Segundos(100);
         banco.Medidor->Parar(true);
@@ -125,7 +126,7 @@ private slots:
         // Provincial, Tuesday, charged from 16:59:30 for 60 s: 30 peak and 30 normal seconds.
         Banco banco(QDateTime(Martes, QTime(16, 59, 50)));
         banco.Ajustar({{Ajuste::Negociacion, "20"}, {Ajuste::Tarifa, "Provincial"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         banco.Medidor->Iniciar();
         banco.Segundos(40);
         QCOMPARE(banco.Cifras().Pesetas, QStringLiteral("29,43"));
@@ -140,7 +141,7 @@ private slots:
     {
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Ajustar({{Ajuste::Negociacion, "0"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         banco.Medidor->Iniciar();
         banco.Segundos(200);
         QCOMPARE(banco.Cifras().Pesetas, QStringLiteral("14,41"));
@@ -156,7 +157,7 @@ private slots:
         // Metropolitana with 3 % IVA, Tuesday from 10:50:00 for 2153 s: 166,39 pesetas.
         Banco banco(QDateTime(Martes, QTime(10, 50)));
         banco.Ajustar({{Ajuste::Negociacion, "0"}, {Ajuste::IVA, "1"}, {Ajuste::CuantoIVA, "3"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         banco.Medidor->Iniciar();
         banco.Reloj.Avanzar(2152);
         banco.Segundos(1);
@@ -184,7 +185,7 @@ private slots:
                        {Ajuste::PasoSINO, pasoSINO},
                        {Ajuste::PasoSonido, "paso.wav"},
                        {Ajuste::Importe, "102"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         banco.Medidor->Iniciar();
         banco.Reloj.Avanzar(499);
         banco.Segundos(1);
@@ -211,7 +212,7 @@ private slots:
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Ajustar(
             {{Ajuste::PasoSINO, "1"}, {Ajuste::PasoSonido, "paso.wav"}, {Ajuste::Importe, "0"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         banco.Medidor->Iniciar();
         banco.Segundos(1);
         QCOMPARE(banco.Sonidos, QStringList{"paso.wav"});
@@ -238,7 +239,7 @@ private slots:
                        {Ajuste::PasoSINO, pasoSINO},
                        {Ajuste::PasoSonido, "paso.wav"},
                        {Ajuste::Importe, "102"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         banco.Medidor->Iniciar();
         banco.Reloj.Avanzar(499);
         banco.Segundos(1);
@@ -264,7 +265,7 @@ private slots:
                        {Ajuste::PasoSINO, "1"},
                        {Ajuste::PasoSonido, "paso.wav"},
                        {Ajuste::Importe, "50"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         banco.Medidor->Iniciar();
         banco.Reloj.Avanzar(499);
         banco.Segundos(1);
@@ -281,7 +282,7 @@ private slots:
         // Interprovincial on a Saturday night: 500 s make 102,00 pesetas, 0,61 euros.
         Banco banco(QDateTime(Sabado, QTime(22, 0)));
         banco.Ajustar({{Ajuste::Negociacion, "0"}, {Ajuste::Tarifa, "Interprovincial"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         banco.Medidor->Iniciar();
         banco.Reloj.Avanzar(499);
         banco.Segundos(1);
@@ -314,7 +315,7 @@ private slots:
         banco.Ajustar({{Ajuste::Negociacion, "0"},
                        {Ajuste::Tarifa, "Provincial"},
                        {Ajuste::FestivosSINO, festivosSINO}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         banco.Medidor->Iniciar();
         QCOMPARE(banco.Medidor->FestivosVigentes(), festivos);
         banco.Segundos(300);
@@ -343,7 +344,7 @@ private slots:
     {
         Banco banco(QDateTime(QDate(1999, 10, 12), QTime(10, 0)));
         banco.Ajustar({{Ajuste::FestivosSINO, "1"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         QVERIFY(!banco.Medidor->FestivosVigentes());
         banco.Medidor->RecargarFestivos();
         QVERIFY(banco.Medidor->FestivosVigentes());
@@ -363,7 +364,7 @@ private slots:
         // Metropolitana: the 160 s of the initial charge, less 20 s of negotiation.
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Ajustar({{Ajuste::Negociacion, "20"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         const QString franja = QStringLiteral(
             "Hora punta, 4,52 pts/min\nhasta las 22:00\ndespués hora reducida, 1,64 pts/min");
         QCOMPARE(banco.Medidor->TextoFranja(banco.Reloj.Ahora()), franja);
@@ -383,11 +384,12 @@ private slots:
     void primeraVezDelPrograma()
     {
         Banco banco(QDateTime(Martes, QTime(10, 0)));
-        QVERIFY(banco.Medidor->Arrancar());
-        QVERIFY(banco.Medidor->PrimeraVez());
+        QVERIFY(banco.Arrancador->Arrancar());
+        QVERIFY(banco.Arrancador->PrimeraVez());
         Contador otro;
-        QVERIFY(otro.Arrancar());
-        QVERIFY(!otro.PrimeraVez());
+        Arranque arranque(otro);
+        QVERIFY(arranque.Arrancar());
+        QVERIFY(!arranque.PrimeraVez());
     }
 
     void presupuestoAlArrancar_data()
@@ -430,7 +432,7 @@ private slots:
                        {Ajuste::PasoSonido, "paso.wav"},
                        {Ajuste::Importe, "9000"}});
         Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), registro);
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         banco.Medidor->ComprobarPresupuesto();
         QCOMPARE(banco.Notificaciones, esperadas);
         QCOMPARE(banco.Sonidos.size(), esperadas.size());
@@ -453,7 +455,7 @@ private slots:
                        {Ajuste::PasoSINO, "1"},
                        {Ajuste::PasoSonido, "paso.wav"},
                        {Ajuste::Importe, "9000"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         banco.Medidor->ComprobarPresupuesto();
         QVERIFY(banco.Notificaciones.isEmpty());
 
@@ -498,7 +500,7 @@ private slots:
         QObject::connect(
             &siguiente, &Contador::Notificacion,
             [&](const QString&, const QString& texto) { notificaciones.append(texto); });
-        QVERIFY(siguiente.Arrancar());
+        QVERIFY(Arranque(siguiente).Arrancar());
         siguiente.ComprobarPresupuesto();
         QVERIFY(notificaciones.isEmpty());
         QCOMPARE(Presupuesto::TextoBarra(siguiente.CifrasPresupuesto()),
@@ -514,7 +516,7 @@ private slots:
                        {Ajuste::FechaFinal, "31/5/1999"},
                        {Ajuste::Presupuesto, "100"}});
         Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), "esto no es un registro\r\n");
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         banco.Medidor->ComprobarPresupuesto();
         QVERIFY(!banco.Medidor->CifrasPresupuesto().Activo);
         QVERIFY(banco.Notificaciones.isEmpty());
@@ -536,7 +538,7 @@ private slots:
                            {Ajuste::FechaFinal, "31/5/1999"},
                            {Ajuste::Presupuesto, "100"}});
             Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), llamada);
-            QVERIFY(banco.Medidor->Arrancar());
+            QVERIFY(banco.Arrancador->Arrancar());
             banco.Medidor->ComprobarPresupuesto();
             QCOMPARE(banco.Notificaciones, QStringList{superado});
 
@@ -548,7 +550,7 @@ private slots:
                 QObject::connect(
                     &siguiente, &Contador::Notificacion,
                     [&](const QString&, const QString& texto) { todas.append(texto); });
-                QVERIFY(siguiente.Arrancar());
+                QVERIFY(Arranque(siguiente).Arrancar());
                 siguiente.ComprobarPresupuesto();
                 siguiente.ComprobarPresupuesto();
             }
@@ -568,7 +570,7 @@ private slots:
                        {Ajuste::FechaFinal, "31/5/1999"},
                        {Ajuste::Presupuesto, "1000"},
                        {Ajuste::AvisosPresupuestoSINO, interruptor}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         for (const int importe : {300, 300, 250}) {
             QVERIFY(ArchivoLlamadas::Anadir(Rutas::ArchivoLlamadas(),
                                             AyudaLlamadas::Hacer(QDate(1999, 5, 3), QTime(8, 0), 60,
@@ -650,7 +652,7 @@ private slots:
                        {Ajuste::Negociacion, "0"},
                        {Ajuste::AvisoFranjaSINO, interruptor},
                        {Ajuste::FestivosSINO, festivos}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         banco.Medidor->Iniciar();
         QCOMPARE(banco.Notificaciones, esperadas.mid(0, esperadas.size() == 2 ? 1 : 0));
         // Ten minutes, a tick a second: a change of band is told once.
@@ -666,7 +668,7 @@ private slots:
         banco.Ajustar({{Ajuste::Tarifa, "Provincial"},
                        {Ajuste::Negociacion, "0"},
                        {Ajuste::AvisoFranjaSINO, "1"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         banco.Medidor->Iniciar();
         QCOMPARE(banco.Notificaciones.size(), 1);
         banco.Segundos(1);
@@ -689,13 +691,13 @@ private slots:
         banco.Ajustar({{Ajuste::FechaInicio, "1/3/1999"}, {Ajuste::FechaFinal, "31/3/1999"}});
         const QByteArray viejas = "#1999-02-10#,#10:00:00#,#00:05:00#,300,55.1,\"Provincial\"\r\n";
         Banco::EscribirArchivo(Rutas::ArchivoAntiguas(), viejas);
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         // By the rule 1 – 31 March (30 days on) follows 28 January – 28 February: the call is in.
         const QString guardada = Historial::RutaPeriodo(QDate(1999, 1, 28), QDate(1999, 2, 28));
         QCOMPARE(Banco::Leer(guardada), viejas);
         // A third start neither loses nor doubles it.
         Contador otro;
-        QVERIFY(otro.Arrancar());
+        QVERIFY(Arranque(otro).Arrancar());
         const QVector<Historial::Periodo> periodos = Historial::Listar(Historial::Resumenes::Leer);
         QCOMPARE(periodos.size(), 2);
         QCOMPARE(periodos.at(0).Ruta, guardada);
@@ -710,7 +712,7 @@ private slots:
         Banco banco(QDateTime(Martes, QTime(9, 0)));
         banco.Ajustar();
         Banco::EscribirArchivo(Historial::Carpeta(), "no es una carpeta");
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         QCOMPARE(banco.AvisosDe(Tipo::Critico), 1);
         QVERIFY2(banco.Avisos[0].Texto.contains(QStringLiteral("historial")),
                  qPrintable(banco.Avisos[0].Texto));
@@ -741,7 +743,7 @@ private slots:
                        {Ajuste::InicioSonido, "inicio.wav"},
                        {Ajuste::FinalSINO, finalSINO},
                        {Ajuste::FinalSonido, "final.wav"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         banco.Medidor->Iniciar();
         banco.Segundos(3);
         banco.Medidor->Parar(true);
@@ -754,7 +756,7 @@ private slots:
         banco.Ajustar({{Ajuste::AlertaSINO, "1"},
                        {Ajuste::AlertaSonido, "alerta.wav"},
                        {Ajuste::Periodo2, "1"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         banco.Medidor->Iniciar();
         banco.Segundos(59);
         QVERIFY(banco.Sonidos.isEmpty());
@@ -776,7 +778,7 @@ private slots:
         banco.Ajustar({{Ajuste::AlertaSINO, "0"},
                        {Ajuste::AlertaSonido, "alerta.wav"},
                        {Ajuste::Periodo2, "1"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         banco.Medidor->Iniciar();
         banco.Segundos(180);
         QVERIFY(banco.Sonidos.isEmpty());
@@ -785,7 +787,7 @@ private slots:
     void primeraVez()
     {
         Banco banco(QDateTime(Martes, QTime(10, 0)));
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         QVERIFY(banco.Avisos.isEmpty());
         QCOMPARE(Ajustes::Leer(Ajuste::FechaInicio), QStringLiteral("25/05/1999"));
         QCOMPARE(Ajustes::Leer(Ajuste::FechaFinal), QStringLiteral("24/07/1999"));
@@ -794,11 +796,11 @@ private slots:
         QCOMPARE(Ajustes::Leer(Ajuste::AlAbrir), QStringLiteral("Mini Icono"));
         QVERIFY(QFile::exists(Rutas::ArchivoLlamadas()));
         QCOMPARE(banco.Registro(), QByteArray());
-        QVERIFY(!banco.Medidor->DeteccionAlArrancar());
+        QVERIFY(!Arranque::DeteccionAlArrancar());
         QCOMPARE(Tarifas::Negociacion, quint8(20));
         QCOMPARE(Tarifas::Tarifa, QStringLiteral("Metropolitana"));
         // The first day of a period of 61 days.
-        const std::optional<double> progreso = banco.Medidor->ProgresoArranque();
+        const std::optional<double> progreso = banco.Arrancador->ProgresoArranque();
         QVERIFY(progreso);
         QVERIFY(qFuzzyCompare(*progreso, 100.0 / 61));
     }
@@ -845,7 +847,7 @@ private slots:
         Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), actuales);
         Banco::EscribirArchivo(Rutas::ArchivoAntiguas(), viejas);
 
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         QCOMPARE(Ajustes::Leer(Ajuste::FechaInicio), nuevoInicio);
         QCOMPARE(Ajustes::Leer(Ajuste::FechaFinal), nuevoFinal);
         if (renueva) {
@@ -858,7 +860,7 @@ private slots:
             QVERIFY(banco.Avisos.isEmpty());
             QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), viejas);
             QCOMPARE(banco.Registro(), actuales);
-            const std::optional<double> progreso = banco.Medidor->ProgresoArranque();
+            const std::optional<double> progreso = banco.Arrancador->ProgresoArranque();
             QVERIFY(progreso);
             QVERIFY(qFuzzyCompare(*progreso, 100.0));
         }
@@ -872,7 +874,7 @@ private slots:
         QVERIFY(QFile::remove(Rutas::ArchivoLlamadas()));
         const QByteArray viejas = "#1999-02-10#,#10:00:00#,#00:05:00#,300,55.1,\"Provincial\"\r\n";
         Banco::EscribirArchivo(Rutas::ArchivoAntiguas(), viejas);
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), viejas);
         QCOMPARE(banco.Registro(), QByteArray());
         QCOMPARE(Ajustes::Leer(Ajuste::FechaInicio), QStringLiteral("01/04/1999"));
@@ -887,7 +889,7 @@ private slots:
             "#1999-03-10#,#10:00:00#,#00:05:00#,300,55.1,\"Provincial\"\r\n";
         Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), actuales);
         QVERIFY(QDir().mkpath(Rutas::ArchivoAntiguas()));
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         QCOMPARE(banco.Registro(), actuales);
         QCOMPARE(banco.AvisosDe(Tipo::Critico), 1);
         QCOMPARE(banco.AvisosDe(Tipo::Informacion), 1);
@@ -899,8 +901,8 @@ private slots:
         // The steps before which successive starts end; the start after them is left alone.
         QTest::addColumn<QList<int>>("pasos");
         QTest::addColumn<int>("avisosDespues");
-        const auto paso = [](Contador::PasoRenovacion p) { return static_cast<int>(p); };
-        using P = Contador::PasoRenovacion;
+        const auto paso = [](Arranque::PasoRenovacion p) { return static_cast<int>(p); };
+        using P = Arranque::PasoRenovacion;
         QTest::newRow("the session ends while the message waits") << QList<int>{Durante} << 1;
         QTest::newRow("before the message") << QList<int>{paso(P::Aviso)} << 1;
         QTest::newRow("before the new end is stored") << QList<int>{paso(P::FechaFinal)} << 1;
@@ -941,16 +943,17 @@ private slots:
                                  if (paso == Durante && texto == AvisoRenovacion)
                                      cortado.TerminarSesion();
                              });
+            Arranque arranque(cortado);
             if (paso != Durante)
-                cortado.InterrumpirAntesDe(static_cast<Contador::PasoRenovacion>(paso));
-            QVERIFY(!cortado.Arrancar());
+                arranque.InterrumpirAntesDe(static_cast<Arranque::PasoRenovacion>(paso));
+            QVERIFY(!arranque.Arrancar());
             QVERIFY(!avisos.contains(Contador::TipoAviso::Critico));
             // Nothing is lost meanwhile: every call of the ended period is in one of the logs.
             QVERIFY(Banco::Leer(Rutas::ArchivoLlamadas()) == concluidas ||
                     Banco::Leer(Rutas::ArchivoAntiguas()) == concluidas);
         }
 
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         QCOMPARE(banco.Avisos.size(), avisosDespues);
         QCOMPARE(banco.AvisosDe(Tipo::Informacion), avisosDespues);
         QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), concluidas);
@@ -964,7 +967,7 @@ private slots:
         QCOMPARE(Ajustes::Leer(Ajuste::FechaFinal), QStringLiteral("30/04/1999"));
         QVERIFY(!QFile::exists(DiarioRenovacion::Ruta()));
         // The bar keeps the length of the ended period, as after a rollover done at once.
-        const std::optional<double> progreso = banco.Medidor->ProgresoArranque();
+        const std::optional<double> progreso = banco.Arrancador->ProgresoArranque();
         QVERIFY(progreso);
         QVERIFY(qFuzzyCompare(*progreso, 2.0 / 31 * 100));
 
@@ -976,7 +979,7 @@ private slots:
         QCOMPARE(nuevas.count("\r\n"), 1);
         Contador otro;
         QSignalSpy avisos(&otro, &Contador::Avisar);
-        QVERIFY(otro.Arrancar());
+        QVERIFY(Arranque(otro).Arrancar());
         QCOMPARE(avisos.count(), 0);
         QCOMPARE(banco.Registro(), nuevas);
         QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), concluidas);
@@ -1001,7 +1004,7 @@ private slots:
         const Resultado escrito = diario.Escribir();
         QVERIFY2(escrito.Correcta, qPrintable(escrito.Motivo));
 
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         QVERIFY(banco.Avisos.isEmpty());
         QCOMPARE(banco.Registro(), nuevas);
         QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), concluidas);
@@ -1018,7 +1021,7 @@ private slots:
         Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), concluidas);
         Banco::EscribirArchivo(DiarioRenovacion::Ruta(), "Paso=Copiada\nInicio=31/2/1999\n");
 
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         QCOMPARE(banco.Avisos.size(), 2);
         QCOMPARE(banco.Avisos[0].Tipo, Tipo::Critico);
         QVERIFY(banco.Avisos[0].Texto.contains(DiarioRenovacion::Ruta()));
@@ -1039,7 +1042,7 @@ private slots:
         Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), concluidas);
         QVERIFY(QDir().mkpath(DiarioRenovacion::Ruta() + QStringLiteral("/dentro")));
 
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         QCOMPARE(banco.AvisosDe(Tipo::Critico), 2);
         QCOMPARE(banco.AvisosDe(Tipo::Informacion), 0);
         QVERIFY(banco.Avisos.last().Texto.contains(DiarioRenovacion::Ruta()));
@@ -1059,7 +1062,7 @@ private slots:
             "#1999-05-20#,#10:00:00#,#00:05:00#,300,55.1,\"Provincial\"\r\n";
         Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), registro);
 
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         // One notice naming what was reset, nothing else.
         QCOMPARE(banco.Avisos.size(), 1);
         QCOMPARE(banco.Avisos[0].Tipo, Tipo::Informacion);
@@ -1087,7 +1090,7 @@ private slots:
         // The settings file cannot be written nor read: start-up ends with a notice, no loop.
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         QDir().mkpath(Rutas::ArchivoAjustes());
-        QVERIFY(!banco.Medidor->Arrancar());
+        QVERIFY(!banco.Arrancador->Arrancar());
         QCOMPARE(banco.Avisos.size(), 1);
         QCOMPARE(banco.Avisos[0].Tipo, Tipo::Critico);
         QVERIFY(banco.Avisos[0].Texto.contains(Rutas::ArchivoAjustes()));
@@ -1097,7 +1100,7 @@ private slots:
     {
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Ajustar({{Ajuste::Negociacion, "0"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         // A folder in the place of the log: it cannot be appended to, not even by root.
         QVERIFY(QFile::remove(Rutas::ArchivoLlamadas()));
         QVERIFY(QDir().mkpath(Rutas::ArchivoLlamadas()));
@@ -1126,7 +1129,7 @@ private slots:
         // Interprovincial, Saturday 23:50 to Sunday 00:10: 1200 reduced seconds at 10,44 a minute.
         Banco banco(QDateTime(Sabado, QTime(23, 50)));
         banco.Ajustar({{Ajuste::Negociacion, "0"}, {Ajuste::Tarifa, "Interprovincial"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         QCOMPARE(Tarifas::ColorFranja(23, 6, QStringLiteral("Interprovincial")),
                  Tarifas::ColorReducida);
         banco.Medidor->Iniciar();
@@ -1147,7 +1150,7 @@ private slots:
         // Pressed 10 s after midnight with 20 s of negotiation: charging began the day before.
         Banco banco(QDateTime(Martes, QTime(0, 0, 10)));
         banco.Ajustar({{Ajuste::Negociacion, "20"}, {Ajuste::Tarifa, "Provincial"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         banco.Medidor->Iniciar();
         banco.Segundos(40);
         banco.Medidor->Parar(true);
@@ -1160,7 +1163,7 @@ private slots:
         // What the options and tariff windows accept reaches the figures at the next tick.
         Banco banco(QDateTime(Martes, QTime(16, 59, 50)));
         banco.Ajustar({{Ajuste::Negociacion, "0"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         banco.Medidor->PonerTarifa(QStringLiteral("Provincial"));
         banco.Medidor->PonerCalculo(1, 16, 20);
         QCOMPARE(Tarifas::Tarifa, QStringLiteral("Provincial"));
@@ -1183,7 +1186,7 @@ private slots:
         // Afresh from the store; what cannot be read keeps the value in use.
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Ajustar();
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         banco.Medidor->PonerCalculo(0, 7, 25);
         QVERIFY(Ajustes::EscribirVarios(
                     {{Ajuste::Negociacion, "300"}, {Ajuste::CuantoIVA, "12"}, {Ajuste::IVA, "1"}})
@@ -1198,7 +1201,7 @@ private slots:
     {
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Ajustar({{Ajuste::Negociacion, "0"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         QVERIFY(banco.Medidor->PreguntasDeSalida().isEmpty());
 
         banco.Medidor->Iniciar();
@@ -1225,7 +1228,7 @@ private slots:
         // A call kept in memory is not dropped at the exit without asking.
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Ajustar({{Ajuste::Negociacion, "0"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         QVERIFY(QFile::remove(Rutas::ArchivoLlamadas()));
         QVERIFY(QDir().mkpath(Rutas::ArchivoLlamadas()));
         banco.Medidor->Iniciar();
@@ -1256,7 +1259,7 @@ private slots:
         banco.Ajustar({{Ajuste::Negociacion, "0"},
                        {Ajuste::FinalSINO, "1"},
                        {Ajuste::FinalSonido, "final.wav"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         banco.Medidor->Iniciar();
         banco.Segundos(45);
         banco.Medidor->TerminarSesion();

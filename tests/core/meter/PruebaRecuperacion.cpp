@@ -9,6 +9,7 @@
 
 #include "common/Rutas.h"
 #include "disk/ErroresInyectados.h"
+#include "meter/Arranque.h"
 #include "meter/Contador.h"
 #include "meter/RespaldoLlamada.h"
 #include "settings/Ajustes.h"
@@ -37,7 +38,7 @@ QByteArray LineaDeUnaParada(const QDateTime& inicio, int segundos, const Ajustes
 {
     Banco banco(inicio);
     banco.Ajustar(ajustes);
-    if (!banco.Medidor->Arrancar())
+    if (!banco.Arrancador->Arrancar())
         return "<no arranca>";
     banco.Llamada(segundos);
     banco.Medidor->Parar(false);
@@ -64,7 +65,7 @@ private slots:
         QVERIFY2(esperada.startsWith("#1999-05-25#,#09:59:40#,#00:01:20#,"), esperada);
         Banco banco(inicio);
         banco.Ajustar(ajustes);
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         banco.Llamada(60);
         QVERIFY(banco.Rearrancar(QDateTime(Martes, QTime(11, 0))));
         QCOMPARE(banco.Registro(), esperada);
@@ -77,7 +78,7 @@ private slots:
         // stores it from there.
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Ajustar({{Ajuste::Negociacion, "0"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         QSignalSpy proteccion(banco.Medidor.get(), &Contador::Proteccion);
         ErroresInyectados::Inyectar(ErroresInyectados::Operacion::Creacion, ENOSPC,
                                     Banco::Respaldo());
@@ -109,7 +110,7 @@ private slots:
         // session's end the call that nothing keeps is named.
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Ajustar({{Ajuste::Negociacion, "0"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         QSignalSpy proteccion(banco.Medidor.get(), &Contador::Proteccion);
         ErroresInyectados::Inyectar(ErroresInyectados::Operacion::Creacion, ENOSPC,
                                     RespaldoLlamada::NombreArchivo);
@@ -145,7 +146,7 @@ private slots:
         // Two calls the log refuses: the notice speaks of both, in the plural.
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Ajustar({{Ajuste::Negociacion, "0"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         QVERIFY(QFile::remove(Rutas::ArchivoLlamadas()));
         QVERIFY(QDir().mkpath(Rutas::ArchivoLlamadas()));
         banco.Llamada(30);
@@ -168,7 +169,7 @@ private slots:
         // with the call's own start.
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Ajustar({{Ajuste::Negociacion, "0"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         QSignalSpy proteccion(banco.Medidor.get(), &Contador::Proteccion);
         // Each try asks the data folder, then the session's.
         ErroresInyectados::Inyectar(ErroresInyectados::Operacion::Creacion, ENOSPC,
@@ -193,7 +194,7 @@ private slots:
         // asked again each second until the disk takes it.
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Ajustar({{Ajuste::Negociacion, "0"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         QSignalSpy proteccion(banco.Medidor.get(), &Contador::Proteccion);
         banco.Medidor->Iniciar();
         ErroresInyectados::Inyectar(ErroresInyectados::Operacion::Sincronizacion, EIO,
@@ -214,7 +215,7 @@ private slots:
     {
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Ajustar({{Ajuste::Negociacion, "0"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         banco.Llamada(30);
         QCOMPARE(Banco::Restos(), QStringList{RespaldoLlamada::NombreArchivo});
         const ResultadoDe<RespaldoLlamada::Datos> datos =
@@ -238,7 +239,7 @@ private slots:
 
         Banco banco(inicio);
         banco.Ajustar(ajustes);
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         banco.Llamada(60);
         QVERIFY(banco.Rearrancar(QDateTime(Sabado.addDays(1), QTime(9, 0))));
         QCOMPARE(banco.Registro(), esperada);
@@ -276,7 +277,7 @@ private slots:
 
         Banco banco(inicio);
         banco.Ajustar(ajustes);
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         if (habiaLlamadas)
             Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), otra);
         else
@@ -306,8 +307,8 @@ private slots:
         Banco banco(QDateTime(QDate(1999, 4, 2), QTime(9, 0)));
         banco.Ajustar(ajustes);
         Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), otra);
-        banco.Medidor->InterrumpirAntesDe(Contador::PasoRenovacion::Vaciado);
-        QVERIFY(!banco.Medidor->Arrancar());
+        banco.Arrancador->InterrumpirAntesDe(Arranque::PasoRenovacion::Vaciado);
+        QVERIFY(!banco.Arrancador->Arrancar());
         QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), otra);
         QCOMPARE(banco.Registro(), otra);
         Banco::EscribirArchivo(
@@ -345,7 +346,7 @@ private slots:
         Banco::EscribirArchivo(Banco::Respaldo(), bytes);
 
         // Start-up goes on; the user is told, and the file is kept aside as it was.
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         QCOMPARE(banco.Avisos.size(), 1);
         QCOMPARE(banco.Avisos[0].Tipo, Tipo::Critico);
         QVERIFY2(banco.Avisos[0].Texto.contains(QStringLiteral(".danada")),
@@ -375,7 +376,7 @@ private slots:
         const QDateTime inicio(Martes, QTime(10, 0));
         Banco banco(inicio);
         banco.Ajustar(ajustes);
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         banco.Llamada(75);
         const QByteArray respaldo = Banco::Leer(Banco::Respaldo());
         banco.Medidor->Parar(false);
@@ -393,7 +394,7 @@ private slots:
         // A folder in the place of the log: it cannot be appended to, not even by root.
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Ajustar({{Ajuste::Negociacion, "0"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         QVERIFY(QFile::remove(Rutas::ArchivoLlamadas()));
         QVERIFY(QDir().mkpath(Rutas::ArchivoLlamadas()));
         banco.Llamada(30);
@@ -426,7 +427,7 @@ private slots:
     {
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Ajustar({{Ajuste::Negociacion, "0"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         QVERIFY(QFile::remove(Rutas::ArchivoLlamadas()));
         QVERIFY(QDir().mkpath(Rutas::ArchivoLlamadas()));
         banco.Llamada(30);
@@ -461,7 +462,7 @@ private slots:
         QFETCH(bool, matado);
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Ajustar({{Ajuste::Negociacion, "0"}, {Ajuste::NoAceptar, "15"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         banco.Llamada(15);
         QCOMPARE(Banco::Restos().size(), 1);
         if (matado)
@@ -478,7 +479,7 @@ private slots:
         // The user answered that the running call is to be dropped: it does not come back.
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Ajustar({{Ajuste::Negociacion, "0"}});
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         banco.Llamada(30);
         banco.Medidor->Salir();
         QVERIFY(Banco::Restos().isEmpty());
@@ -494,7 +495,7 @@ private slots:
         Banco::EscribirArchivo(Rutas::ArchivoLlamadas() + ".AbCdEf", "#1999-05-10#,#10:0");
         Banco::EscribirArchivo(Rutas::ArchivoAntiguas() + ".ghIJkl", "");
         Banco::EscribirArchivo(Rutas::ArchivoLlamadas() + ".copia", "mía");
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         QVERIFY(!QFile::exists(Rutas::ArchivoLlamadas() + ".AbCdEf"));
         QVERIFY(!QFile::exists(Rutas::ArchivoAntiguas() + ".ghIJkl"));
         QCOMPARE(Banco::Leer(Rutas::ArchivoLlamadas() + ".copia"), QByteArray("mía"));

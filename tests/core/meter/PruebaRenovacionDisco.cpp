@@ -8,6 +8,7 @@
 #include "common/Rutas.h"
 #include "disk/ErroresInyectados.h"
 #include "history/Historial.h"
+#include "meter/Arranque.h"
 #include "meter/DiarioRenovacion.h"
 #include "settings/Ajustes.h"
 
@@ -140,7 +141,7 @@ private slots:
         Preparar(banco);
 
         ErroresInyectados::Inyectar(Operacion(operacion), EIO, sufijo, desde, 1);
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         ErroresInyectados::Quitar();
         // Told, with the file it concerns.
         QCOMPARE(banco.AvisosDe(Tipo::Critico), 1);
@@ -172,8 +173,8 @@ private slots:
         banco.Ajustar({{Ajuste::FechaInicio, "1/3/1999"}, {Ajuste::FechaFinal, "31/3/1999"}});
         QVERIFY(QFile::remove(Rutas::ArchivoLlamadas()));
         Banco::EscribirArchivo(Rutas::ArchivoAntiguas(), Anteriores);
-        banco.Medidor->InterrumpirAntesDe(Contador::PasoRenovacion::Marca);
-        QVERIFY(!banco.Medidor->Arrancar());
+        banco.Arrancador->InterrumpirAntesDe(Arranque::PasoRenovacion::Marca);
+        QVERIFY(!banco.Arrancador->Arrancar());
         QVERIFY(QFile::exists(DiarioRenovacion::Ruta()));
 
         QVERIFY(banco.Rearrancar(QDateTime(QDate(1999, 4, 2), QTime(9, 5))));
@@ -207,7 +208,7 @@ private slots:
         Banco::EscribirArchivo(Rutas::ArchivoAntiguas(), nuevas);
         Banco::EscribirArchivo(DiarioRenovacion::Ruta(), texto);
 
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         QCOMPARE(banco.AvisosDe(Tipo::Critico), 1);
         QCOMPARE(banco.Registro(), nuevas);
         QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), nuevas);
@@ -221,7 +222,7 @@ private slots:
         Preparar(banco);
         Banco::EscribirArchivo(DiarioRenovacion::Ruta(), "basura");
         ErroresInyectados::Inyectar(Operacion::Borrado, EIO, QStringLiteral("renovacion.diario"));
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         QCOMPARE(banco.AvisosDe(Tipo::Critico), 2);
         QVERIFY(banco.Avisado(Tipo::Critico, QStringLiteral("No se ha podido borrar")));
         QCOMPARE(banco.Registro(), Concluidas);
@@ -234,7 +235,7 @@ private slots:
         // doubles one, and the terminal lists both with their totals.
         Banco banco(QDateTime(QDate(1999, 4, 2), QTime(9, 0)));
         Preparar(banco);
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         banco.Reloj.Poner(QDateTime(QDate(1999, 4, 12), QTime(20, 0)));
         banco.Llamada(300);
         banco.Medidor->Parar(true);
@@ -281,7 +282,7 @@ private slots:
         Preparar(banco);
         ErroresInyectados::Inyectar(Operacion::Escritura, ENOSPC, QStringLiteral("/llamadas.rdl"),
                                     1, 1);
-        QVERIFY(banco.Medidor->Arrancar());
+        QVERIFY(banco.Arrancador->Arrancar());
         QCOMPARE(banco.AvisosDe(Tipo::Critico), 1);
         banco.Llamada(120);
         banco.Medidor->Parar(true);

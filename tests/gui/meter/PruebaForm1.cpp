@@ -15,6 +15,7 @@
 #include "common/General.h"
 #include "common/Rutas.h"
 #include "common/Version.h"
+#include "meter/Arranque.h"
 #include "meter/Form1.h"
 #include "meter/Icono.h"
 #include "settings/Ajustes.h"
@@ -745,7 +746,7 @@ private slots:
         QCOMPARE(banco.Notificaciones.Recibidas.size(), 1);
         const auto& aviso = banco.Notificaciones.Recibidas[0];
         QCOMPARE(aviso.Resumen, QStringLiteral("Tarimetro sigue en marcha"));
-        QCOMPARE(aviso.Texto, Contador::TextoPrimeraVez());
+        QCOMPARE(aviso.Texto, Arranque::TextoPrimeraVez());
         QCOMPARE(aviso.Urgencia(), 1);
         QVERIFY(aviso.Acciones.isEmpty());
     }

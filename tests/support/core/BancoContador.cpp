@@ -54,7 +54,9 @@ BancoContador::BancoContador(const QDateTime& ahora)
 
 void BancoContador::Nuevo()
 {
+    Arrancador.reset();
     Medidor = std::make_unique<Contador>();
+    Arrancador = std::make_unique<Arranque>(*Medidor);
     QObject::connect(Medidor.get(), &Contador::Avisar,
                      [this](Contador::TipoAviso tipo, const QString& texto) {
                          Avisos.append({tipo, texto});
@@ -73,7 +75,7 @@ bool BancoContador::Rearrancar(const QDateTime& cuando)
     Reloj.Poner(cuando);
     Avisos.clear();
     Nuevo();
-    return Medidor->Arrancar();
+    return Arrancador->Arrancar();
 }
 
 void BancoContador::Segundos(int n)

@@ -4,6 +4,7 @@
 #include "support/core/EntornoPrueba.h"
 #include "support/core/RelojSimulado.h"
 
+#include "meter/Arranque.h"
 #include "meter/Contador.h"
 #include "settings/Ajustes.h"
 
@@ -38,7 +39,7 @@ struct BancoPrueba
 };
 
 /**
- * A meter without its window, whose notices, sounds and notices for the desktop
+ * A meter without its window, with its start-up, whose notices, sounds and notices for the desktop
  * are recorded. It can be killed (destroyed without a stop, which leaves the disk
  * as a kill -9 would) and started again.
  */
@@ -52,9 +53,13 @@ struct BancoContador : BancoPrueba
 
     explicit BancoContador(const QDateTime& ahora);
 
-    /** A new meter in place of the one there, if any. */
+    /** A new meter, and its start-up, in place of the one there, if any. */
     void Nuevo();
-    void Matar() { Medidor.reset(); }
+    void Matar()
+    {
+        Arrancador.reset();
+        Medidor.reset();
+    }
     /** Killed, then started again at `cuando`, with the notices of the new start only. */
     bool Rearrancar(const QDateTime& cuando);
 
@@ -68,6 +73,7 @@ struct BancoContador : BancoPrueba
     bool Avisado(Contador::TipoAviso tipo, const QString& texto) const;
 
     std::unique_ptr<Contador> Medidor;
+    std::unique_ptr<Arranque> Arrancador; ///< the start-up of Medidor
     QList<AvisoDado> Avisos;
     QStringList Sonidos;
     QStringList Notificaciones; ///< "title|text" of each notice for the notification area

@@ -1,0 +1,348 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "meter/Arranque.h"
+
+#include "calllog/ArchivoLlamadas.h"
+#include "common/Reloj.h"
+#include "common/Rutas.h"
+#include "history/Historial.h"
+#include "meter/Renovacion.h"
+#include "meter/RespaldoLlamada.h"
+#include "settings/Ajustes.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+using Tipo = Contador::TipoAviso;
+
+} // namespace
+
+Arranque::Arranque(Contador& contador)
+    : m_Contador(contador)
+{}
+
+bool Arranque::Notificar(Tipo tipo, const QString& texto)
+{
+    return m_Contador.Notificar(tipo, texto);
+}
+
+bool Arranque::Arrancar()
+{
+    const QDate hoy = Reloj::Actual().Hoy();
+    // The repair creates a missing log; a rollover must still know it was missing.
+    const bool habiaRegistro = QFileInfo::exists(Rutas::ArchivoLlamadas());
+    // A settings "file" that is a FIFO or a device could hang or be destroyed by a write.
+    if (const Resultado archivo = Ajustes::ComprobarArchivoAjustes(); !archivo.Correcta) {
+        Notificar(Tipo::Critico, archivo.Motivo);
+        return false;
+    }
+    const Ajustes::Reparacion reparacion = Ajustes::RepararAjustes(hoy);
+    m_PrimeraVez = reparacion.PrimeraVez;
+    if (!reparacion.Aviso.isEmpty() && !Notificar(Tipo::Informacion, reparacion.Aviso))
+        return false;
+
+    const std::optional<QDate> inicio = Ajustes::LeerFecha(Ajuste::FechaInicio);
+    const std::optional<QDate> final = Ajustes::LeerFecha(Ajuste::FechaFinal);
+    const std::optional<quint8> iva = Ajustes::LeerByte(Ajuste::IVA);
+    const std::optional<quint8> cuantoIva = Ajustes::LeerByte(Ajuste::CuantoIVA);
+    const std::optional<quint8> negociacion = Ajustes::LeerByte(Ajuste::Negociacion);
+    if (!inicio || !final || !iva || !cuantoIva || !negociacion) {
+        Notificar(Tipo::Critico,
+                  QStringLiteral("No se han podido leer los ajustes de Tarimetro, ni siquiera "
+                                 "después de restablecer sus valores iniciales.\n"
+                                 "Compruebe que se puede escribir en el archivo \"%1\".\n\n"
+                                 "El programa no puede iniciarse.")
+                      .arg(Rutas::ArchivoAjustes()));
+        return false;
+    }
+    m_Contador.PonerCalculo(*iva, *cuantoIva, *negociacion);
+    m_Contador.PonerTarifa(Ajustes::Leer(Ajuste::Tarifa));
+    m_LargoArranque = inicio->daysTo(*final);
+
+    if (!reparacion.PrimeraVez && !reparacion.Claves.isEmpty() &&
+        !Notificar(Tipo::Informacion,
+                   QStringLiteral("Algunos ajustes guardados no se podían leer y se han "
+                                  "restablecido a sus valores iniciales:\n%1")
+                       .arg(reparacion.Claves.join(QStringLiteral(", ")))))
+        return false;
+
+    // The single-instance lock is held by now: no other meter is rewriting them.
+    ArchivoLlamadas::QuitarTemporales(Rutas::ArchivoLlamadas());
+    ArchivoLlamadas::QuitarTemporales(Rutas::ArchivoAntiguas());
+
+    // Before anything can replace "antiguas.rdl": at the first start with a history it joins it.
+    const Historial::Resultado historial =
+        Historial::Arrancar(Rutas::ArchivoAntiguas(), inicio, final);
+    if (!historial.Correcta && !Notificar(Tipo::Critico, historial.Motivo))
+        return false;
+
+    // Before the rollover: a call left on disk belongs to the period it started in. When an
+    // unfinished rollover has already copied the log, appending to it now would keep it from
+    // being emptied (it no longer matches the copy): the call joins the copy afterwards.
+    const ResultadoDe<std::optional<DiarioRenovacion>> diario = DiarioRenovacion::Leer();
+    const bool yaCopiadas = diario.Valor && diario.Valor->Copiar &&
+                            diario.Valor->Hecho == DiarioRenovacion::Paso::Copiada;
+    bool conRegistro = habiaRegistro;
+    if (!yaCopiadas && !RecuperarLlamadas(Rutas::ArchivoLlamadas(), conRegistro))
+        return false;
+    if (!RenovarPeriodo(hoy, *inicio, *final, conRegistro))
+        return false;
+    if (yaCopiadas && !RecuperarLlamadas(Rutas::ArchivoAntiguas(), conRegistro))
+        return false;
+    if (m_Contador.Terminando())
+        return false;
+    m_Contador.Arrancado();
+    return true;
+}
+
+bool Arranque::RecuperarLlamadas(const QString& registro, bool& habiaRegistro)
+{
+    const QString noAceptar = Ajustes::Leer(Ajuste::NoAceptar);
+    QList<RespaldoLlamada::Recuperacion> recuperadas = RespaldoLlamada::Recuperar(
+        QFileInfo(Rutas::ArchivoLlamadas()).absolutePath(), registro, noAceptar);
+    // A call the data folder could not take waited in the session's folder.
+    const QString reserva = Rutas::CarpetaReserva();
+    if (!reserva.isEmpty())
+        recuperadas += RespaldoLlamada::Recuperar(reserva, registro, noAceptar);
+    for (const RespaldoLlamada::Recuperacion& recuperada : recuperadas) {
+        // The log now holds a call of the period, even if start-up had to create it.
+        if (recuperada.Estado == RespaldoLlamada::Recuperacion::Desenlace::Guardada)
+            habiaRegistro = true;
+    }
+    for (const RespaldoLlamada::Recuperacion& recuperada : recuperadas) {
+        if (!recuperada.Mensaje.isEmpty() &&
+            !Notificar(recuperada.EsError() ? Tipo::Critico : Tipo::Informacion,
+                       recuperada.Mensaje))
+            return false;
+    }
+    return true;
+}
+
+bool Arranque::RenovarPeriodo(QDate hoy, QDate inicio, QDate final, bool habiaRegistro)
+{
+    const ResultadoDe<std::optional<DiarioRenovacion>> diario = DiarioRenovacion::Leer();
+    if (!diario.Correcta) {
+        if (!Notificar(Tipo::Critico,
+                       QStringLiteral("No se ha podido leer el archivo \"%1\", que guarda un "
+                                      "cambio de periodo sin terminar: %2\n"
+                                      "Se descarta, y el periodo se comprueba de nuevo.")
+                           .arg(DiarioRenovacion::Ruta(), diario.Motivo)))
+            return false;
+        // Left, it would be refused at every start: it goes, or nothing is changed.
+        if (const Resultado borrado = DiarioRenovacion::Borrar(); !borrado.Correcta)
+            return Notificar(Tipo::Critico,
+                             QStringLiteral("No se ha podido borrar el archivo \"%1\": %2\n"
+                                            "El periodo y el registro de llamadas se conservan "
+                                            "tal como estaban.")
+                                 .arg(DiarioRenovacion::Ruta(), borrado.Motivo));
+    }
+    if (diario.Valor) {
+        // A rollover the program could not finish: it goes on where it was left.
+        m_LargoArranque = diario.Valor->Largo;
+        return ContinuarRenovacion(*diario.Valor);
+    }
+
+    const std::optional<Renovacion::Periodo> nuevo =
+        Renovacion::PeriodoSiguiente(inicio, final, hoy);
+    if (!nuevo)
+        return true;
+    DiarioRenovacion decidida;
+    decidida.Inicio = nuevo->Inicio;
+    decidida.Final = nuevo->Final;
+    decidida.Largo = inicio.daysTo(final);
+    // With no log to copy, "antiguas.rdl" keeps the period it holds.
+    decidida.Copiar = habiaRegistro;
+    // A journal that failed is not there (the old file stays whole), or is whole but not yet
+    // sure to be on disk: the next start goes on with it then, and nothing has changed yet.
+    if (const Resultado escrito = decidida.Escribir(); !escrito.Correcta) {
+        return Notificar(
+            Tipo::Critico,
+            QStringLiteral("Su periodo de llamadas ha concluido, pero no se ha podido preparar el "
+                           "cambio de periodo en el archivo \"%1\": %2\n\n"
+                           "El periodo y el registro de llamadas se conservan tal como estaban; "
+                           "se intentará de nuevo al iniciar Tarimetro otra vez.")
+                .arg(DiarioRenovacion::Ruta(), escrito.Motivo));
+    }
+    return ContinuarRenovacion(decidida);
+}
+
+bool Arranque::AplazarRenovacion(const QString& texto)
+{
+    // The journal stays as it is: the next start goes on from its step, and nothing is lost
+    // meanwhile, the ended period's calls being in "llamadas.rdl" until it is emptied.
+    return Notificar(Tipo::Critico,
+                     texto + QStringLiteral("\n\nEl cambio de periodo se terminará al iniciar "
+                                            "Tarimetro otra vez."));
+}
+
+bool Arranque::ContinuarRenovacion(DiarioRenovacion diario)
+{
+    const QString llamadas = Rutas::ArchivoLlamadas();
+    const QString antiguas = Rutas::ArchivoAntiguas();
+    if (diario.Hecho == DiarioRenovacion::Paso::Decidida) {
+        if (Interrumpida(PasoRenovacion::Aviso))
+            return false;
+        // Ending while the message waits leaves the journal: the next start shows it again.
+        if (!Notificar(
+                Tipo::Informacion,
+                QStringLiteral("Su periodo de llamadas ha concluido, se ha iniciado uno nuevo.")))
+            return false;
+
+        // The end first: should the start fail, the period stays ended no more, and the logs
+        // are not moved twice.
+        if (Interrumpida(PasoRenovacion::FechaFinal))
+            return false;
+        bool guardado = Ajustes::EscribirFecha(Ajuste::FechaFinal, diario.Final);
+        if (guardado) {
+            if (Interrumpida(PasoRenovacion::FechaInicio))
+                return false;
+            guardado = Ajustes::EscribirFecha(Ajuste::FechaInicio, diario.Inicio);
+        }
+        // A write that failed may still have changed the file: only the journal knows.
+        if (!guardado)
+            return AplazarRenovacion(
+                QStringLiteral("Su periodo de llamadas ha concluido, pero no se ha podido guardar "
+                               "el nuevo periodo en el archivo \"%1\".\n"
+                               "El registro de llamadas se conserva tal como estaba.")
+                    .arg(Rutas::ArchivoAjustes()));
+
+        bool seguir = true;
+        if (!CopiarConcluido(diario, seguir))
+            return seguir;
+
+        if (Interrumpida(PasoRenovacion::Marca))
+            return false;
+        diario.Hecho = DiarioRenovacion::Paso::Copiada;
+        // Without the mark an interruption after emptying would copy the empty log over the
+        // one just set aside: the log is not emptied.
+        if (const Resultado marcado = diario.Escribir(); !marcado.Correcta)
+            return AplazarRenovacion(
+                QStringLiteral("No se ha podido terminar el cambio de periodo en el "
+                               "archivo \"%1\": %2\n\n"
+                               "Las llamadas del periodo concluido siguen en \"%3\".")
+                    .arg(DiarioRenovacion::Ruta(), marcado.Motivo, llamadas));
+    } else if (!diario.Copiar) {
+        return CerrarRenovacion();
+    }
+
+    if (Interrumpida(PasoRenovacion::Vaciado))
+        return false;
+    // The log still begins with the calls set aside (emptied otherwise): only they go, and
+    // calls stored after them, by a session whose emptying failed, stay.
+    const ResultadoDe<Llamadas> restantes = LlamadasTrasCopia(llamadas, antiguas);
+    if (!restantes.Correcta)
+        return CerrarRenovacion();
+    const ArchivoLlamadas::Escritura vaciado =
+        restantes.Valor.isEmpty() ? ArchivoLlamadas::Vaciar(llamadas)
+                                  : ArchivoLlamadas::Escribir(llamadas, restantes.Valor);
+    if (!vaciado.Correcta)
+        return AplazarRenovacion(
+            QStringLiteral("No se ha podido vaciar el archivo \"%1\":\n%2\n\n"
+                           "Las llamadas del periodo concluido están a salvo en \"%3\".")
+                .arg(llamadas, vaciado.Motivo, antiguas));
+    return CerrarRenovacion();
+}
+
+bool Arranque::CopiarConcluido(const DiarioRenovacion& diario, bool& seguir)
+{
+    if (!diario.Copiar)
+        return true;
+    const QString llamadas = Rutas::ArchivoLlamadas();
+    const QString antiguas = Rutas::ArchivoAntiguas();
+    // The history first: one not made yet takes in the "antiguas.rdl" about to be replaced.
+    // Done again after an interruption, it replaces its own copy: no period is doubled.
+    if (Interrumpida(PasoRenovacion::Historial)) {
+        seguir = false;
+        return false;
+    }
+    const std::optional<qint32> pesetas = Ajustes::LeerNumero(Ajuste::Presupuesto);
+    const Historial::Guardado guardado =
+        Historial::GuardarPeriodo(llamadas, diario.InicioConcluido(), diario.FinalConcluido(),
+                                  pesetas && *pesetas > 0 ? pesetas : std::nullopt);
+    if (!guardado.Correcta) {
+        // Emptying the log now would lose the calls of the period that has ended.
+        seguir = AplazarRenovacion(
+            QStringLiteral("No se han podido guardar las llamadas del periodo concluido en el "
+                           "historial, \"%1\":\n%2\n\nLas llamadas se conservan en \"%3\".")
+                .arg(guardado.Ruta.isEmpty() ? Historial::Carpeta() : guardado.Ruta,
+                     guardado.Motivo, llamadas));
+        return false;
+    }
+    if (Interrumpida(PasoRenovacion::Copia)) {
+        seguir = false;
+        return false;
+    }
+    const ArchivoLlamadas::Escritura copia = ArchivoLlamadas::Copiar(llamadas, antiguas);
+    if (!copia.Correcta) {
+        seguir = AplazarRenovacion(
+            QStringLiteral("No se han podido copiar las llamadas del periodo concluido en "
+                           "\"%1\":\n%2\n\nLas llamadas se conservan en \"%3\".")
+                .arg(antiguas, copia.Motivo, llamadas));
+        return false;
+    }
+    return true;
+}
+
+bool Arranque::CerrarRenovacion()
+{
+    if (Interrumpida(PasoRenovacion::Cierre))
+        return false;
+    if (const Resultado borrado = DiarioRenovacion::Borrar(); !borrado.Correcta) {
+        return Notificar(Tipo::Critico,
+                         QStringLiteral("El cambio de periodo ha terminado, pero no se ha podido "
+                                        "borrar el archivo \"%1\": %2")
+                             .arg(DiarioRenovacion::Ruta(), borrado.Motivo));
+    }
+    return true;
+}
+
+ResultadoDe<Llamadas> Arranque::LlamadasTrasCopia(const QString& registro, const QString& copia)
+{
+    // Both read whole first: neither is a FIFO or a file too large to be a log.
+    if (!ArchivoLlamadas::Leer(copia).Correcta || !ArchivoLlamadas::Leer(registro).Correcta)
+        return ResultadoDe<Llamadas>::Fallo(QStringLiteral("no se pueden leer"));
+    QFile primera(copia);
+    QFile segunda(registro);
+    if (!primera.open(QIODevice::ReadOnly) || !segunda.open(QIODevice::ReadOnly))
+        return ResultadoDe<Llamadas>::Fallo(QStringLiteral("no se pueden leer"));
+    const QByteArray antes = primera.read(ArchivoLlamadas::MaximoBytesArchivo);
+    const QByteArray ahora = segunda.read(ArchivoLlamadas::MaximoBytesArchivo);
+    // What follows must start a line of its own, or the copy's last line has changed.
+    if (antes.isEmpty() || !ahora.startsWith(antes) ||
+        (ahora.size() > antes.size() && !antes.endsWith('\n')))
+        return ResultadoDe<Llamadas>::Fallo(QStringLiteral("ya no empieza por la copia"));
+    const ArchivoLlamadas::Lectura despues = ArchivoLlamadas::LeerBytes(ahora.mid(antes.size()));
+    if (!despues.Correcta)
+        return ResultadoDe<Llamadas>::Fallo(despues.Motivo);
+    return ResultadoDe<Llamadas>::Bien(despues.Lista);
+}
+
+bool Arranque::DeteccionAlArrancar()
+{
+    return Ajustes::LeerByte(Ajuste::AutoSINO) == quint8(1);
+}
+
+std::optional<double> Arranque::ProgresoArranque() const
+{
+    const std::optional<QDate> inicio = Ajustes::LeerFecha(Ajuste::FechaInicio);
+    if (!inicio)
+        return std::nullopt;
+    return Renovacion::Progreso(*inicio, inicio->addDays(m_LargoArranque), Reloj::Actual().Hoy());
+}
+
+std::optional<double> Arranque::ProgresoPeriodo()
+{
+    const std::optional<QDate> inicio = Ajustes::LeerFecha(Ajuste::FechaInicio);
+    const std::optional<QDate> final = Ajustes::LeerFecha(Ajuste::FechaFinal);
+    if (!inicio || !final)
+        return std::nullopt;
+    return Renovacion::Progreso(*inicio, *final, Reloj::Actual().Hoy());
+}
+
+QString Arranque::TextoPrimeraVez()
+{
+    return QStringLiteral("Tarimetro sigue funcionando en el área de notificación. Haga doble "
+                          "clic en su icono para abrir la ventana, o pulse en él con el botón "
+                          "derecho para ver sus opciones.");
+}
