@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
 #ifndef QT_NO_SESSIONMANAGER
 #include <QSessionManager>
 #endif
@@ -432,6 +433,12 @@ void Form1::setVisible(bool visible)
             move(pantalla->availableGeometry().center() - rect().center());
     }
     QMainWindow::setVisible(visible);
+    // The window system says when the window reaches the screen or leaves it: a window
+    // shown minimized stays on the screen where no window manager takes it away.
+    if (QWindow* nativa = windowHandle(); nativa && nativa != m_Nativa) {
+        m_Nativa = nativa;
+        nativa->installEventFilter(this);
+    }
     if (isVisible() != antes)
         Refrescar();
 }
@@ -445,7 +452,16 @@ void Form1::changeEvent(QEvent* evento)
 
 bool Form1::SeVe() const
 {
-    return isVisible() && !isMinimized();
+    if (!isVisible())
+        return false;
+    if (!isMinimized())
+        return true;
+    // A window manager unmaps a minimized window. Without one (or with one that keeps it
+    // up) the window stays where it was put, and the window system exposes it. The
+    // platforms that draw nothing expose every window they are asked to show.
+    static const bool sinPantalla = QGuiApplication::platformName() == QLatin1String("offscreen") ||
+                                    QGuiApplication::platformName() == QLatin1String("minimal");
+    return !sinPantalla && m_Nativa && m_Nativa->isExposed();
 }
 
 void Form1::Refrescar()
@@ -646,6 +662,10 @@ void Form1::Restaurar()
 
 bool Form1::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (objeto == m_Nativa && evento->type() == QEvent::Expose) {
+        Refrescar();
+        return false;
+    }
     if (objeto == Fondo && evento->type() == QEvent::MouseButtonDblClick) {
         if (BandejaSistema::Actual().Disponible())
             hide();

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -22,6 +23,7 @@ class QPushButton;
 class QStatusBar;
 class QTimer;
 class QToolBar;
+class QWindow;
 class VigiaEnlaces;
 
 /**
@@ -127,7 +129,10 @@ private:
     void AplicarModo(const QString& modo);
     void AplicarModoInicial(const QString& modo);
     void Ocultar();
-    /** Shown and not minimized: the status bar and the band can be seen. */
+    /**
+     * The status bar and the band can be seen: shown, and not minimized or still exposed
+     * by the window system although minimized.
+     */
     bool SeVe() const;
     /** Everything the window shows, up to date; Timer2 runs while it can be seen. */
     void Refrescar();
@@ -198,6 +203,8 @@ private:
     std::unique_ptr<CSSound> m_Sonido;
 
     QString m_LineaBandeja; ///< the budget's line last given to the idle tooltip
+    /** The native window, whose exposure tells whether a minimized window can be seen. */
+    QPointer<QWindow> m_Nativa;
     bool m_Centrada = false;
     bool m_ConIcono = false;
     bool m_Arrancando = false;

@@ -1115,6 +1115,54 @@ private slots:
         QVERIFY(banco.Bandeja.Consejo.startsWith("Conectado:   00:00:38   "));
     }
 
+    void relojAlMostrarse_data()
+    {
+        QTest::addColumn<QString>("camino");
+        QTest::newRow("a call starts (AlConectar Normal)") << "conectar";
+        QTest::newRow("double click on the tray icon") << "bandeja";
+        QTest::newRow("\"Abrir Tarimetro\" in the tray menu") << "menu";
+        QTest::newRow("a second start asks the first to show") << "segundo";
+        QTest::newRow("the end of a call (AlAbrir Normal)") << "abrir";
+    }
+
+    void relojAlMostrarse()
+    {
+        // Hidden in the tray at 07:59:50 (reduced band) on a working day; shown a minute
+        // later (peak band): the status bar and the background show the time at once, and
+        // Timer2 keeps them running.
+        QFETCH(QString, camino);
+        Banco banco(QDateTime(Martes, QTime(7, 59, 50)));
+        banco.Ajustar({{Ajuste::Negociacion, "0"},
+                       {Ajuste::AlAbrir, "Mini Icono"},
+                       {Ajuste::AlConectar, camino == "conectar" ? "Normal" : "No Cambiar"}});
+        QVERIFY(banco.Arrancar());
+        QVERIFY(!banco.Ventana->isVisible());
+        QWidget* fondo = banco.Control<QWidget>("Fondo");
+        const QColor punta(0xFF, 0xC0, 0xC0);
+        if (camino == "abrir") {
+            banco.Pulsar();
+            QVERIFY(Ajustes::Escribir(Ajuste::AlAbrir, "Normal"));
+        }
+        banco.Reloj.Avanzar(60);
+        QVERIFY(!banco.Ventana->isVisible());
+        QVERIFY(!banco.Timer("Timer2")->isActive());
+
+        if (camino == "conectar" || camino == "abrir")
+            banco.Pulsar();
+        else if (camino == "bandeja")
+            banco.Bandeja.DobleClicar();
+        else if (camino == "menu")
+            banco.Control<QAction>("Principal")->trigger();
+        else
+            banco.Ventana->Restaurar();
+
+        QVERIFY(banco.Ventana->isVisible());
+        QVERIFY(!banco.Ventana->isMinimized());
+        QCOMPARE(banco.Texto("Panel1"), QStringLiteral("8:00:50"));
+        QCOMPARE(fondo->palette().color(QPalette::Window), punta);
+        QVERIFY(banco.Timer("Timer2")->isActive());
+    }
+
     void bandejaSoloCuandoCambia_data()
     {
         QTest::addColumn<int>("parpadeos");
