@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Tarimetro and starts it.
+# Installs what building and running need (not the test tools), builds Tarimetro and every
+# file that `cmake --install build` installs, and starts it with the arguments given.
+# TARIMETRO_COMPILACION names another build folder (build/ by default); TARIMETRO_HILOS caps
+# the parallel jobs.
 set -euo pipefail
 raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-bash "$raiz/scripts/instalar-dependencias.sh"
-cmake -S "$raiz" -B "$raiz/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+compilacion="${TARIMETRO_COMPILACION:-$raiz/build}"
+bash "$raiz/scripts/instalar-dependencias.sh" ejecucion
+cmake -S "$raiz" -B "$compilacion" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTARIMETRO_BUILD_TESTS=OFF -DTARIMETRO_BUILD_BENCHMARKS=OFF
-cmake --build "$raiz/build" --target tarimetro
-exec "$raiz/build/src/tarimetro" "$@"
+# The default target: the program, its sound module, the manual page and the metainfo.
+cmake --build "$compilacion" --parallel "${TARIMETRO_HILOS:-$(nproc)}"
+exec "$compilacion/src/tarimetro" "$@"

@@ -1,32 +1,64 @@
 #!/usr/bin/env bash
-# Installs, on Debian 12, every package needed to build, run and test Tarimetro.
-# Only the packages that are missing are installed. Runs as root or through sudo.
+# Installs, on Debian 12, the packages Tarimetro needs. Only the packages that are missing
+# are installed. Runs as root or through sudo.
+#
+#   bash scripts/instalar-dependencias.sh            # build, run, install and test (probar.sh)
+#   bash scripts/instalar-dependencias.sh ejecucion  # build, run and install only (ejecutar.sh)
+#
+# Two lists: `ejecucion` holds what building the program, running it, installing it
+# (cmake --install) and packaging it (cpack) need; `pruebas` holds everything else that the
+# tests, the benchmarks, the fuzzing and the developers' tools call. A package that only a
+# test needs goes in `pruebas`, never in `ejecucion`.
 set -euo pipefail
 
-# Besides the libraries, every program that the build, the tests and the packaging call:
-# cpack needs file and dpkg-shlibdeps (dpkg-dev), the package test dpkg-deb, the listing
-# test pdftotext (poppler-utils), the e2e tests Xvfb, xdotool, trayer, xwininfo and xprop
-# (x11-utils), import and convert (imagemagick), the connection test ip (iproute2), the
-# notices' test a private session bus (dbus-run-session and dbus-monitor from dbus-bin, the
-# daemon, and dbus-user-session so that dunst's need of a session bus is met without
-# dbus-x11, whose autolaunch would give the other tests a bus) and a notification server
-# (dunst, with dunstctl).
-# The reader's benchmark needs python3 (its yardstick is Python's csv module).
-paquetes=(
-    build-essential cmake ninja-build pkg-config git python3
-    file dpkg-dev coreutils findutils diffutils util-linux mawk
-    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-translations-l10n qt6-l10n-tools
-    libqt6svg6 qt6-svg-dev qt6-image-formats-plugins
+case "${1:-todo}" in
+todo) con_pruebas=1 ;;
+ejecucion) con_pruebas=0 ;;
+*)
+    echo "uso: $0 [ejecucion]" >&2
+    exit 2
+    ;;
+esac
+
+# The compiler and the build tools; cpack needs file and dpkg-shlibdeps (dpkg-dev). Qt's
+# own Spanish texts (qt6-translations-l10n), its SVG plugin for the icons, the time zones
+# that the bands follow, and a font for the windows.
+ejecucion=(
+    build-essential cmake ninja-build pkg-config
+    file dpkg-dev
+    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-translations-l10n
+    libqt6svg6 qt6-svg-dev
     libgl-dev
+    tzdata
+    fonts-dejavu-core
+)
+
+# Every program that the tests, the benchmarks and the fuzzing call: the package test
+# dpkg-deb (dpkg), the listing test pdftotext (poppler-utils), the e2e tests Xvfb, xdotool,
+# trayer, xwininfo and xprop (x11-utils), import and convert (imagemagick), the connection
+# test ip (iproute2), the notices' test a private session bus (dbus-run-session and
+# dbus-monitor from dbus-bin, the daemon, and dbus-user-session so that dunst's need of a
+# session bus is met without dbus-x11, whose autolaunch would give the other tests a bus)
+# and a notification server (dunst, with dunstctl); the metadata test desktop-file-validate,
+# appstreamcli and groff. The reader's benchmark needs python3 (its yardstick is Python's csv
+# module); the sanitizer and fuzzing builds clang; the format target git and clang-format.
+pruebas=(
+    git python3
+    coreutils findutils diffutils util-linux mawk
+    qt6-l10n-tools qt6-image-formats-plugins
     libbenchmark-dev clang libclang-rt-dev clang-format
     xvfb xauth xdotool trayer x11-utils x11-apps imagemagick poppler-utils
     x11-xserver-utils
-    iproute2 procps tzdata
+    iproute2 procps
     dbus-bin dbus-daemon dbus-user-session dunst
     desktop-file-utils
     appstream groff-base
-    fonts-dejavu-core
 )
+
+paquetes=("${ejecucion[@]}")
+if [ "$con_pruebas" -eq 1 ]; then
+    paquetes+=("${pruebas[@]}")
+fi
 
 faltan=()
 for p in "${paquetes[@]}"; do

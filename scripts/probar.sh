@@ -26,7 +26,7 @@ resumen_tiempos() {
 # A run that fails still says how long the parts before the failure took.
 trap 'estado=$?; if [ "$estado" -ne 0 ]; then resumen_tiempos >&2; fi' EXIT
 
-parte "dependencias" bash "$raiz/scripts/instalar-dependencias.sh"
+parte "dependencias" bash "$raiz/scripts/instalar-dependencias.sh" todo
 
 # 1. The build that is shipped, and every test.
 compilacion="$raiz/build-pruebas"
