@@ -5,6 +5,7 @@
 #include "calllog/Estadisticas.h"
 #include "common/Formatos.h"
 #include "tariffs/CuentasFranjas.h"
+#include "tariffs/PrecioTarifas.h"
 #include "tariffs/TablaTarifas.h"
 #include "tariffs/Tarifas.h"
 
@@ -13,17 +14,15 @@ namespace ComparacionTarifas {
 namespace {
 
 /** The three costs before tax, to the ten-thousandth; false when the start is unknown. */
-bool CostesSinIVA(const Llamada& llamada, bool festivos, std::array<Dinero, 3>& costes)
+bool CostesSinIVA(Tarifas::PrecioTarifas& precio, const Llamada& llamada, bool festivos,
+                  std::array<Dinero, 3>& costes)
 {
-    const QDateTime inicio = DesgloseLlamada::Comienzo(llamada);
-    if (!inicio.isValid())
+    const std::optional<std::array<Dinero, 3>> calculados =
+        precio.Costes(llamada.Fecha.Fecha(), llamada.Hora.Hora(),
+                      Estadisticas::DuracionSegundos(llamada), festivos);
+    if (!calculados)
         return false;
-    const QDateTime fin = inicio.addSecs(Estadisticas::DuracionSegundos(llamada));
-    const auto& tabla = Tarifas::TablaTarifas();
-    for (std::size_t i = 0; i < tabla.size(); ++i)
-        costes[i] = Tarifas::CalcularLlamada(inicio, fin, 0, QString::fromLatin1(tabla[i].Nombre),
-                                             0, 0, festivos)
-                        .Coste;
+    costes = *calculados;
     return true;
 }
 
@@ -70,8 +69,9 @@ Dinero CosteCon(const Llamada& llamada, const QString& tarifa, bool conIVA, quin
 
 bool LlevaIVA(const Llamada& llamada, quint8 conIVA, quint8 cuantoIVA, bool festivos)
 {
+    Tarifas::PrecioTarifas precio;
     std::array<Dinero, 3> costes{};
-    if (!CostesSinIVA(llamada, festivos, costes))
+    if (!CostesSinIVA(precio, llamada, festivos, costes))
         return conIVA == 1;
     return DecidirIVA(llamada, costes, conIVA, cuantoIVA);
 }
@@ -81,9 +81,10 @@ Comparacion Comparar(const Llamadas& lista, quint8 conIVA, quint8 cuantoIVA, boo
     Comparacion c;
     c.Llamadas = lista.size();
     c.Guardado = Estadisticas::CalcularTotales(lista).TotalImporte;
+    Tarifas::PrecioTarifas precio;
     for (const Llamada& llamada : lista) {
         std::array<Dinero, 3> costes{};
-        if (!CostesSinIVA(llamada, festivos, costes)) {
+        if (!CostesSinIVA(precio, llamada, festivos, costes)) {
             ++c.SinComienzo;
             continue;
         }

@@ -3,6 +3,7 @@
 
 #include "calllog/Estadisticas.h"
 #include "tariffs/FranjaVigente.h"
+#include "tariffs/PrecioTarifas.h"
 #include "tariffs/TablaTarifas.h"
 #include "tariffs/Tarifas.h"
 
@@ -11,18 +12,9 @@
 
 namespace DesgloseLlamada {
 
-// The meter writes the wall-clock start less the negotiation seconds, so a start just after
-// the clocks went forward can give a time of day they skipped: it is read under the offset that
-// followed the jump.
 QDateTime Comienzo(const Llamada& llamada)
 {
-    const QDate fecha = llamada.Fecha.Fecha();
-    const QTime hora = llamada.Hora.Hora();
-    const QDateTime local(fecha, hora);
-    if (local.isValid() && local.time() == hora)
-        return local;
-    const int desfase = QDateTime(fecha, QTime(23, 59, 59)).offsetFromUtc();
-    return QDateTime(fecha, hora, Qt::OffsetFromUTC, desfase).toLocalTime();
+    return Tarifas::ComienzoLocal(llamada.Fecha.Fecha(), llamada.Hora.Hora());
 }
 
 Desglose Calcular(const Llamada& llamada, quint8 conIVA, quint8 cuantoIVA, bool festivos)
