@@ -7,6 +7,7 @@
 #include "calllog/LineasRegistro.h"
 #include "common/ErroresArchivo.h"
 #include "common/Reloj.h"
+#include "common/TextoBytes.h"
 #include "disk/Disco.h"
 
 #include <QDir>
@@ -30,73 +31,8 @@ using LineasRegistro::MotivoDemasiadoGrande;
 using LineasRegistro::PrimerDia;
 using LineasRegistro::UltimoDia;
 
-/** The fixed-width part of a line, built in place: a QByteArray append per digit is slow. */
-class Texto
-{
-public:
-    void Caracter(char c) { m_Bytes[m_Largo++] = c; }
-    void Cadena(const char* c)
-    {
-        while (*c)
-            Caracter(*c++);
-    }
-    void Cifras(quint64 n, int minimo)
-    {
-        char cifras[20];
-        int k = 0;
-        do {
-            cifras[k++] = static_cast<char>('0' + n % 10);
-            n /= 10;
-        } while (n != 0);
-        for (int i = k; i < minimo; ++i)
-            Caracter('0');
-        while (k > 0)
-            Caracter(cifras[--k]);
-    }
-    void Entero(qint64 n)
-    {
-        if (n < 0)
-            Caracter('-');
-        Cifras(n < 0 ? 0 - static_cast<quint64>(n) : static_cast<quint64>(n), 1);
-    }
-    /** The file form of an amount, as Dinero::TextoArchivo writes it. */
-    void Importe(Dinero importe)
-    {
-        const qint64 d = importe.Diezmilesimas();
-        const quint64 magnitud = d < 0 ? 0 - static_cast<quint64>(d) : static_cast<quint64>(d);
-        if (d < 0)
-            Caracter('-');
-        Cifras(magnitud / 10000, 1);
-        quint64 fraccion = magnitud % 10000;
-        if (fraccion == 0)
-            return;
-        int cifras = 4;
-        while (fraccion % 10 == 0) {
-            fraccion /= 10;
-            --cifras;
-        }
-        Caracter('.');
-        Cifras(fraccion, cifras);
-    }
-    void Hora(int segundos)
-    {
-        Cifras(static_cast<quint64>(segundos / 3600), 2);
-        Caracter(':');
-        Cifras(static_cast<quint64>(segundos % 3600 / 60), 2);
-        Caracter(':');
-        Cifras(static_cast<quint64>(segundos % 60), 2);
-    }
-
-    const char* Datos() const { return m_Bytes; }
-    qsizetype Largo() const { return m_Largo; }
-
-private:
-    char m_Bytes[128]; // three literals of 21, a 16-bit number, an amount of 21 and separators
-    qsizetype m_Largo = 0;
-};
-
 /** A date literal; cero is the text of the value zero in this field. */
-bool EscribirLiteral(Texto& salida, ValorFecha valor, const char* cero, QString* motivo,
+bool EscribirLiteral(TextoBytes& salida, ValorFecha valor, const char* cero, QString* motivo,
                      const char* campo)
 {
     const double dias = valor.Dias();
@@ -120,11 +56,7 @@ bool EscribirLiteral(Texto& salida, ValorFecha valor, const char* cero, QString*
         const QDate fecha = valor.Fecha();
         if (fecha.year() < 100 || fecha.year() > 9999)
             return fueraDeRango();
-        salida.Cifras(static_cast<quint64>(fecha.year()), 4);
-        salida.Caracter('-');
-        salida.Cifras(static_cast<quint64>(fecha.month()), 2);
-        salida.Caracter('-');
-        salida.Cifras(static_cast<quint64>(fecha.day()), 2);
+        salida.Fecha(fecha);
         if (segundos != 0)
             salida.Caracter(' ');
     }
@@ -160,7 +92,7 @@ bool CodificarEn(QByteArray& salida, const Llamada& llamada, QString* motivo)
     ValorFecha duracion = llamada.Duracion;
     if (duracion.TieneFecha() && duracion.Dias() > 0.0)
         duracion = ValorFecha::DesdeSegundos(86399);
-    Texto linea;
+    TextoBytes linea;
     if (!EscribirLiteral(linea, llamada.Fecha, "#1899-12-30#", motivo, "La fecha"))
         return false;
     linea.Caracter(',');

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commandline/ExportacionLlamadas.h"
 
+#include "common/TextoBytes.h"
+
 #include <QStringList>
 
 namespace ExportacionLlamadas {
@@ -12,6 +14,41 @@ const char* const Campos[] = {"Fecha", "Hora", "Duracion", "Segundos", "Importe"
 QString TextoHoraIso(ValorFecha hora)
 {
     return hora.Hora().toString(QStringLiteral("HH:mm:ss"));
+}
+
+/** TextoFechaIso, in place where the date has a year of four digits. */
+void FechaIso(TextoBytes& linea, QByteArray& salida, ValorFecha fecha)
+{
+    const QDate dia = fecha.Fecha();
+    if (!dia.isValid() || dia.year() < 1 || dia.year() > 9999) {
+        salida.append(linea.Datos(), linea.Largo());
+        linea = TextoBytes();
+        salida += TextoFechaIso(fecha).toUtf8();
+        return;
+    }
+    linea.Fecha(dia);
+    const int segundos = fecha.SegundosDelDia();
+    if (segundos != 0) {
+        linea.Caracter('T');
+        linea.Hora(segundos);
+    }
+}
+
+/** Text that no field form changes: printable ASCII without quotes, commas or backslashes. */
+bool Sencillo(const QString& texto)
+{
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u >= 0x7f || u == '"' || u == ',' || u == '\\')
+            return false;
+    }
+    return true;
+}
+
+void AnadirLatin1(QByteArray& salida, const QString& texto)
+{
+    for (const QChar c : texto)
+        salida += static_cast<char>(c.unicode());
 }
 
 } // namespace
@@ -65,39 +102,69 @@ QString TextoFechaIso(ValorFecha fecha)
     return dia + QLatin1Char('T') + TextoHoraIso(fecha);
 }
 
+// Both exports write each line's digits in place: through QString and QLocale a call cost
+// many times what reading it does.
 QByteArray Csv(const Llamadas& lista)
 {
     QStringList cabecera;
     for (const char* campo : Campos)
         cabecera << QLatin1String(campo);
-    QString texto = cabecera.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    QByteArray salida = cabecera.join(QLatin1Char(',')).toUtf8() + "\r\n";
+    salida.reserve(salida.size() + lista.size() * 64);
     for (const Llamada& llamada : lista) {
-        texto += TextoFechaIso(llamada.Fecha) + QLatin1Char(',') + TextoHoraIso(llamada.Hora) +
-                 QLatin1Char(',') + TextoHoraIso(llamada.Duracion) + QLatin1Char(',') +
-                 QString::number(llamada.Segundos) + QLatin1Char(',') +
-                 llamada.Importe.TextoArchivo() + QLatin1Char(',') + CampoCsv(llamada.Tarifa) +
-                 QStringLiteral("\r\n");
+        TextoBytes linea;
+        FechaIso(linea, salida, llamada.Fecha);
+        linea.Caracter(',');
+        linea.Hora(llamada.Hora.SegundosDelDia());
+        linea.Caracter(',');
+        linea.Hora(llamada.Duracion.SegundosDelDia());
+        linea.Caracter(',');
+        linea.Entero(llamada.Segundos);
+        linea.Caracter(',');
+        linea.Importe(llamada.Importe);
+        linea.Caracter(',');
+        salida.append(linea.Datos(), linea.Largo());
+        if (Sencillo(llamada.Tarifa))
+            AnadirLatin1(salida, llamada.Tarifa);
+        else
+            salida += CampoCsv(llamada.Tarifa).toUtf8();
+        salida += "\r\n";
     }
-    return texto.toUtf8();
+    return salida;
 }
 
 QByteArray Json(const Llamadas& lista)
 {
-    QString texto = QStringLiteral("[");
+    QByteArray salida = "[";
+    salida.reserve(lista.size() * 120 + 4);
     bool primera = true;
     for (const Llamada& llamada : lista) {
-        texto += primera ? QStringLiteral("\n  {") : QStringLiteral(",\n  {");
+        TextoBytes linea;
+        linea.Cadena(primera ? "\n  {\"Fecha\": \"" : ",\n  {\"Fecha\": \"");
         primera = false;
+        FechaIso(linea, salida, llamada.Fecha);
+        linea.Cadena("\", \"Hora\": \"");
+        linea.Hora(llamada.Hora.SegundosDelDia());
+        linea.Cadena("\", \"Duracion\": \"");
+        linea.Hora(llamada.Duracion.SegundosDelDia());
+        linea.Cadena("\", \"Segundos\": ");
+        linea.Entero(llamada.Segundos);
         // The amount is written from its fixed-point digits, never through a double.
-        texto += QStringLiteral("\"Fecha\": ") + CadenaJson(TextoFechaIso(llamada.Fecha)) +
-                 QStringLiteral(", \"Hora\": ") + CadenaJson(TextoHoraIso(llamada.Hora)) +
-                 QStringLiteral(", \"Duracion\": ") + CadenaJson(TextoHoraIso(llamada.Duracion)) +
-                 QStringLiteral(", \"Segundos\": ") + QString::number(llamada.Segundos) +
-                 QStringLiteral(", \"Importe\": ") + llamada.Importe.TextoArchivo() +
-                 QStringLiteral(", \"Tarifa\": ") + CadenaJson(llamada.Tarifa) + QLatin1Char('}');
+        linea.Cadena(", \"Importe\": ");
+        linea.Importe(llamada.Importe);
+        linea.Cadena(", \"Tarifa\": ");
+        salida.append(linea.Datos(), linea.Largo());
+        if (Sencillo(llamada.Tarifa)) {
+            salida += '"';
+            AnadirLatin1(salida, llamada.Tarifa);
+            salida += '"';
+        } else {
+            salida += CadenaJson(llamada.Tarifa).toUtf8();
+        }
+        salida += '}';
     }
-    texto += primera ? QStringLiteral("]\n") : QStringLiteral("\n]\n");
-    return texto.toUtf8();
+    salida += primera ? "]\n" : "\n]\n";
+    return salida;
 }
 
 } // namespace ExportacionLlamadas
