@@ -85,6 +85,7 @@ void Contador::Iniciar()
     m_Llamada.Festivos = m_Festivos;
     ComprobarFranja(ahora, true);
     m_Llamada.AvisoImporte = true;
+    m_AjustesImporte.Leidos = false;
     if (Ajustes::LeerInterruptor(Ajuste::AlertaSINO)) {
         const std::optional<qint16> minutos = Ajustes::LeerEntero16(Ajuste::Periodo2);
         if (minutos && *minutos > 0) {
@@ -198,9 +199,18 @@ void Contador::ComprobarImporte()
     // Once fired the alert stays quiet until the next call: no need to read the store.
     if (!m_Llamada.AvisoImporte)
         return;
-    const bool sonar = Ajustes::LeerInterruptor(Ajuste::PasoSINO);
-    const QString sonido = Ajustes::Leer(Ajuste::PasoSonido);
-    const std::optional<qint16> importe = Ajustes::LeerEntero16(Ajuste::Importe);
+    AjustesImporte& vigentes = m_AjustesImporte;
+    if (const Ajustes::Sello sello = Ajustes::SelloArchivo();
+        !vigentes.Leidos || sello != vigentes.Sello) {
+        vigentes.Sello = sello;
+        vigentes.Leidos = true;
+        vigentes.Sonar = Ajustes::LeerInterruptor(Ajuste::PasoSINO);
+        vigentes.Sonido = Ajustes::Leer(Ajuste::PasoSonido);
+        vigentes.Importe = Ajustes::LeerEntero16(Ajuste::Importe);
+    }
+    const bool sonar = vigentes.Sonar;
+    const QString& sonido = vigentes.Sonido;
+    const std::optional<qint16>& importe = vigentes.Importe;
     // The amount as shown, as the user reads it.
     const std::optional<Dinero> mostrado = Dinero::DesdeTextoLocal(m_Cifras.Pesetas);
     if (!importe || !mostrado)

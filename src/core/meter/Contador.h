@@ -6,6 +6,7 @@
 #include "meter/AvisoFranja.h"
 #include "period/AvisoPresupuesto.h"
 #include "period/Presupuesto.h"
+#include "settings/Ajustes.h"
 #include "tariffs/CalculoLlamada.h"
 #include "tariffs/Tarifas.h"
 
@@ -199,6 +200,19 @@ private:
         qint64 InicioMs = 0;   ///< the call's start, in ms since the epoch
     };
     LlamadaActual m_Llamada;
+    /**
+     * The amount alert's settings, looked at every second until it fires: read again
+     * only when the settings file has changed since, not at every tick.
+     */
+    struct AjustesImporte
+    {
+        Ajustes::Sello Sello;
+        bool Leidos = false;
+        bool Sonar = false;
+        QString Sonido;
+        std::optional<qint16> Importe;
+    };
+    AjustesImporte m_AjustesImporte;
     Tarifas::CalculoLlamada m_Calculo; ///< what the ticks of the running call share
     Tarifas::EstadoLlamada m_Estado;
     Cifras m_Cifras;

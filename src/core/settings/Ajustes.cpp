@@ -12,8 +12,14 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <QDateTime>
+
 #include <cerrno>
 #include <limits>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace Ajustes {
 
@@ -212,6 +218,25 @@ QString NombreDe(Ajuste ajuste)
 }
 
 } // namespace
+
+Sello SelloArchivo()
+{
+    Sello sello;
+#ifdef Q_OS_UNIX
+    struct stat estado;
+    if (::stat(QFile::encodeName(Rutas::ArchivoAjustes()).constData(), &estado) == 0) {
+        const auto ns = [](const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
+        sello = Sello{qint64(estado.st_ino), qint64(estado.st_size), ns(estado.st_mtim),
+                      ns(estado.st_ctim)};
+    }
+#else
+    const QFileInfo info(Rutas::ArchivoAjustes());
+    if (info.exists())
+        sello = Sello{0, info.size(), info.lastModified().toMSecsSinceEpoch() * 1000000,
+                      info.metadataChangeTime().toMSecsSinceEpoch() * 1000000};
+#endif
+    return sello;
+}
 
 QString Leer(Ajuste ajuste)
 {

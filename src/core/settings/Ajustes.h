@@ -22,6 +22,27 @@ namespace Ajustes {
 
 /** The stored text, or the empty text when the key or the section does not exist. */
 QString Leer(Ajuste ajuste);
+
+/**
+ * One state of the settings file: every write, by this program or another, gives
+ * another. It costs one look at the file, not a read of it, so what reads the same
+ * settings every second keeps them and reads them again only when the seal changes.
+ */
+struct Sello
+{
+    qint64 Inodo = -1;
+    qint64 Tamano = -1;
+    qint64 Modificado = -1; ///< nanoseconds
+    qint64 Cambiado = -1;   ///< nanoseconds, of the entry's last change
+    bool operator==(const Sello& otro) const
+    {
+        return Inodo == otro.Inodo && Tamano == otro.Tamano && Modificado == otro.Modificado &&
+               Cambiado == otro.Cambiado;
+    }
+    bool operator!=(const Sello& otro) const { return !(*this == otro); }
+};
+/** The settings file's seal now (all -1 while there is none). */
+Sello SelloArchivo();
 /** Whether the key exists (an empty value exists). */
 bool Existe(Ajuste ajuste);
 /** Creates or replaces the value; false when the store could not be written. */

@@ -207,6 +207,27 @@ private slots:
         QCOMPARE(banco.Sonidos, QStringList{"paso.wav"});
     }
 
+    void avisoImporteCambiadoDuranteLaLlamada()
+    {
+        // The alert keeps its settings between ticks, but a change of the store reaches it at
+        // the next tick, even one that leaves the file's size as it was.
+        Banco banco(QDateTime(Sabado, QTime(22, 0)));
+        banco.Ajustar({{Ajuste::Negociacion, "0"},
+                       {Ajuste::Tarifa, "Interprovincial"},
+                       {Ajuste::PasoSINO, "1"},
+                       {Ajuste::PasoSonido, "paso.wav"},
+                       {Ajuste::Importe, "900"}});
+        QVERIFY(banco.Arrancador->Arrancar());
+        banco.Medidor->Iniciar();
+        banco.Reloj.Avanzar(500);
+        banco.Segundos(1);
+        QCOMPARE(banco.Cifras().Pesetas, QStringLiteral("102,17"));
+        QVERIFY(banco.Sonidos.isEmpty());
+        QVERIFY(Ajustes::Escribir(Ajuste::Importe, QStringLiteral("100")));
+        banco.Segundos(1);
+        QCOMPARE(banco.Sonidos, QStringList{"paso.wav"});
+    }
+
     void avisoImporteCero()
     {
         Banco banco(QDateTime(Martes, QTime(10, 0)));
