@@ -78,7 +78,7 @@ void Anotar(benchmark::State& estado)
         benchmark::DoNotOptimize(respaldo.Anotar(ms));
     }
     estado.counters["flush"] = respaldo.Sincronizaciones();
-    respaldo.Terminar();
+    (void)respaldo.Terminar(); // the temporary folder goes anyway
 }
 
 /** For comparison: the record rebuilt and written whole at every tick, as a pwrite. */

@@ -25,23 +25,21 @@ inline constexpr qint64 LargoMaximoLinea = 1024;
 inline constexpr qint64 LargoMaximoTarifa = LargoMaximoLinea - 128;
 inline constexpr qint64 MaximoBytesArchivo = MaximoLlamadas * LargoMaximoLinea;
 
-struct Lectura
+/** Motivo: why the read failed, in Spanish, for the user, without the file's name. */
+struct [[nodiscard]] Lectura : Resultado
 {
-    bool Correcta = false;
     Llamadas Lista;
     int Linea = 0;   ///< line of the failure (1-based), 0 when the file could not be opened
     QString Archivo; ///< the file the failure concerns
-    QString Motivo;  ///< why the read failed, in Spanish, for the user, without the file's name
 
     /** texto (its "%1" the file's name) followed by the reason: see ErroresArchivo::Mensaje. */
     QString Mensaje(const QString& texto) const;
 };
 
-struct Escritura
+/** Motivo: why the write failed, in Spanish, for the user, without the file's name. */
+struct [[nodiscard]] Escritura : Resultado
 {
-    bool Correcta = false;
     QString Archivo; ///< the file the failure concerns
-    QString Motivo;  ///< why the write failed, in Spanish, for the user, without the file's name
 
     QString Mensaje(const QString& texto) const;
 };

@@ -118,7 +118,7 @@ bool CodificarEn(QByteArray& salida, const Llamada& llamada, QString* motivo)
 
 Escritura Fallo(const QString& ruta, const QString& motivo)
 {
-    return Escritura{false, ruta, motivo};
+    return Escritura{Resultado::Fallo(motivo), ruta};
 }
 
 Escritura EscribirBytes(const QString& ruta, const QByteArray& bytes)
@@ -126,7 +126,7 @@ Escritura EscribirBytes(const QString& ruta, const QByteArray& bytes)
     const Disco::Resultado escrito = Disco::Reemplazar(ruta, bytes);
     if (!escrito.Correcta)
         return Fallo(ruta, escrito.Motivo);
-    return Escritura{true, QString(), QString()};
+    return Escritura{Resultado::Bien(), QString()};
 }
 
 /** The lines that hold a call, as the reader counts them. */
@@ -167,7 +167,7 @@ Escritura ApartarLineaCortada(const QString& ruta, const QByteArray& linea)
         const QString nombre = n == 1 ? base : base + QLatin1Char('.') + QString::number(n);
         const Disco::Resultado aparte = Disco::CrearNuevo(nombre, linea);
         if (aparte.Correcta)
-            return Escritura{true, nombre, QString()};
+            return Escritura{Resultado::Bien(), nombre};
         if (aparte.Error != EEXIST)
             return Fallo(ruta, QStringLiteral("Su última línea está cortada y no se ha podido "
                                               "apartar en «%1»: %2 La llamada no se ha guardado y "
@@ -273,7 +273,7 @@ Escritura Anadir(const QString& ruta, const Llamada& llamada)
         return Fallo(ruta, anadido.Motivo + QStringLiteral(" La llamada no se ha guardado y el "
                                                            "archivo sigue como estaba."));
     archivo.close();
-    return Escritura{true, QString(), QString()};
+    return Escritura{Resultado::Bien(), QString()};
 }
 
 Escritura Escribir(const QString& ruta, const Llamadas& lista)
@@ -329,7 +329,7 @@ QStringList QuitarTemporales(const QString& ruta)
 Escritura Copiar(const QString& origen, const QString& destino)
 {
     const auto FalloLectura = [](const QString& ruta, const QString& motivo) {
-        return Lectura{false, {}, 0, ruta, motivo};
+        return Lectura{Resultado::Fallo(motivo), {}, 0, ruta};
     };
     // The reason names the source: the caller's message names the destination.
     const Lectura lectura = [&] {
@@ -341,7 +341,7 @@ Escritura Copiar(const QString& origen, const QString& destino)
             return FalloLectura(
                 origen, QStringLiteral("El origen %1 ").arg(ErroresArchivo::Nombre(origen)) +
                             ErroresArchivo::MotivoNoRegular(origen));
-        return Lectura{true, {}, 0, origen, QString()};
+        return Lectura{Resultado::Bien(), {}, 0, origen};
     }();
     if (!lectura.Correcta)
         return Fallo(destino, lectura.Motivo);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "calllog/Llamada.h"
+#include "common/Resultado.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -15,7 +16,7 @@
  */
 namespace RecuperacionLlamadas {
 
-struct Recuperacion
+struct [[nodiscard]] Recuperacion
 {
     bool Leido = false; ///< the file could be read; false with Motivo otherwise
     QString Motivo;
@@ -37,11 +38,10 @@ Recuperacion RecuperarArchivo(const QString& ruta);
  */
 QString NombreCopia(const QString& ruta, const QDateTime& momento, int numero = 1);
 
-struct Copia
+/** Motivo: why no copy could be made, for the user. */
+struct [[nodiscard]] Copia : Resultado
 {
-    bool Correcta = false;
-    QString Ruta;   ///< the copy made
-    QString Motivo; ///< why no copy could be made, for the user
+    QString Ruta; ///< the copy made
 };
 
 /** Writes bytes to the first free NombreCopia of ruta; never replaces a file already there. */
@@ -54,12 +54,11 @@ Copia GuardarCopia(const QString& ruta, const QByteArray& bytes, const QDateTime
  */
 bool CopiaCubre(const QByteArray& copiados, const QByteArray& actuales);
 
-struct Relectura
+/** Motivo: why the file is not to be rewritten. */
+struct [[nodiscard]] Relectura : Resultado
 {
-    bool Correcta = false;
     Recuperacion Lectura;
     QString CopiaNueva; ///< a further copy made, empty when the earlier one was enough
-    QString Motivo;     ///< why the file is not to be rewritten
 };
 
 /**

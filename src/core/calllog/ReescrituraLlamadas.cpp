@@ -24,20 +24,20 @@ std::optional<Llamadas> Fusionar(const Llamadas& mostradas, const Llamadas& edit
 Reescritura Reescribir(const QString& ruta, const Llamadas& mostradas, const Llamadas& editadas,
                        const std::function<ArchivoLlamadas::Lectura()>& leer)
 {
-    using Resultado = Reescritura::Resultado;
+    using Desenlace = Reescritura::Desenlace;
     const CerrojoRegistro cerrojo(ruta);
     if (!cerrojo.Tomado())
-        return {Resultado::NoEscrita, cerrojo.Motivo()};
+        return {Desenlace::NoEscrita, cerrojo.Motivo()};
     const ArchivoLlamadas::Lectura lectura = leer ? leer() : ArchivoLlamadas::Leer(ruta);
     if (!lectura.Correcta)
-        return {Resultado::Ilegible, lectura.Motivo};
+        return {Desenlace::Ilegible, lectura.Motivo};
     const std::optional<Llamadas> nueva = Fusionar(mostradas, editadas, lectura.Lista);
     if (!nueva)
-        return {Resultado::Cambiado, QString()};
+        return {Desenlace::Cambiado, QString()};
     const ArchivoLlamadas::Escritura escritura = ArchivoLlamadas::Escribir(ruta, *nueva);
     if (!escritura.Correcta)
-        return {Resultado::NoEscrita, escritura.Motivo};
-    return {Resultado::Escrita, QString()};
+        return {Desenlace::NoEscrita, escritura.Motivo};
+    return {Desenlace::Escrita, QString()};
 }
 
 } // namespace ReescrituraLlamadas

@@ -21,15 +21,15 @@ namespace ReescrituraLlamadas {
 std::optional<Llamadas> Fusionar(const Llamadas& mostradas, const Llamadas& editadas,
                                  const Llamadas& enArchivo);
 
-struct Reescritura
+struct [[nodiscard]] Reescritura
 {
-    enum class Resultado {
+    enum class Desenlace {
         Escrita,
         Ilegible,  ///< the file can no longer be read: it is left as it is
         Cambiado,  ///< the file changed in some other way than appended calls
         NoEscrita, ///< the write failed, or the file is held by another program
     };
-    Resultado Estado = Resultado::NoEscrita;
+    Desenlace Estado = Desenlace::NoEscrita;
     QString Motivo; ///< the reason of the reader or of the writer, for the user
 };
 

@@ -161,10 +161,8 @@ Resultado ComprobarAjustes()
     return Resultado::Fallo(motivo);
 }
 
-struct Registro
+struct [[nodiscard]] Registro : Resultado
 {
-    bool Correcta = false;
-    QString Motivo;
     QString Ruta; ///< as the user reads it
     Llamadas Lista;
 };

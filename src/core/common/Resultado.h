@@ -7,9 +7,12 @@
 
 /**
  * The answer of an operation that can fail: whether it worked and, when not,
- * why, in a sentence in Spanish for the user.
+ * why, in a sentence in Spanish for the user. No caller drops one unseen: a
+ * deliberate drop is written (void) with a comment saying why. An answer that
+ * tells more (the file concerned, a count) derives from it, and says
+ * [[nodiscard]] again, since the mark is not inherited.
  */
-struct Resultado
+struct [[nodiscard]] Resultado
 {
     bool Correcta = false;
     QString Motivo;
@@ -24,7 +27,7 @@ struct Resultado
 
 /** The same, with what the operation gives when it works. */
 template<typename T>
-struct ResultadoDe : Resultado
+struct [[nodiscard]] ResultadoDe : Resultado
 {
     T Valor{};
 

@@ -103,17 +103,18 @@ void AnotarResumen(const QString& ruta, std::optional<qint32> presupuesto)
         return;
     }
     // The summary only saves reading the log again: its failure loses nothing.
-    ResumenPeriodo::Escribir(ruta, resumen);
+    (void)ResumenPeriodo::Escribir(ruta, resumen);
 }
 
 Guardado GuardarEn(const QString& carpeta, const QString& registro, QDate inicio, QDate final,
                    std::optional<qint32> presupuesto)
 {
     if (!inicio.isValid() || !final.isValid() || final < inicio)
-        return Guardado{false, QStringLiteral("Las fechas del periodo no son válidas."), QString()};
+        return Guardado{Resultado::Fallo(QStringLiteral("Las fechas del periodo no son válidas.")),
+                        QString()};
     const Resultado preparada = CrearCarpeta(carpeta);
     if (!preparada.Correcta)
-        return Guardado{false, preparada.Motivo, QString()};
+        return Guardado{preparada, QString()};
 
     bool leido = false;
     const QByteArray bytes = Contenido(registro, leido);
@@ -132,18 +133,19 @@ Guardado GuardarEn(const QString& carpeta, const QString& registro, QDate inicio
             destino = ruta;
     }
     if (destino.isEmpty())
-        return Guardado{false,
-                        QStringLiteral("Ya hay demasiados periodos del %1 al %2 en el historial.")
-                            .arg(inicio.toString(QStringLiteral("dd/MM/yyyy")),
-                                 final.toString(QStringLiteral("dd/MM/yyyy"))),
-                        QString()};
+        return Guardado{
+            Resultado::Fallo(
+                QStringLiteral("Ya hay demasiados periodos del %1 al %2 en el historial.")
+                    .arg(inicio.toString(QStringLiteral("dd/MM/yyyy")),
+                         final.toString(QStringLiteral("dd/MM/yyyy")))),
+            QString()};
 
     ArchivoLlamadas::QuitarTemporales(destino);
     const ArchivoLlamadas::Escritura copia = ArchivoLlamadas::Copiar(registro, destino);
     if (!copia.Correcta)
-        return Guardado{false, copia.Motivo, destino};
+        return Guardado{Resultado::Fallo(copia.Motivo, copia.Error), destino};
     AnotarResumen(destino, presupuesto);
-    return Guardado{true, QString(), destino};
+    return Guardado{Resultado::Bien(), destino};
 }
 
 /** The name antiguas.rdl takes in the history; empty for none at all (nothing to keep). */
@@ -265,7 +267,7 @@ Guardado GuardarPeriodo(const QString& registro, QDate inicio, QDate final,
     if (!QFileInfo(Carpeta()).isDir()) {
         const Resultado migrada = Migrar(Rutas::ArchivoAntiguas(), PeriodoAnterior(inicio, final));
         if (!migrada.Correcta)
-            return Guardado{false, migrada.Motivo, QString()};
+            return Guardado{migrada, QString()};
     }
     return GuardarEn(Carpeta(), registro, inicio, final, presupuesto);
 }
@@ -399,7 +401,7 @@ Resultado Migrar(const QString& antiguas, std::optional<Fechas> anterior)
                                     .arg(ErroresArchivo::Nombre(migracion))};
     const auto fallo = [&](const QString& motivo) {
         // What is left of it goes at the next start, before it is made again.
-        Disco::BorrarCarpeta(migracion);
+        (void)Disco::BorrarCarpeta(migracion);
         return Resultado{false, QStringLiteral("No se ha podido guardar %1 en el historial de "
                                                "periodos.\n%2\nSe intentará de nuevo al iniciar "
                                                "Tarimetro otra vez.")

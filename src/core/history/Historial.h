@@ -41,11 +41,10 @@ using Resultado = ::Resultado;
 /** Creates the folder when missing, its entry flushed to disk. */
 Resultado PrepararCarpeta();
 
-struct Guardado
+/** Motivo: why the log could not be kept, for the user. */
+struct [[nodiscard]] Guardado : Resultado
 {
-    bool Correcta = false;
-    QString Motivo; ///< why the log could not be kept, for the user
-    QString Ruta;   ///< the file that holds the period
+    QString Ruta; ///< the file that holds the period
 };
 
 /**

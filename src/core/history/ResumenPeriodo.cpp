@@ -178,11 +178,9 @@ std::optional<Resumen> Leer(const QString& rutaRegistro)
     return Decodificar(archivo.read(MaximoBytes));
 }
 
-Escritura Escribir(const QString& rutaRegistro, const Resumen& resumen)
+Resultado Escribir(const QString& rutaRegistro, const Resumen& resumen)
 {
-    const Disco::Resultado resultado =
-        Disco::Reemplazar(RutaResumen(rutaRegistro), Codificar(resumen));
-    return Escritura{resultado.Correcta, resultado.Motivo};
+    return Disco::Reemplazar(RutaResumen(rutaRegistro), Codificar(resumen));
 }
 
 } // namespace ResumenPeriodo

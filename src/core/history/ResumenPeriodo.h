@@ -3,6 +3,7 @@
 
 #include "calllog/Llamada.h"
 #include "common/Dinero.h"
+#include "common/Resultado.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -80,12 +81,6 @@ std::optional<Resumen> Decodificar(const QByteArray& bytes);
 /** The summary beside the log, whatever log it belongs to; empty when there is none readable. */
 std::optional<Resumen> Leer(const QString& rutaRegistro);
 
-struct Escritura
-{
-    bool Correcta = false;
-    QString Motivo;
-};
-
-Escritura Escribir(const QString& rutaRegistro, const Resumen& resumen);
+Resultado Escribir(const QString& rutaRegistro, const Resumen& resumen);
 
 } // namespace ResumenPeriodo

@@ -263,7 +263,9 @@ void Contador::Parar(bool avisos)
         // program; where it stayed when it could not be set aside, it is found all the same.
         m_ArchivosPendientes.append(m_Respaldo->Apartar().Valor);
     } else if (m_Respaldo->Activo()) {
-        m_Respaldo->Terminar();
+        // A file that cannot be removed is met at the next start, which does not store a call
+        // too short to keep and removes the file then.
+        (void)m_Respaldo->Terminar();
     }
     m_Respaldo.reset();
     CambiarProteccion(true, QString());
@@ -362,8 +364,10 @@ QList<Contador::Pregunta> Contador::PreguntasDeSalida()
 void Contador::Salir()
 {
     // The user chose to leave the running call unstored.
+    // A file that cannot be removed is met at the next start, which stores the call: more is
+    // kept than was asked, nothing is lost.
     if (EnCurso() && m_Respaldo)
-        m_Respaldo->Terminar();
+        (void)m_Respaldo->Terminar();
     m_Respaldo.reset();
     m_EstadoContador = Estado::Terminado;
 }
@@ -440,7 +444,7 @@ void Contador::ComprobarPresupuesto()
         m_CifrasPresupuesto, Ajustes::LeerInterruptor(Ajuste::AvisosPresupuestoSINO));
     // A store that refuses it only means the notice may come again at the next start.
     if (m_AvisoPresupuesto.Memoria() != antes &&
-        !Ajustes::Escribir(Ajuste::PresupuestoAvisado, m_AvisoPresupuesto.Memoria()))
+        !Ajustes::Escribir(Ajuste::PresupuestoAvisado, m_AvisoPresupuesto.Memoria()).Correcta)
         qWarning("No se ha podido guardar qué avisos del presupuesto se han dado.");
     if (aviso == AvisoPresupuesto::Aviso::Ninguno)
         return;

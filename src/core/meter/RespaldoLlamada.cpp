@@ -442,7 +442,7 @@ QList<RespaldoLlamada::Recuperacion> RespaldoLlamada::Recuperar(const QString& c
                 const ArchivoLlamadas::Escritura escritura =
                     cerrojo.Tomado()
                         ? ArchivoLlamadas::Anadir(registro, recuperacion.Registro)
-                        : ArchivoLlamadas::Escritura{false, registro, cerrojo.Motivo()};
+                        : ArchivoLlamadas::Escritura{Resultado::Fallo(cerrojo.Motivo()), registro};
                 recuperacion.Estado =
                     escritura.Correcta ? Desenlace::Guardada : Desenlace::NoGuardada;
                 if (!escritura.Correcta)

@@ -96,12 +96,24 @@ bool SePuedeEscribir()
     return ComprobarArchivoAjustes().Correcta;
 }
 
-bool EscribirEn(QSettings& ajustes, const QString& seccion, const QString& clave,
-                const QString& valor)
+Resultado NoGuardado(const QString& motivo = QString(), int error = 0)
+{
+    return Resultado::Fallo(
+        ErroresArchivo::Mensaje(
+            QStringLiteral("No se pueden guardar los ajustes de Tarimetro en %1"),
+            Rutas::ArchivoAjustes(), motivo),
+        error);
+}
+
+Resultado EscribirEn(QSettings& ajustes, const QString& seccion, const QString& clave,
+                     const QString& valor)
 {
     // QSettings replaces the target of a link by renaming over it, whatever it is.
-    if (!SePuedeEscribir() || !ajustes.isWritable())
-        return false;
+    const Resultado comprobado = ComprobarArchivoAjustes();
+    if (!comprobado.Correcta)
+        return comprobado;
+    if (!ajustes.isWritable())
+        return NoGuardado();
     const Ubicacion u = Ubicar(ajustes, seccion, clave);
     const Disco::Resultado guardado = Disco::GuardarCon(Rutas::ArchivoAjustes(), [&] {
         ajustes.setValue(u.Ruta(), valor);
@@ -109,12 +121,13 @@ bool EscribirEn(QSettings& ajustes, const QString& seccion, const QString& clave
         return ajustes.status() == QSettings::NoError;
     });
     if (!guardado.Correcta)
-        return false;
+        return NoGuardado(guardado.Motivo, guardado.Error);
     // QSettings does not always notice that the file did not reach the disk: read it afresh.
     QSettings comprobacion(Rutas::ArchivoAjustes(), Formato());
-    return comprobacion.status() == QSettings::NoError &&
-           QFileInfo::exists(Rutas::ArchivoAjustes()) &&
-           Texto(comprobacion.value(u.Ruta())) == valor;
+    if (comprobacion.status() != QSettings::NoError ||
+        !QFileInfo::exists(Rutas::ArchivoAjustes()) || Texto(comprobacion.value(u.Ruta())) != valor)
+        return NoGuardado(QStringLiteral("Lo guardado no se lee igual."));
+    return Resultado::Bien();
 }
 
 QString LeerTexto(const QString& seccion, const QString& clave)
@@ -132,10 +145,12 @@ bool ExisteTexto(const QString& seccion, const QString& clave)
     return Ubicar(ajustes, seccion, clave).Existe;
 }
 
-bool EscribirTexto(const QString& seccion, const QString& clave, const QString& valor)
+Resultado EscribirTexto(const QString& seccion, const QString& clave, const QString& valor)
 {
-    if (!SePuedeEscribir())
-        return false; // QSettings would read a FIFO for ever, then replace it
+    // QSettings would read a FIFO for ever, then replace it.
+    const Resultado comprobado = ComprobarArchivoAjustes();
+    if (!comprobado.Correcta)
+        return comprobado;
     QSettings ajustes(Rutas::ArchivoAjustes(), Formato());
     return EscribirEn(ajustes, seccion, clave, valor);
 }
@@ -248,7 +263,7 @@ bool Existe(Ajuste ajuste)
     return ExisteTexto(SeccionDe(ajuste), NombreDe(ajuste));
 }
 
-bool Escribir(Ajuste ajuste, const QString& valor)
+Resultado Escribir(Ajuste ajuste, const QString& valor)
 {
     return EscribirTexto(SeccionDe(ajuste), NombreDe(ajuste), valor);
 }
@@ -281,7 +296,7 @@ bool LeerInterruptor(Ajuste ajuste)
 
 bool EscribirFecha(Ajuste ajuste, QDate fecha)
 {
-    return Escribir(ajuste, Formatos::EscribirFechaDMA(fecha));
+    return Escribir(ajuste, Formatos::EscribirFechaDMA(fecha)).Correcta;
 }
 
 std::vector<Ajuste> EscribirVarios(const Valores& valores)
@@ -294,7 +309,7 @@ std::vector<Ajuste> EscribirVarios(const Valores& valores)
     }
     QSettings ajustes(Rutas::ArchivoAjustes(), Formato());
     for (const auto& [ajuste, valor] : valores) {
-        if (!EscribirEn(ajustes, SeccionDe(ajuste), NombreDe(ajuste), valor))
+        if (!EscribirEn(ajustes, SeccionDe(ajuste), NombreDe(ajuste), valor).Correcta)
             fallidos.push_back(ajuste);
     }
     return fallidos;
@@ -308,7 +323,8 @@ bool ValoresPorDefecto(QDate hoy)
     bool correcto = true;
     for (const ClavesAjustes::Clave& clave : ClavesAjustes::Todas()) {
         correcto = EscribirEn(ajustes, clave.SeccionTexto(), clave.NombreTexto(),
-                              clave.ValorPorDefecto(hoy)) &&
+                              clave.ValorPorDefecto(hoy))
+                       .Correcta &&
                    correcto;
     }
     return ArchivoLlamadas::Vaciar(Rutas::ArchivoLlamadas()).Correcta && correcto;
@@ -412,7 +428,8 @@ Reparacion RepararAjustes(QDate hoy)
         if (!ilegibles.contains(&clave))
             continue;
         correcto = EscribirEn(*ajustes, clave.SeccionTexto(), clave.NombreTexto(),
-                              clave.ValorPorDefecto(hoy)) &&
+                              clave.ValorPorDefecto(hoy))
+                       .Correcta &&
                    correcto;
         const QString ruta = clave.SeccionTexto() + QLatin1Char('/') + clave.NombreTexto();
         if (reparacion.PrimeraVez || !nuevas.contains(&clave))

@@ -45,8 +45,8 @@ struct Sello
 Sello SelloArchivo();
 /** Whether the key exists (an empty value exists). */
 bool Existe(Ajuste ajuste);
-/** Creates or replaces the value; false when the store could not be written. */
-bool Escribir(Ajuste ajuste, const QString& valor);
+/** Creates or replaces the value; fails, naming the file, when the store could not be written. */
+Resultado Escribir(Ajuste ajuste, const QString& valor);
 
 /** Conversions of a stored text; empty on an empty, non-numeric or out-of-range text. */
 std::optional<quint8> ConvertirByte(const QString& texto);
@@ -63,7 +63,7 @@ std::optional<QDate> LeerFecha(Ajuste ajuste);
 /** A switch is on only when its text converts to exactly the byte 1. */
 bool LeerInterruptor(Ajuste ajuste);
 /** Writes a period date as day/month/year; false when the store could not be written. */
-bool EscribirFecha(Ajuste ajuste, QDate fecha);
+[[nodiscard]] bool EscribirFecha(Ajuste ajuste, QDate fecha);
 
 /** Several settings with the texts to store. */
 using Valores = std::vector<std::pair<Ajuste, QString>>;
@@ -72,17 +72,17 @@ using Valores = std::vector<std::pair<Ajuste, QString>>;
  * Writes every value, in order, going on after a failure; returns the settings
  * that could not be written (empty when all were), in the order given.
  */
-std::vector<Ajuste> EscribirVarios(const Valores& valores);
+[[nodiscard]] std::vector<Ajuste> EscribirVarios(const Valores& valores);
 
 /**
  * Writes every default (the period from hoy to hoy + 60 days) and empties
  * "llamadas.rdl"; false when a write failed.
  */
-bool ValoresPorDefecto(QDate hoy);
+[[nodiscard]] bool ValoresPorDefecto(QDate hoy);
 
-struct Reparacion
+/** Correcta: every write succeeded. */
+struct [[nodiscard]] Reparacion : Resultado
 {
-    bool Correcta = false;   ///< every write succeeded
     bool PrimeraVez = false; ///< nothing was stored: every default written
     QStringList Claves;      ///< the keys given their defaults, as "Seccion/Clave"
     /** For the user, when an existing settings file held nothing readable and was replaced. */

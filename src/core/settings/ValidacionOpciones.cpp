@@ -7,14 +7,14 @@ namespace ValidacionOpciones {
 
 namespace {
 
-Resultado Rechazo(Campo campo, const QString& mensaje)
+Comprobacion Rechazo(Campo campo, const QString& mensaje)
 {
-    return Resultado{std::nullopt, campo, mensaje};
+    return Comprobacion{std::nullopt, campo, mensaje};
 }
 
 } // namespace
 
-Resultado Comprobar(const Textos& textos)
+Comprobacion Comprobar(const Textos& textos)
 {
     Numeros n;
 
@@ -61,7 +61,7 @@ Resultado Comprobar(const Textos& textos)
                                       "usarlo)."));
     n.Presupuesto = *presupuesto;
 
-    return Resultado{n, Campo::CuantoIVA, QString()};
+    return Comprobacion{n, Campo::CuantoIVA, QString()};
 }
 
 } // namespace ValidacionOpciones

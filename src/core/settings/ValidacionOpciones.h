@@ -44,7 +44,7 @@ struct Numeros
     qint32 Presupuesto = 0;
 };
 
-struct Resultado
+struct [[nodiscard]] Comprobacion
 {
     std::optional<Numeros> Valores;     ///< empty when a field is refused
     Campo Rechazado = Campo::CuantoIVA; ///< the first refused field, when Valores is empty
@@ -52,6 +52,6 @@ struct Resultado
 };
 
 /** The fields are checked in the order of Campo; the first refused one is answered. */
-Resultado Comprobar(const Textos& textos);
+Comprobacion Comprobar(const Textos& textos);
 
 } // namespace ValidacionOpciones

@@ -351,7 +351,7 @@ bool Form6::Reescribir(const Llamadas& editadas)
 {
     // The meter may have appended calls since the file was read: they are kept
     // after the edited list. Any other change of the file refuses the edit.
-    using Resultado = ReescrituraLlamadas::Reescritura::Resultado;
+    using Resultado = ReescrituraLlamadas::Reescritura::Desenlace;
     // A damaged file that was opened for its good calls is read the same way, under
     // the same lock: only those are written back, whatever else it holds being in a copy.
     std::optional<RecuperacionLlamadas::Relectura> relectura;

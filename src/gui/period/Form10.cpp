@@ -406,7 +406,8 @@ void Form10::Aceptar()
             if (std::find(fallidos.begin(), fallidos.end(), anterior.first) == fallidos.end())
                 devueltos.push_back(anterior);
         }
-        Ajustes::EscribirVarios(devueltos);
+        // A store that refuses this as well keeps the date written: the message is the same.
+        (void)Ajustes::EscribirVarios(devueltos);
         Dialogos::Actual().Mensaje(this, QMessageBox::Critical, QString(),
                                    QStringLiteral("No se ha podido guardar el periodo de fechas "
                                                   "en los ajustes del programa."));

@@ -79,8 +79,9 @@ InstanciaUnica::~InstanciaUnica()
     if (m_Escucha < 0)
         return;
     ::close(m_Escucha);
-    // Before the lock goes: the next meter finds no socket of ours left behind.
-    Disco::Borrar(RutaSocket(m_Carpeta));
+    // Before the lock goes: the next meter finds no socket of ours left behind. One that
+    // stays is removed by the next meter before it listens.
+    (void)Disco::Borrar(RutaSocket(m_Carpeta));
 }
 
 QString InstanciaUnica::Carpeta()
@@ -145,8 +146,9 @@ void InstanciaUnica::Escuchar()
     sockaddr_un direccion;
     if (!Direccion(socket, direccion))
         return fallo(QStringLiteral("su nombre es demasiado largo"));
-    // A socket left by a killed meter (or anybody's): nobody of ours listens on it.
-    Disco::Borrar(socket);
+    // A socket left by a killed meter (or anybody's): nobody of ours listens on it. One that
+    // cannot be removed makes bind fail below, which is told.
+    (void)Disco::Borrar(socket);
     const int descriptor = SocketLocal();
     if (descriptor < 0)
         return fallo(QString::fromLocal8Bit(std::strerror(errno)));

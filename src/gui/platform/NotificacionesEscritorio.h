@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/Resultado.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -42,10 +44,8 @@ public:
     };
 
     /** What the service answered to one call. */
-    struct Respuesta
+    struct Respuesta : Resultado
     {
-        bool Correcta = false;
-        QString Motivo;
         QVariantList Valores;
     };
     using AlResponder = std::function<void(const Respuesta&)>;

@@ -377,7 +377,7 @@ void Form3::Aceptar()
     textos.Periodo2 = Filas[0].Extra->text();
     textos.Importe = Filas[3].Extra->text();
     textos.Presupuesto = Text10->text();
-    const ValidacionOpciones::Resultado comprobado = ValidacionOpciones::Comprobar(textos);
+    const ValidacionOpciones::Comprobacion comprobado = ValidacionOpciones::Comprobar(textos);
     if (!comprobado.Valores) {
         QLineEdit* campo = CampoDe(comprobado.Rechazado);
         QWidget* pagina = Picture1;

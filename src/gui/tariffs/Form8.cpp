@@ -242,7 +242,7 @@ void Form8::Aceptar()
         return;
     }
     emit TarifaCambiada(tarifa);
-    if (!Ajustes::Escribir(Ajuste::Tarifa, tarifa))
+    if (!Ajustes::Escribir(Ajuste::Tarifa, tarifa).Correcta)
         Dialogos::Actual().Mensaje(
             this, QMessageBox::Critical, QString(),
             QStringLiteral("No se ha podido guardar la tarifa elegida en los ajustes del "

@@ -55,7 +55,7 @@ int Reescribir(const QString& ruta)
             vuelta % 2 ? QStringLiteral("Metropolitana") : QStringLiteral("Interprovincial");
         const ReescrituraLlamadas::Reescritura reescritura =
             ReescrituraLlamadas::Reescribir(ruta, lectura.Lista, editadas);
-        if (reescritura.Estado != ReescrituraLlamadas::Reescritura::Resultado::Escrita) {
+        if (reescritura.Estado != ReescrituraLlamadas::Reescritura::Desenlace::Escrita) {
             std::fprintf(stderr, "%d %s\n", static_cast<int>(reescritura.Estado),
                          qPrintable(reescritura.Motivo));
             return 1;

@@ -121,7 +121,7 @@ private slots:
                      .Correcta);
         QVERIFY(!QFile::exists(carpeta.filePath(QStringLiteral("antiguas.rdl"))));
         QCOMPARE(ReescrituraLlamadas::Reescribir(ruta, {Semilla()}, {}).Estado,
-                 ReescrituraLlamadas::Reescritura::Resultado::NoEscrita);
+                 ReescrituraLlamadas::Reescritura::Desenlace::NoEscrita);
         QFile archivo(ruta);
         QVERIFY(archivo.open(QIODevice::ReadOnly));
         QCOMPARE(archivo.readAll(), antes);

@@ -366,7 +366,8 @@ private slots:
                 RecuperacionLlamadas::Recuperar(bytes);
             if (leida.Correcta) {
                 QVERIFY(recuperacion.LineasDanadas.isEmpty());
-                QVERIFY(Diferencia(leida, Lectura{true, recuperacion.Lista, 0, {}, {}}).isEmpty());
+                QVERIFY(Diferencia(leida, Lectura{Resultado::Bien(), recuperacion.Lista, 0, {}})
+                            .isEmpty());
             } else {
                 QVERIFY(!recuperacion.LineasDanadas.isEmpty());
                 QCOMPARE(recuperacion.LineasDanadas.first(), leida.Linea);
@@ -385,7 +386,7 @@ private slots:
             const Lectura leida = ArchivoLlamadas::LeerBytes(bytes.Valor);
             QVERIFY2(Diferencia(leida, LectorDeReferencia::Leer(bytes.Valor)).isEmpty(),
                      qPrintable(QString::number(semilla)));
-            QVERIFY(Diferencia(leida, Lectura{true, lista, 0, {}, {}}).isEmpty());
+            QVERIFY(Diferencia(leida, Lectura{Resultado::Bien(), lista, 0, {}}).isEmpty());
         }
     }
 

@@ -256,7 +256,7 @@ private slots:
                  Valores(Graficos::TextoTotales(Tres(), Espanol)));
         // Its period is over: nothing is projected onto the current period's dates, and the
         // current period's budget is not its own.
-        QVERIFY(Ajustes::Escribir(Ajuste::Presupuesto, QStringLiteral("3000")));
+        QVERIFY(Ajustes::Escribir(Ajuste::Presupuesto, QStringLiteral("3000")).Correcta);
         const QString sinEstimado = QString::fromUtf8(
             Orden({QStringLiteral("--resumen"), QStringLiteral("--antiguas")})->Salida);
         QVERIFY2(sinEstimado.endsWith(QStringLiteral(
@@ -315,7 +315,7 @@ private slots:
         EntornoPrueba entorno;
         RelojSimulado reloj(QDateTime(hoy, QTime(20, 0)));
         PonerPeriodo();
-        QVERIFY(Ajustes::Escribir(Ajuste::Presupuesto, presupuesto));
+        QVERIFY(Ajustes::Escribir(Ajuste::Presupuesto, presupuesto).Correcta);
         QVERIFY(ArchivoLlamadas::Escribir(Rutas::ArchivoLlamadas(), Semana()).Correcta);
         const auto respuesta = Orden({QStringLiteral("--resumen")});
         QVERIFY(respuesta);
@@ -361,11 +361,11 @@ private slots:
         EntornoPrueba entorno;
         RelojSimulado reloj(QDateTime(QDate(1999, 3, 20), QTime(20, 0)));
         if (!inicio.isEmpty())
-            QVERIFY(Ajustes::Escribir(Ajuste::FechaInicio, inicio));
+            QVERIFY(Ajustes::Escribir(Ajuste::FechaInicio, inicio).Correcta);
         if (!final.isEmpty())
-            QVERIFY(Ajustes::Escribir(Ajuste::FechaFinal, final));
+            QVERIFY(Ajustes::Escribir(Ajuste::FechaFinal, final).Correcta);
         if (!inicio.isEmpty() || !final.isEmpty())
-            QVERIFY(Ajustes::Escribir(Ajuste::Presupuesto, QStringLiteral("3000")));
+            QVERIFY(Ajustes::Escribir(Ajuste::Presupuesto, QStringLiteral("3000")).Correcta);
         QVERIFY(ArchivoLlamadas::Escribir(Rutas::ArchivoLlamadas(), Semana()).Correcta);
         const auto respuesta = Orden({QStringLiteral("--resumen")});
         QVERIFY(respuesta);

@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(banco.Cifras().Pesetas, QStringLiteral("102,17"));
         QCOMPARE(banco.Sonidos, esperados);
         // Switching the sound on now does not re-arm the alert of this call.
-        QVERIFY(Ajustes::Escribir(Ajuste::PasoSINO, "1"));
+        QVERIFY(Ajustes::Escribir(Ajuste::PasoSINO, "1").Correcta);
         banco.Segundos(5);
         QCOMPARE(banco.Sonidos, esperados);
         banco.Medidor->Parar(true);
@@ -341,7 +341,7 @@ private slots:
         QCOMPARE(banco.Medidor->FestivosVigentes(), festivos);
         banco.Segundos(300);
         // The switch is read when the call starts: changing it now changes nothing of this call.
-        QVERIFY(Ajustes::Escribir(Ajuste::FestivosSINO, festivos ? "0" : "1"));
+        QVERIFY(Ajustes::Escribir(Ajuste::FestivosSINO, festivos ? "0" : "1").Correcta);
         banco.Segundos(300);
         const QDateTime fin = inicio.addSecs(600);
         const Tarifas::EstadoLlamada esperado =
@@ -373,7 +373,7 @@ private slots:
         QCOMPARE(banco.Medidor->TextoFranja(banco.Reloj.Ahora()),
                  QStringLiteral("Hora reducida, 1,64 pts/min\nhasta mañana a las 08:00\ndespués "
                                 "hora punta, 4,52 pts/min"));
-        QVERIFY(Ajustes::Escribir(Ajuste::FestivosSINO, "0"));
+        QVERIFY(Ajustes::Escribir(Ajuste::FestivosSINO, "0").Correcta);
         banco.Medidor->RecargarFestivos();
         QCOMPARE(banco.Medidor->TextoFranja(banco.Reloj.Ahora()),
                  QStringLiteral("Hora punta, 4,52 pts/min\nhasta las 22:00\ndespués hora "
@@ -962,7 +962,8 @@ private slots:
                              [&](Contador::TipoAviso tipo, const QString& texto) {
                                  avisos.append(tipo);
                                  if (paso == Durante && texto == AvisoRenovacion)
-                                     cortado.TerminarSesion();
+                                     // Only where the rollover stops is checked here.
+                                     (void)cortado.TerminarSesion();
                              });
             Arranque arranque(cortado);
             if (paso != Durante)
@@ -1078,7 +1079,7 @@ private slots:
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Ajustar();
         for (const ClavesAjustes::Clave& clave : ClavesAjustes::Todas())
-            QVERIFY(Ajustes::Escribir(clave.Id, QStringLiteral("#basura, \"300\"")));
+            QVERIFY(Ajustes::Escribir(clave.Id, QStringLiteral("#basura, \"300\"")).Correcta);
         const QByteArray registro =
             "#1999-05-20#,#10:00:00#,#00:05:00#,300,55.1,\"Provincial\"\r\n";
         Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), registro);
@@ -1283,7 +1284,7 @@ private slots:
         QVERIFY(banco.Arrancador->Arrancar());
         banco.Medidor->Iniciar();
         banco.Segundos(45);
-        banco.Medidor->TerminarSesion();
+        QVERIFY(banco.Medidor->TerminarSesion().Correcta);
         QVERIFY(!banco.Medidor->EnCurso());
         QVERIFY(banco.Medidor->Terminando());
         QVERIFY(banco.Sonidos.isEmpty());

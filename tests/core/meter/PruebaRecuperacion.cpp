@@ -405,7 +405,8 @@ private slots:
         // A second call that cannot be stored either, then SIGTERM: both files stay.
         banco.Reloj.Avanzar(60);
         banco.Llamada(40);
-        banco.Medidor->TerminarSesion();
+        // Both are kept in a file of their own: nothing is lost, so the end tells no failure.
+        QVERIFY(banco.Medidor->TerminarSesion().Correcta);
         QCOMPARE(Banco::Restos().size(), 2);
 
         // Started while the log still refuses them: told, and the files still stay.

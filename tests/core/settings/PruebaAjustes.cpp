@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/ErroresArchivo.h"
 #include "common/Rutas.h"
 #include "disk/ErroresInyectados.h"
 #include "settings/Ajustes.h"
@@ -326,7 +327,7 @@ private slots:
     void ValoresPorDefectoLoReponeTodo()
     {
         QVERIFY(Ajustes::ValoresPorDefecto(Hoy));
-        QVERIFY(Ajustes::Escribir(Ajuste::Tarifa, QStringLiteral("Provincial")));
+        QVERIFY(Ajustes::Escribir(Ajuste::Tarifa, QStringLiteral("Provincial")).Correcta);
         QVERIFY(Poner(Rutas::ArchivoLlamadas(), "#1999-05-23#,#14:05:03#,#00:05:23#,1,1,\"\"\r\n"));
 
         QVERIFY(Ajustes::ValoresPorDefecto(Despues));
@@ -394,7 +395,7 @@ private slots:
         for (auto it = personales.cbegin(); it != personales.cend(); ++it) {
             const std::optional<Ajuste> ajuste = AjusteDe(it.key());
             QVERIFY2(ajuste, qPrintable(it.key()));
-            QVERIFY(Ajustes::Escribir(*ajuste, it.value()));
+            QVERIFY(Ajustes::Escribir(*ajuste, it.value()).Correcta);
         }
         const QByteArray llamadas =
             "#1999-03-02#,#14:05:03#,#00:05:23#,323,45.6,\"Provincial\"\r\n";
@@ -512,9 +513,9 @@ private slots:
         QVERIFY(!Ajustes::Existe(Ajuste::IVA));
 
         // An existing entry keeps its spelling; a new one is written as the program spells it.
-        QVERIFY(Ajustes::Escribir(Ajuste::FechaInicio, QStringLiteral("2/3/1999")));
-        QVERIFY(Ajustes::Escribir(Ajuste::IVA, QStringLiteral("1")));
-        QVERIFY(Ajustes::Escribir(Ajuste::Tarifa, QStringLiteral("Provincial")));
+        QVERIFY(Ajustes::Escribir(Ajuste::FechaInicio, QStringLiteral("2/3/1999")).Correcta);
+        QVERIFY(Ajustes::Escribir(Ajuste::IVA, QStringLiteral("1")).Correcta);
+        QVERIFY(Ajustes::Escribir(Ajuste::Tarifa, QStringLiteral("Provincial")).Correcta);
         {
             QSettings ini(Rutas::ArchivoAjustes(), QSettings::IniFormat);
             QStringList grupos = ini.childGroups();
@@ -582,7 +583,14 @@ private slots:
             ErroresInyectados::Inyectar(operacion, EIO, QStringLiteral("Tarimetro.conf"));
         }
 
-        QVERIFY(!Ajustes::Escribir(Ajuste::Tarifa, QStringLiteral("Interprovincial")));
+        // Told with the file it concerns, once, and why when the system said.
+        const Resultado escrito =
+            Ajustes::Escribir(Ajuste::Tarifa, QStringLiteral("Interprovincial"));
+        QVERIFY(!escrito.Correcta);
+        QCOMPARE(escrito.Motivo.count(QDir::toNativeSeparators(archivo)), 1);
+        if (caso == QLatin1String("dispositivo") || caso == QLatin1String("sincronizacion"))
+            QVERIFY2(escrito.Motivo.contains(ErroresArchivo::Motivo(EIO)),
+                     qPrintable(escrito.Motivo));
         QVERIFY(!Ajustes::ValoresPorDefecto(Hoy));
         // Written but not sure to stay: a failure all the same (a start would trust it). What
         // stands written needs no repair then.
@@ -641,7 +649,7 @@ private slots:
         // Never replaced by the settings.
         const Ajustes::Reparacion reparacion = Ajustes::RepararAjustes(Hoy);
         QVERIFY(!reparacion.Correcta);
-        QVERIFY(!Ajustes::Escribir(Ajuste::Tarifa, QStringLiteral("Provincial")));
+        QVERIFY(!Ajustes::Escribir(Ajuste::Tarifa, QStringLiteral("Provincial")).Correcta);
         QVERIFY(!Ajustes::ValoresPorDefecto(Hoy));
         QVERIFY(!QFileInfo(fifo).isFile() && QFileInfo(fifo).exists());
         if (caso == QLatin1String("enlace-fifo"))
@@ -662,7 +670,7 @@ private slots:
         QVERIFY(QDir().mkpath(QFileInfo(archivo).absolutePath()));
         QVERIFY(QFile::link(real, archivo));
         QVERIFY(Ajustes::ComprobarArchivoAjustes().Correcta);
-        QVERIFY(Ajustes::Escribir(Ajuste::Tarifa, QStringLiteral("Interprovincial")));
+        QVERIFY(Ajustes::Escribir(Ajuste::Tarifa, QStringLiteral("Interprovincial")).Correcta);
         QVERIFY(QFileInfo(archivo).isSymLink());
         QVERIFY(Contenido(real).contains("Interprovincial"));
     }
@@ -824,14 +832,14 @@ private slots:
     {
         QFETCH(QString, texto);
         QFETCH(bool, encendido);
-        QVERIFY(Ajustes::Escribir(Ajuste::InicioSINO, texto));
+        QVERIFY(Ajustes::Escribir(Ajuste::InicioSINO, texto).Correcta);
         QCOMPARE(Ajustes::LeerInterruptor(Ajuste::InicioSINO), encendido);
     }
 
     void TextosConComasYBarras()
     {
         const QString sonido = QStringLiteral("C:\\Sonidos\\timbre, largo.wav");
-        QVERIFY(Ajustes::Escribir(Ajuste::InicioSonido, sonido));
+        QVERIFY(Ajustes::Escribir(Ajuste::InicioSonido, sonido).Correcta);
         QCOMPARE(Ajustes::Leer(Ajuste::InicioSonido), sonido);
     }
 };

@@ -58,7 +58,7 @@ private slots:
         t.Periodo2 = QStringLiteral("32767");
         t.Importe = QStringLiteral(" -32768");
         t.Presupuesto = QStringLiteral("2147483647");
-        const ValidacionOpciones::Resultado r = ValidacionOpciones::Comprobar(t);
+        const ValidacionOpciones::Comprobacion r = ValidacionOpciones::Comprobar(t);
         QVERIFY(r.Valores);
         QVERIFY(r.Mensaje.isEmpty());
         QCOMPARE(r.Valores->CuantoIVA, quint8{7});
@@ -118,7 +118,7 @@ private slots:
         QFETCH(QString, mensaje);
         ValidacionOpciones::Textos t = Correctos();
         TextoDe(t, campo) = texto;
-        const ValidacionOpciones::Resultado r = ValidacionOpciones::Comprobar(t);
+        const ValidacionOpciones::Comprobacion r = ValidacionOpciones::Comprobar(t);
         QVERIFY(!r.Valores);
         QCOMPARE(r.Rechazado, campo);
         QCOMPARE(r.Mensaje, mensaje);

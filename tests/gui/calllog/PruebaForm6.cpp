@@ -759,8 +759,8 @@ private slots:
 
     void fuenteInutilizable()
     {
-        QVERIFY(Ajustes::Escribir(Ajuste::FontSize, QStringLiteral("0")));
-        QVERIFY(Ajustes::Escribir(Ajuste::Fuente, QString()));
+        QVERIFY(Ajustes::Escribir(Ajuste::FontSize, QStringLiteral("0")).Correcta);
+        QVERIFY(Ajustes::Escribir(Ajuste::Fuente, QString()).Correcta);
         auto ventana = Abrir(Tres());
         QCOMPARE(ventana->Tabla()->font().pointSize(), 8);
         QCOMPARE(ventana->Modelo()->rowCount(), 3);

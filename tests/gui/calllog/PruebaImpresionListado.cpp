@@ -96,8 +96,8 @@ private:
     {
         [&] {
             QVERIFY(ArchivoLlamadas::Escribir(Rutas::ArchivoLlamadas(), lista).Correcta);
-            QVERIFY(Ajustes::Escribir(Ajuste::Fuente, QStringLiteral("DejaVu Sans")));
-            QVERIFY(Ajustes::Escribir(Ajuste::FontSize, QString::number(tamano)));
+            QVERIFY(Ajustes::Escribir(Ajuste::Fuente, QStringLiteral("DejaVu Sans")).Correcta);
+            QVERIFY(Ajustes::Escribir(Ajuste::FontSize, QString::number(tamano)).Correcta);
         }();
         Dialogos().Salida = m_Entorno->Carpeta() +
                             QStringLiteral("/listado-%1-%2.pdf").arg(lista.size()).arg(tamano);

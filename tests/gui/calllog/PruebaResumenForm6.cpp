@@ -112,9 +112,10 @@ private slots:
         DialogosDePrueba dialogos;
         AyudaLlamadas::PonerPeriodo(QStringLiteral("01/03/1999"), QStringLiteral("30/06/1999"));
         for (const Ajuste interruptor : Interruptores())
-            QVERIFY(Ajustes::Escribir(
-                interruptor, encendidos.contains(interruptor) ? QStringLiteral("1") : "0"));
-        QVERIFY(Ajustes::Escribir(Ajuste::Presupuesto, presupuesto));
+            QVERIFY(Ajustes::Escribir(interruptor,
+                                      encendidos.contains(interruptor) ? QStringLiteral("1") : "0")
+                        .Correcta);
+        QVERIFY(Ajustes::Escribir(Ajuste::Presupuesto, presupuesto).Correcta);
         const Llamadas llamadas = lista == Lista::Completa ? LogCompleto()
                                   : lista == Lista::Tres   ? AyudaLlamadas::Tres()
                                                            : EnFestivos();
@@ -149,7 +150,7 @@ private slots:
         QVERIFY(ArchivoLlamadas::Escribir(Rutas::ArchivoLlamadas(), EnFestivos()).Correcta);
         QStringList cuotas;
         for (const char* festivos : {"0", "1"}) {
-            QVERIFY(Ajustes::Escribir(Ajuste::FestivosSINO, QLatin1String(festivos)));
+            QVERIFY(Ajustes::Escribir(Ajuste::FestivosSINO, QLatin1String(festivos)).Correcta);
             const QString resumen = QString::fromUtf8(
                 LineaOrdenes::Atender({QStringLiteral("tarimetro"), QStringLiteral("--resumen")})
                     ->Salida);

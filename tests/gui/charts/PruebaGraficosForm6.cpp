@@ -144,7 +144,7 @@ private slots:
     {
         // A tariff chosen in this session that the store refused: the meter applies it
         // until it closes, and so do the charts of the window it opens.
-        QVERIFY(Ajustes::Escribir(Ajuste::Tarifa, QStringLiteral("Provincial")));
+        QVERIFY(Ajustes::Escribir(Ajuste::Tarifa, QStringLiteral("Provincial")).Correcta);
         Tarifas::Tarifa = QStringLiteral("Metropolitana");
         m_Entorno->Reloj().Poner(QDateTime(DiaDeLaSemana(2), QTime(18, 30)));
         [&] {
@@ -349,7 +349,7 @@ private slots:
         QFETCH(QColor, color);
         QFETCH(QString, punta);
         QFETCH(QString, reducida);
-        QVERIFY(Ajustes::Escribir(Ajuste::FestivosSINO, interruptor));
+        QVERIFY(Ajustes::Escribir(Ajuste::FestivosSINO, interruptor).Correcta);
         m_Entorno->Reloj().Poner(QDateTime(QDate(2027, 10, 12), QTime(10, 0)));
         const Llamadas lista{UnaLlamada(QDate(2027, 10, 12), QTime(10, 0), 100)};
         auto ventana = Abrir(lista);

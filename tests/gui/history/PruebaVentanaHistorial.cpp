@@ -193,8 +193,9 @@ private slots:
             abierto = llamadas->ArchivoActual();
             mostradas = llamadas->ListaLlamadas();
             // As if edited there: a call more.
-            ArchivoLlamadas::Anadir(
-                ruta, Hacer(QDate(2026, 12, 19), QTime(23, 0), 60, 60, Dinero::DesdeEntero(15)));
+            QVERIFY(ArchivoLlamadas::Anadir(ruta, Hacer(QDate(2026, 12, 19), QTime(23, 0), 60, 60,
+                                                        Dinero::DesdeEntero(15)))
+                        .Correcta);
         });
         emit ventana.Tabla()->cellDoubleClicked(1, 2);
         QCOMPARE(abierto, ruta);

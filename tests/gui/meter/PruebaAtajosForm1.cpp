@@ -55,8 +55,8 @@ private slots:
         m_Bandeja = std::make_unique<BandejaDePrueba>();
         m_Conexion = std::make_unique<ConexionDePrueba>();
         QVERIFY(Ajustes::ValoresPorDefecto(m_Reloj->Hoy()));
-        QVERIFY(Ajustes::Escribir(Ajuste::AlAbrir, QStringLiteral("Normal")));
-        QVERIFY(Ajustes::Escribir(Ajuste::AlConectar, QStringLiteral("No Cambiar")));
+        QVERIFY(Ajustes::Escribir(Ajuste::AlAbrir, QStringLiteral("Normal")).Correcta);
+        QVERIFY(Ajustes::Escribir(Ajuste::AlConectar, QStringLiteral("No Cambiar")).Correcta);
         m_Ventana = std::make_unique<Form1>();
         QVERIFY(m_Ventana->Arrancar());
         m_Ventana->show();

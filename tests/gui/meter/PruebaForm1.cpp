@@ -536,7 +536,7 @@ private slots:
         QCOMPARE(transcurso->toolTip(), QStringLiteral("Progreso del periodo"));
 
         banco.Ventana.reset();
-        QVERIFY(Ajustes::Escribir(Ajuste::Presupuesto, "100"));
+        QVERIFY(Ajustes::Escribir(Ajuste::Presupuesto, "100").Correcta);
         QVERIFY(banco.Arrancar());
         transcurso = banco.Control<QProgressBar>("Transcurso");
         // 22 to 31 May: ten days.
@@ -630,7 +630,7 @@ private slots:
         banco.Bandeja.HayBandeja = hayBandeja;
         QVERIFY(banco.Arrancar());
         // The window is shown at the start; what the call's end does comes from AlAbrir.
-        QVERIFY(Ajustes::Escribir(Ajuste::AlAbrir, alAbrir));
+        QVERIFY(Ajustes::Escribir(Ajuste::AlAbrir, alAbrir).Correcta);
         if (detectada) {
             banco.Conexion.Conectada = true;
             banco.Ventana->Timer3Timer();
@@ -839,8 +839,8 @@ private slots:
         Banco banco(QDateTime(QDate(1999, 5, 10), QTime(9, 0)));
         banco.Ajustar();
         QVERIFY(banco.Arrancar());
-        QVERIFY(Ajustes::Escribir(Ajuste::FechaInicio, inicio));
-        QVERIFY(Ajustes::Escribir(Ajuste::FechaFinal, final));
+        QVERIFY(Ajustes::Escribir(Ajuste::FechaInicio, inicio).Correcta);
+        QVERIFY(Ajustes::Escribir(Ajuste::FechaFinal, final).Correcta);
         banco.Ventana->DibujarTranscurso();
         QCOMPARE(banco.Control<QProgressBar>("Transcurso")->value(), valor);
     }
@@ -1016,7 +1016,7 @@ private slots:
         QCOMPARE(banco.Bandeja.Consejo,
                  QStringLiteral("Esperando conexión\nPresupuesto superado en 26,13 pts"));
         // The budget off: the texts alone again at the next look, the next day.
-        QVERIFY(Ajustes::Escribir(Ajuste::Presupuesto, QStringLiteral("0")));
+        QVERIFY(Ajustes::Escribir(Ajuste::Presupuesto, QStringLiteral("0")).Correcta);
         banco.Reloj.Poner(QDateTime(QDate(1999, 5, 26), QTime(0, 0, 1)));
         banco.Ventana->Timer2Timer();
         QCOMPARE(banco.Bandeja.Consejo, QStringLiteral("Esperando conexión"));
@@ -1141,7 +1141,7 @@ private slots:
         const QColor punta(0xFF, 0xC0, 0xC0);
         if (camino == "abrir") {
             banco.Pulsar();
-            QVERIFY(Ajustes::Escribir(Ajuste::AlAbrir, "Normal"));
+            QVERIFY(Ajustes::Escribir(Ajuste::AlAbrir, "Normal").Correcta);
         }
         banco.Reloj.Avanzar(60);
         QVERIFY(!banco.Ventana->isVisible());

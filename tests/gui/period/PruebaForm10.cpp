@@ -127,8 +127,8 @@ void PruebaForm10::cleanup()
 void PruebaForm10::Abrir(const QDate& hoy, const QString& inicio, const QString& final)
 {
     m_Entorno->Reloj().Poner(QDateTime(hoy, QTime(10, 30)));
-    QVERIFY(Ajustes::Escribir(Ajuste::FechaInicio, inicio));
-    QVERIFY(Ajustes::Escribir(Ajuste::FechaFinal, final));
+    QVERIFY(Ajustes::Escribir(Ajuste::FechaInicio, inicio).Correcta);
+    QVERIFY(Ajustes::Escribir(Ajuste::FechaFinal, final).Correcta);
     m_Ventana = std::make_unique<Form10>();
     m_Ventana->show();
     QVERIFY(QTest::qWaitForWindowActive(m_Ventana.get()));

@@ -153,8 +153,8 @@ private slots:
         NotificacionesDePrueba notificaciones;
         ConexionDePrueba conexion;
         QVERIFY(Ajustes::ValoresPorDefecto(reloj.Hoy()));
-        QVERIFY(Ajustes::Escribir(Ajuste::AutoSINO, QStringLiteral("1")));
-        QVERIFY(Ajustes::Escribir(Ajuste::Negociacion, QStringLiteral("0")));
+        QVERIFY(Ajustes::Escribir(Ajuste::AutoSINO, QStringLiteral("1")).Correcta);
+        QVERIFY(Ajustes::Escribir(Ajuste::Negociacion, QStringLiteral("0")).Correcta);
         Form1 ventana;
         QVERIFY(ventana.Arrancar());
         auto* vigia = ventana.findChild<VigiaEnlaces*>();

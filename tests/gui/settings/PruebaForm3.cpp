@@ -114,8 +114,8 @@ void PruebaForm3::Abrir()
 
 void PruebaForm3::cargar()
 {
-    QVERIFY(Ajustes::Escribir(Ajuste::InicioSINO, QStringLiteral("1")));
-    QVERIFY(Ajustes::Escribir(Ajuste::InicioSonido, QStringLiteral("/s/hola.wav")));
+    QVERIFY(Ajustes::Escribir(Ajuste::InicioSINO, QStringLiteral("1")).Correcta);
+    QVERIFY(Ajustes::Escribir(Ajuste::InicioSonido, QStringLiteral("/s/hola.wav")).Correcta);
     Abrir();
     QCOMPARE(m_Ventana->windowTitle(), QStringLiteral("Opciones"));
     auto* pestana = Control<QTabWidget>("Pestana");
@@ -146,10 +146,10 @@ void PruebaForm3::cargar()
 void PruebaForm3::cargarValoresIlegibles()
 {
     Tarifas::Negociacion = 25;
-    QVERIFY(Ajustes::Escribir(Ajuste::Negociacion, QStringLiteral("300")));
-    QVERIFY(Ajustes::Escribir(Ajuste::NoAceptar, QStringLiteral("600")));
-    QVERIFY(Ajustes::Escribir(Ajuste::Importe, QStringLiteral("mucho")));
-    QVERIFY(Ajustes::Escribir(Ajuste::AlAbrir, QStringLiteral("Grande")));
+    QVERIFY(Ajustes::Escribir(Ajuste::Negociacion, QStringLiteral("300")).Correcta);
+    QVERIFY(Ajustes::Escribir(Ajuste::NoAceptar, QStringLiteral("600")).Correcta);
+    QVERIFY(Ajustes::Escribir(Ajuste::Importe, QStringLiteral("mucho")).Correcta);
+    QVERIFY(Ajustes::Escribir(Ajuste::AlAbrir, QStringLiteral("Grande")).Correcta);
     Abrir();
     QCOMPARE(Texto("Text7")->text(), QStringLiteral("25")); // the value in use
     QCOMPARE(Tarifas::Negociacion, quint8{25});
@@ -455,7 +455,7 @@ void PruebaForm3::deteccion()
     QFETCH(bool, pulsar);
     QFETCH(bool, activa);
 
-    QVERIFY(Ajustes::Escribir(Ajuste::AutoSINO, guardado));
+    QVERIFY(Ajustes::Escribir(Ajuste::AutoSINO, guardado).Correcta);
     Abrir();
     QSignalSpy deteccion(m_Ventana.get(), &Form3::DeteccionCambiada);
     if (pulsar)
@@ -541,8 +541,8 @@ void PruebaForm3::festivosYPresupuesto()
         ini.remove(QStringLiteral("Opciones/FestivosSINO"));
         ini.remove(QStringLiteral("Opciones/Presupuesto"));
     } else {
-        QVERIFY(Ajustes::Escribir(Ajuste::FestivosSINO, festivos));
-        QVERIFY(Ajustes::Escribir(Ajuste::Presupuesto, presupuesto));
+        QVERIFY(Ajustes::Escribir(Ajuste::FestivosSINO, festivos).Correcta);
+        QVERIFY(Ajustes::Escribir(Ajuste::Presupuesto, presupuesto).Correcta);
     }
     Abrir();
     QCOMPARE(Control<QTabWidget>("Pestana")->tabText(2), QStringLiteral("Presupuesto"));

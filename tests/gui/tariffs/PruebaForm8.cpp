@@ -91,7 +91,7 @@ void PruebaForm8::cleanup()
 
 void PruebaForm8::Abrir(const QString& guardada)
 {
-    QVERIFY(Ajustes::Escribir(Ajuste::Tarifa, guardada));
+    QVERIFY(Ajustes::Escribir(Ajuste::Tarifa, guardada).Correcta);
     m_Ventana = std::make_unique<Form8>();
     // As the main window opens it: the meter takes the tariff accepted.
     connect(m_Ventana.get(), &Form8::TarifaCambiada, &m_Contador, &Contador::PonerTarifa);

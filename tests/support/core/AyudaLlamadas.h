@@ -70,8 +70,8 @@ inline Llamadas LeerLista(const QString& ruta)
 inline void PonerPeriodo(const QString& inicio = QStringLiteral("01/03/1999"),
                          const QString& final = QStringLiteral("30/04/1999"))
 {
-    QVERIFY(Ajustes::Escribir(Ajuste::FechaInicio, inicio));
-    QVERIFY(Ajustes::Escribir(Ajuste::FechaFinal, final));
+    QVERIFY(Ajustes::Escribir(Ajuste::FechaInicio, inicio).Correcta);
+    QVERIFY(Ajustes::Escribir(Ajuste::FechaFinal, final).Correcta);
 }
 
 } // namespace AyudaLlamadas
