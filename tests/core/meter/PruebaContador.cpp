@@ -223,7 +223,7 @@ private slots:
         banco.Segundos(1);
         QCOMPARE(banco.Cifras().Pesetas, QStringLiteral("102,17"));
         QVERIFY(banco.Sonidos.isEmpty());
-        QVERIFY(Ajustes::Escribir(Ajuste::Importe, QStringLiteral("100")));
+        QVERIFY(Ajustes::Escribir(Ajuste::Importe, QStringLiteral("100")).Correcta);
         banco.Segundos(1);
         QCOMPARE(banco.Sonidos, QStringList{"paso.wav"});
     }
