@@ -161,9 +161,9 @@ printf '  procesador:  Tarimetro %.4f %%, programa mínimo %.4f %% de un núcleo
 printf '  hilos de Tarimetro: %s\n' "$hilos_reposo"
 if [ -n "$llamada" ]; then
     printf 'Ventana oculta, durante una llamada detectada (%d s, a la vez que un icono que parpadea cada 500 ms con un consejo que cambia cada segundo):\n' "$segundos"
-    printf '  despertares: Tarimetro %.2f/s, icono que parpadea %.2f/s, razón %s (objetivo <= 1,2)\n' \
+    printf '  despertares: Tarimetro %.2f/s, icono que parpadea %.2f/s, razón %s (objetivo <= 1,1)\n' \
         "$despertares_l" "$despertares_p" "$(razon "$despertares_l" "$despertares_p")"
-    printf '  procesador:  Tarimetro %.4f %%, icono que parpadea %.4f %% de un núcleo, razón %s (objetivo <= 1,5)\n' \
+    printf '  procesador:  Tarimetro %.4f %%, icono que parpadea %.4f %% de un núcleo, razón %s (objetivo <= 1,2)\n' \
         "$cpu_l" "$cpu_p" "$(razon "$cpu_l" "$cpu_p")"
     printf '  hilos de Tarimetro: %s\n' "$hilos_llamada"
     printf '  hilos del icono que parpadea: %s\n' "$hilos_parpadeo"

@@ -7,13 +7,28 @@ namespace General {
 
 QString FormatoHora(qint32 segundos)
 {
-    const qint32 horas = segundos / 3600;
+    // Written digit by digit: the meter and the tray's tooltip ask for it every second.
+    char texto[16];
+    int largo = 0;
+    qint32 horas = segundos / 3600;
+    char cifrasHoras[10];
+    int k = 0;
+    do {
+        cifrasHoras[k++] = static_cast<char>('0' + horas % 10);
+        horas /= 10;
+    } while (horas != 0);
+    if (k < 2)
+        texto[largo++] = '0';
+    while (k > 0)
+        texto[largo++] = cifrasHoras[--k];
     const qint32 minutos = (segundos % 3600) / 60;
     const qint32 resto = segundos % 60;
-    return QStringLiteral("%1:%2:%3")
-        .arg(horas, 2, 10, QLatin1Char('0'))
-        .arg(minutos, 2, 10, QLatin1Char('0'))
-        .arg(resto, 2, 10, QLatin1Char('0'));
+    for (const qint32 parte : {minutos, resto}) {
+        texto[largo++] = ':';
+        texto[largo++] = static_cast<char>('0' + parte / 10);
+        texto[largo++] = static_cast<char>('0' + parte % 10);
+    }
+    return QString::fromLatin1(texto, largo);
 }
 
 qint32 SegundosDelDia(QTime hora)

@@ -44,8 +44,9 @@ QPixmap IconoSvg::pixmap(const QSize& tamano, QIcon::Mode modo, QIcon::State est
         return QPixmap();
     // The active look is the normal one; the others come from the style, as Qt's own.
     const QIcon::Mode dibujado = modo == QIcon::Active ? QIcon::Normal : modo;
-    const QString clave =
-        QStringLiteral("%1x%2-%3").arg(medida.width()).arg(medida.height()).arg(int(dibujado));
+    // The tray paints the icon at every blink: the key is cheap to make.
+    const quint64 clave =
+        (quint64(medida.width()) << 40) | (quint64(medida.height()) << 8) | quint64(dibujado);
     if (const auto hecho = m_Hechos.constFind(clave); hecho != m_Hechos.constEnd())
         return *hecho;
     QPixmap imagen(medida);

@@ -36,5 +36,5 @@ private:
 
     QString m_Archivo;
     std::shared_ptr<QSvgRenderer> m_Dibujo;
-    QHash<QString, QPixmap> m_Hechos; ///< drawn pixmaps, by size and mode
+    QHash<quint64, QPixmap> m_Hechos; ///< drawn pixmaps, by size and mode
 };
