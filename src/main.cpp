@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commandline/LineaOrdenes.h"
 #include "common/EncajePantalla.h"
+#include "common/ErroresArchivo.h"
 #include "common/EstiloTarimetro.h"
 #include "common/Formatos.h"
 #include "meter/Form1.h"
@@ -8,8 +9,10 @@
 #include "platform/Dialogos.h"
 #include "platform/InstanciaUnica.h"
 #include "platform/MedicionArranque.h"
+#include "settings/InicioSesion.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -64,6 +67,26 @@ bool SerElUnicoContador(InstanciaUnica& instancia)
     return true;
 }
 
+/**
+ * The autostart entry follows the program when it has moved: the first start of an
+ * installation after runs from the build folder makes the entry start the installed one.
+ */
+void SeguirInicioSesion()
+{
+    const QString programa = QCoreApplication::applicationFilePath();
+    const QString carpeta = QFileInfo(programa).canonicalPath();
+    const bool enCompilacion =
+        !carpeta.isEmpty() &&
+        carpeta == QFileInfo(QString::fromUtf8(TARIMETRO_CARPETA_COMPILACION)).canonicalFilePath();
+    const Resultado seguido = InicioSesion::Actual().Seguir(programa, enCompilacion);
+    if (!seguido.Correcta)
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(ErroresArchivo::Mensaje(
+                         QStringLiteral("No se ha podido poner al día la entrada de inicio "
+                                        "automático %1"),
+                         InicioSesion::Archivo(), seguido.Motivo)));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -94,6 +117,7 @@ int main(int argc, char* argv[])
     InstanciaUnica instancia;
     if (!SerElUnicoContador(instancia))
         return EXIT_SUCCESS;
+    SeguirInicioSesion();
     Form1 ventana;
     QObject::connect(&instancia, &InstanciaUnica::MostrarPedido, &ventana, &Form1::Restaurar);
     // Asked to end during start-up (SIGTERM, the session's end): that is a clean end.

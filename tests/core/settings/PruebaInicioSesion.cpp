@@ -14,6 +14,8 @@
 
 #include <cerrno>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray Leer(const QString& ruta)
@@ -30,6 +32,17 @@ QString ValorDe(const QByteArray& contenido, const QByteArray& clave)
     return QStringLiteral("<falta>");
 }
 
+/** An executable file at ruta, as a program would be. */
+void CrearPrograma(const QString& ruta)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(ruta).absolutePath()));
+    QFile archivo(ruta);
+    QVERIFY(archivo.open(QIODevice::WriteOnly));
+    QVERIFY(archivo.write("#!/bin/sh\n") > 0);
+    archivo.close();
+    QVERIFY(archivo.setPermissions(archivo.permissions() | QFileDevice::ExeOwner));
+}
+
 } // namespace
 
 class PruebaInicioSesion : public QObject
@@ -42,6 +55,10 @@ private slots:
     void quitarSinEntrada();
     void valorExec_data();
     void valorExec();
+    void seguir_data();
+    void seguir();
+    void seguirSinEntrada();
+    void entradaQueNoEsArchivo();
     void carpetaImposible();
     void discoQueFalla_data();
     void discoQueFalla();
@@ -133,6 +150,86 @@ void PruebaInicioSesion::valorExec()
     QFETCH(QString, valor);
     QCOMPARE(InicioSesion::ValorExec(programa), valor);
     QCOMPARE(ValorDe(InicioSesion::Contenido(programa), "Exec"), valor);
+    QCOMPARE(InicioSesion::ProgramaDeExec(valor), programa);
+}
+
+void PruebaInicioSesion::seguir_data()
+{
+    QTest::addColumn<QString>("puesto");     ///< what the entry starts, below the test's folder
+    QTest::addColumn<bool>("puestoExiste");  ///< whether that program is still there
+    QTest::addColumn<bool>("enCompilacion"); ///< the running program is in its build folder
+    QTest::addColumn<bool>("reescrita");     ///< the entry then starts the running program
+
+    QTest::newRow("installed after the build folder: the entry follows")
+        << "compilacion/src/tarimetro" << true << false << true;
+    QTest::newRow("installed elsewhere, the old installation gone: the entry follows")
+        << "viejo/bin/tarimetro" << false << false << true;
+    QTest::newRow("from the build folder, the installation still there: kept")
+        << "prefijo/bin/tarimetro" << true << true << false;
+    QTest::newRow("from the build folder, the entry's program gone: the entry follows")
+        << "prefijo/bin/tarimetro" << false << true << true;
+    QTest::newRow("the running program itself: untouched")
+        << "prefijo/bin/tarimetro" << true << false << false;
+}
+
+void PruebaInicioSesion::seguir()
+{
+    QFETCH(QString, puesto);
+    QFETCH(bool, puestoExiste);
+    QFETCH(bool, enCompilacion);
+    QFETCH(bool, reescrita);
+    EntornoPrueba entorno;
+    const QString programaPuesto = entorno.Carpeta() + QLatin1Char('/') + puesto;
+    const QString enMarcha =
+        entorno.Carpeta() +
+        (QTest::currentDataTag() == QByteArrayLiteral("the running program itself: untouched")
+             ? QLatin1Char('/') + puesto
+         : enCompilacion ? QStringLiteral("/compilacion/src/tarimetro")
+                         : QStringLiteral("/prefijo/bin/tarimetro"));
+    if (puestoExiste)
+        CrearPrograma(programaPuesto);
+    CrearPrograma(enMarcha);
+
+    InicioSesion inicio;
+    QVERIFY(inicio.Poner(programaPuesto).Correcta);
+    QCOMPARE(inicio.ProgramaPuesto(), programaPuesto);
+    const QByteArray antes = Leer(InicioSesion::Archivo());
+    // An entry that stays is not even written again.
+    if (!reescrita)
+        ErroresInyectados::Inyectar(ErroresInyectados::Operacion::Creacion, EIO,
+                                    QStringLiteral("tarimetro.desktop"));
+    const auto limpieza = qScopeGuard([] { ErroresInyectados::Quitar(); });
+    const Resultado seguido = inicio.Seguir(enMarcha, enCompilacion);
+    QVERIFY2(seguido.Correcta, qPrintable(seguido.Motivo));
+    if (reescrita) {
+        QCOMPARE(inicio.ProgramaPuesto(), enMarcha);
+        QCOMPARE(Leer(InicioSesion::Archivo()), InicioSesion::Contenido(enMarcha));
+    } else {
+        QCOMPARE(Leer(InicioSesion::Archivo()), antes);
+    }
+}
+
+void PruebaInicioSesion::seguirSinEntrada()
+{
+    // Without an entry the user has not asked for one: none is made.
+    EntornoPrueba entorno;
+    InicioSesion inicio;
+    QVERIFY(inicio.Seguir(QStringLiteral("/usr/bin/tarimetro"), false).Correcta);
+    QVERIFY(!inicio.Puesto());
+    QVERIFY(!QDir(entorno.CarpetaAjustes() + QStringLiteral("/autostart")).exists());
+}
+
+void PruebaInicioSesion::entradaQueNoEsArchivo()
+{
+    // A FIFO where the entry should be is not waited on, nor replaced by a start.
+    EntornoPrueba entorno;
+    QVERIFY(QDir().mkpath(QFileInfo(InicioSesion::Archivo()).absolutePath()));
+    QCOMPARE(::mkfifo(QFile::encodeName(InicioSesion::Archivo()).constData(), 0600), 0);
+    InicioSesion inicio;
+    QCOMPARE(inicio.ProgramaPuesto(), QString());
+    QVERIFY(!inicio.Seguir(QStringLiteral("/usr/bin/tarimetro"), false).Correcta);
+    QVERIFY(QFileInfo(InicioSesion::Archivo()).exists() &&
+            !QFileInfo(InicioSesion::Archivo()).isFile());
 }
 
 void PruebaInicioSesion::carpetaImposible()
