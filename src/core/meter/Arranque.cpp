@@ -22,49 +22,24 @@ Arranque::Arranque(Contador& contador)
     : m_Contador(contador)
 {}
 
-bool Arranque::Notificar(Tipo tipo, const QString& texto)
+Arranque::Avance Arranque::Avisar(Tipo tipo, const QString& texto, const Resultado& hecho)
 {
-    return m_Contador.Notificar(tipo, texto);
+    return {m_Contador.Notificar(tipo, texto), hecho};
+}
+
+Arranque::Avance Arranque::Fallar(const QString& texto)
+{
+    // Start-up stops here whether or not the meter is ending meanwhile.
+    (void)m_Contador.Notificar(Tipo::Critico, texto);
+    return Avance::Para(Resultado::Fallo(texto));
 }
 
 bool Arranque::Arrancar()
 {
     const QDate hoy = Reloj::Actual().Hoy();
     // The repair creates a missing log; a rollover must still know it was missing.
-    const bool habiaRegistro = QFileInfo::exists(Rutas::ArchivoLlamadas());
-    // A settings "file" that is a FIFO or a device could hang or be destroyed by a write.
-    if (const Resultado archivo = Ajustes::ComprobarArchivoAjustes(); !archivo.Correcta) {
-        Notificar(Tipo::Critico, archivo.Motivo);
-        return false;
-    }
-    const Ajustes::Reparacion reparacion = Ajustes::RepararAjustes(hoy);
-    m_PrimeraVez = reparacion.PrimeraVez;
-    if (!reparacion.Aviso.isEmpty() && !Notificar(Tipo::Informacion, reparacion.Aviso))
-        return false;
-
-    const std::optional<QDate> inicio = Ajustes::LeerFecha(Ajuste::FechaInicio);
-    const std::optional<QDate> final = Ajustes::LeerFecha(Ajuste::FechaFinal);
-    const std::optional<quint8> iva = Ajustes::LeerByte(Ajuste::IVA);
-    const std::optional<quint8> cuantoIva = Ajustes::LeerByte(Ajuste::CuantoIVA);
-    const std::optional<quint8> negociacion = Ajustes::LeerByte(Ajuste::Negociacion);
-    if (!inicio || !final || !iva || !cuantoIva || !negociacion) {
-        Notificar(Tipo::Critico,
-                  QStringLiteral("No se han podido leer los ajustes de Tarimetro, ni siquiera "
-                                 "después de restablecer sus valores iniciales.\n"
-                                 "Compruebe que se puede escribir en el archivo \"%1\".\n\n"
-                                 "El programa no puede iniciarse.")
-                      .arg(Rutas::ArchivoAjustes()));
-        return false;
-    }
-    m_Contador.PonerCalculo(*iva, *cuantoIva, *negociacion);
-    m_Contador.PonerTarifa(Ajustes::Leer(Ajuste::Tarifa));
-    m_LargoArranque = inicio->daysTo(*final);
-
-    if (!reparacion.PrimeraVez && !reparacion.Claves.isEmpty() &&
-        !Notificar(Tipo::Informacion,
-                   QStringLiteral("Algunos ajustes guardados no se podían leer y se han "
-                                  "restablecido a sus valores iniciales:\n%1")
-                       .arg(reparacion.Claves.join(QStringLiteral(", ")))))
+    bool conRegistro = QFileInfo::exists(Rutas::ArchivoLlamadas());
+    if (!LeerAjustes(hoy).Seguir)
         return false;
 
     // The single-instance lock is held by now: no other meter is rewriting them.
@@ -73,22 +48,22 @@ bool Arranque::Arrancar()
 
     // Before anything can replace "antiguas.rdl": at the first start with a history it joins it.
     const Historial::Resultado historial =
-        Historial::Arrancar(Rutas::ArchivoAntiguas(), inicio, final);
-    if (!historial.Correcta && !Notificar(Tipo::Critico, historial.Motivo))
+        Historial::Arrancar(Rutas::ArchivoAntiguas(), m_Inicio, m_Final);
+    if (!historial.Correcta && !Avisar(Tipo::Critico, historial.Motivo, historial).Seguir)
         return false;
 
     // Before the rollover: a call left on disk belongs to the period it started in. When an
     // unfinished rollover has already copied the log, appending to it now would keep it from
     // being emptied (it no longer matches the copy): the call joins the copy afterwards.
     const ResultadoDe<std::optional<DiarioRenovacion>> diario = DiarioRenovacion::Leer();
-    const bool yaCopiadas = diario.Valor && diario.Valor->Copiar &&
-                            diario.Valor->Hecho == DiarioRenovacion::Paso::Copiada;
-    bool conRegistro = habiaRegistro;
-    if (!yaCopiadas && !RecuperarLlamadas(Rutas::ArchivoLlamadas(), conRegistro))
+    const bool yaCopiadas =
+        diario.Valor && diario.Valor->Copiar && diario.Valor->Hecho == Paso::Copiada;
+    if (!yaCopiadas && !RecuperarLlamadas(Rutas::ArchivoLlamadas(), conRegistro).Seguir)
         return false;
-    if (!RenovarPeriodo(hoy, *inicio, *final, conRegistro))
+    // A rollover that failed has told why, and its journal has the next start finish it.
+    if (!RenovarPeriodo(hoy, conRegistro).Seguir)
         return false;
-    if (yaCopiadas && !RecuperarLlamadas(Rutas::ArchivoAntiguas(), conRegistro))
+    if (yaCopiadas && !RecuperarLlamadas(Rutas::ArchivoAntiguas(), conRegistro).Seguir)
         return false;
     if (m_Contador.Terminando())
         return false;
@@ -96,7 +71,45 @@ bool Arranque::Arrancar()
     return true;
 }
 
-bool Arranque::RecuperarLlamadas(const QString& registro, bool& habiaRegistro)
+Arranque::Avance Arranque::LeerAjustes(QDate hoy)
+{
+    // A settings "file" that is a FIFO or a device could hang or be destroyed by a write.
+    if (const Resultado archivo = Ajustes::ComprobarArchivoAjustes(); !archivo.Correcta)
+        return Fallar(archivo.Motivo);
+    const Ajustes::Reparacion reparacion = Ajustes::RepararAjustes(hoy);
+    m_PrimeraVez = reparacion.PrimeraVez;
+    if (!reparacion.Aviso.isEmpty()) {
+        const Avance avisado = Avisar(Tipo::Informacion, reparacion.Aviso);
+        if (!avisado.Seguir)
+            return avisado;
+    }
+
+    const std::optional<QDate> inicio = Ajustes::LeerFecha(Ajuste::FechaInicio);
+    const std::optional<QDate> final = Ajustes::LeerFecha(Ajuste::FechaFinal);
+    const std::optional<quint8> iva = Ajustes::LeerByte(Ajuste::IVA);
+    const std::optional<quint8> cuantoIva = Ajustes::LeerByte(Ajuste::CuantoIVA);
+    const std::optional<quint8> negociacion = Ajustes::LeerByte(Ajuste::Negociacion);
+    if (!inicio || !final || !iva || !cuantoIva || !negociacion)
+        return Fallar(QStringLiteral("No se han podido leer los ajustes de Tarimetro, ni siquiera "
+                                     "después de restablecer sus valores iniciales.\n"
+                                     "Compruebe que se puede escribir en el archivo \"%1\".\n\n"
+                                     "El programa no puede iniciarse.")
+                          .arg(Rutas::ArchivoAjustes()));
+    m_Contador.PonerCalculo(*iva, *cuantoIva, *negociacion);
+    m_Contador.PonerTarifa(Ajustes::Leer(Ajuste::Tarifa));
+    m_Inicio = *inicio;
+    m_Final = *final;
+    m_LargoArranque = inicio->daysTo(*final);
+
+    if (!reparacion.PrimeraVez && !reparacion.Claves.isEmpty())
+        return Avisar(Tipo::Informacion,
+                      QStringLiteral("Algunos ajustes guardados no se podían leer y se han "
+                                     "restablecido a sus valores iniciales:\n%1")
+                          .arg(reparacion.Claves.join(QStringLiteral(", "))));
+    return Avance::Sigue();
+}
+
+Arranque::Avance Arranque::RecuperarLlamadas(const QString& registro, bool& conRegistro)
 {
     const QString noAceptar = Ajustes::Leer(Ajuste::NoAceptar);
     QList<RespaldoLlamada::Recuperacion> recuperadas = RespaldoLlamada::Recuperar(
@@ -108,193 +121,222 @@ bool Arranque::RecuperarLlamadas(const QString& registro, bool& habiaRegistro)
     for (const RespaldoLlamada::Recuperacion& recuperada : recuperadas) {
         // The log now holds a call of the period, even if start-up had to create it.
         if (recuperada.Estado == RespaldoLlamada::Recuperacion::Desenlace::Guardada)
-            habiaRegistro = true;
+            conRegistro = true;
     }
     for (const RespaldoLlamada::Recuperacion& recuperada : recuperadas) {
-        if (!recuperada.Mensaje.isEmpty() &&
-            !Notificar(recuperada.EsError() ? Tipo::Critico : Tipo::Informacion,
-                       recuperada.Mensaje))
-            return false;
+        if (recuperada.Mensaje.isEmpty())
+            continue;
+        const Avance avisado =
+            Avisar(recuperada.EsError() ? Tipo::Critico : Tipo::Informacion, recuperada.Mensaje);
+        if (!avisado.Seguir)
+            return avisado;
     }
-    return true;
+    return Avance::Sigue();
 }
 
-bool Arranque::RenovarPeriodo(QDate hoy, QDate inicio, QDate final, bool habiaRegistro)
+Arranque::Avance Arranque::RenovarPeriodo(QDate hoy, bool conRegistro)
 {
-    const ResultadoDe<std::optional<DiarioRenovacion>> diario = DiarioRenovacion::Leer();
-    if (!diario.Correcta) {
-        if (!Notificar(Tipo::Critico,
-                       QStringLiteral("No se ha podido leer el archivo \"%1\", que guarda un "
-                                      "cambio de periodo sin terminar: %2\n"
-                                      "Se descarta, y el periodo se comprueba de nuevo.")
-                           .arg(DiarioRenovacion::Ruta(), diario.Motivo)))
-            return false;
+    const ResultadoDe<std::optional<DiarioRenovacion>> leido = DiarioRenovacion::Leer();
+    if (!leido.Correcta) {
+        const Avance avisado = Avisar(
+            Tipo::Critico, QStringLiteral("No se ha podido leer el archivo \"%1\", que guarda un "
+                                          "cambio de periodo sin terminar: %2\n"
+                                          "Se descarta, y el periodo se comprueba de nuevo.")
+                               .arg(DiarioRenovacion::Ruta(), leido.Motivo));
+        if (!avisado.Seguir)
+            return avisado;
         // Left, it would be refused at every start: it goes, or nothing is changed.
         if (const Resultado borrado = DiarioRenovacion::Borrar(); !borrado.Correcta)
-            return Notificar(Tipo::Critico,
-                             QStringLiteral("No se ha podido borrar el archivo \"%1\": %2\n"
-                                            "El periodo y el registro de llamadas se conservan "
-                                            "tal como estaban.")
-                                 .arg(DiarioRenovacion::Ruta(), borrado.Motivo));
+            return Avisar(Tipo::Critico,
+                          QStringLiteral("No se ha podido borrar el archivo \"%1\": %2\n"
+                                         "El periodo y el registro de llamadas se conservan "
+                                         "tal como estaban.")
+                              .arg(DiarioRenovacion::Ruta(), borrado.Motivo),
+                          borrado);
     }
-    if (diario.Valor) {
+    if (leido.Valor) {
         // A rollover the program could not finish: it goes on where it was left.
-        m_LargoArranque = diario.Valor->Largo;
-        return ContinuarRenovacion(*diario.Valor);
+        DiarioRenovacion diario = *leido.Valor;
+        m_LargoArranque = diario.Largo;
+        return ContinuarRenovacion(diario, diario.Siguiente());
     }
 
     const std::optional<Renovacion::Periodo> nuevo =
-        Renovacion::PeriodoSiguiente(inicio, final, hoy);
+        Renovacion::PeriodoSiguiente(m_Inicio, m_Final, hoy);
     if (!nuevo)
-        return true;
+        return Avance::Sigue();
     DiarioRenovacion decidida;
     decidida.Inicio = nuevo->Inicio;
     decidida.Final = nuevo->Final;
-    decidida.Largo = inicio.daysTo(final);
+    decidida.Largo = m_Inicio.daysTo(m_Final);
     // With no log to copy, "antiguas.rdl" keeps the period it holds.
-    decidida.Copiar = habiaRegistro;
-    // A journal that failed is not there (the old file stays whole), or is whole but not yet
-    // sure to be on disk: the next start goes on with it then, and nothing has changed yet.
-    if (const Resultado escrito = decidida.Escribir(); !escrito.Correcta) {
-        return Notificar(
+    decidida.Copiar = conRegistro;
+    return ContinuarRenovacion(decidida, Paso::Decidida);
+}
+
+Arranque::Avance Arranque::ContinuarRenovacion(DiarioRenovacion& diario, Paso desde)
+{
+    for (const DiarioRenovacion::FilaPaso& fila : DiarioRenovacion::Pasos) {
+        if (fila.Valor < desde)
+            continue;
+        // As if the program had ended right here: nothing more is done, nothing is tidied.
+        if (m_Interrupcion == fila.Valor)
+            return Avance::Para();
+        const Avance avance = DarPaso(fila.Valor, diario);
+        if (!avance.Seguir || !avance.Hecho.Correcta)
+            return avance;
+    }
+    return Avance::Sigue();
+}
+
+Arranque::Avance Arranque::DarPaso(Paso paso, DiarioRenovacion& diario)
+{
+    switch (paso) {
+    case Paso::Decidida:
+    case Paso::Copiada:
+        return Anotar(diario, paso);
+    case Paso::Aviso:
+        // Ending while the message waits leaves the journal: the next start shows it again.
+        return Avisar(
+            Tipo::Informacion,
+            QStringLiteral("Su periodo de llamadas ha concluido, se ha iniciado uno nuevo."));
+    case Paso::FechaFinal:
+        // The end first: should the start fail, the period stays ended no more, and the logs
+        // are not moved twice.
+        return GuardarFecha(Ajuste::FechaFinal, diario.Final);
+    case Paso::FechaInicio:
+        return GuardarFecha(Ajuste::FechaInicio, diario.Inicio);
+    case Paso::Historial:
+        return GuardarHistorial(diario);
+    case Paso::Copia:
+        return CopiarConcluido(diario);
+    case Paso::Vaciado:
+        return VaciarRegistro(diario);
+    case Paso::Cierre:
+        return CerrarRenovacion();
+    }
+    // No such step: nothing is done that the table does not name.
+    return Avance::Para(Resultado::Fallo(QStringLiteral("paso desconocido")));
+}
+
+Arranque::Avance Arranque::Anotar(DiarioRenovacion& diario, Paso hecho)
+{
+    diario.Hecho = hecho;
+    const Resultado escrito = diario.Escribir();
+    if (escrito.Correcta)
+        return Avance::Sigue();
+    if (hecho == Paso::Decidida) {
+        // A journal that failed is not there (the old file stays whole), or is whole but not
+        // yet sure to be on disk: the next start goes on with it then, and nothing has changed.
+        return Avisar(
             Tipo::Critico,
             QStringLiteral("Su periodo de llamadas ha concluido, pero no se ha podido preparar el "
                            "cambio de periodo en el archivo \"%1\": %2\n\n"
                            "El periodo y el registro de llamadas se conservan tal como estaban; "
                            "se intentará de nuevo al iniciar Tarimetro otra vez.")
-                .arg(DiarioRenovacion::Ruta(), escrito.Motivo));
+                .arg(DiarioRenovacion::Ruta(), escrito.Motivo),
+            escrito);
     }
-    return ContinuarRenovacion(decidida);
+    // Without the mark an interruption after emptying would copy the empty log over the
+    // one just set aside: the log is not emptied.
+    return AplazarRenovacion(
+        QStringLiteral("No se ha podido terminar el cambio de periodo en el "
+                       "archivo \"%1\": %2\n\n"
+                       "Las llamadas del periodo concluido siguen en \"%3\".")
+            .arg(DiarioRenovacion::Ruta(), escrito.Motivo, Rutas::ArchivoLlamadas()));
 }
 
-bool Arranque::AplazarRenovacion(const QString& texto)
+Arranque::Avance Arranque::GuardarFecha(Ajuste clave, QDate fecha)
 {
-    // The journal stays as it is: the next start goes on from its step, and nothing is lost
-    // meanwhile, the ended period's calls being in "llamadas.rdl" until it is emptied.
-    return Notificar(Tipo::Critico,
-                     texto + QStringLiteral("\n\nEl cambio de periodo se terminará al iniciar "
-                                            "Tarimetro otra vez."));
+    if (Ajustes::EscribirFecha(clave, fecha))
+        return Avance::Sigue();
+    // A write that failed may still have changed the file: only the journal knows.
+    return AplazarRenovacion(
+        QStringLiteral("Su periodo de llamadas ha concluido, pero no se ha podido guardar "
+                       "el nuevo periodo en el archivo \"%1\".\n"
+                       "El registro de llamadas se conserva tal como estaba.")
+            .arg(Rutas::ArchivoAjustes()));
 }
 
-bool Arranque::ContinuarRenovacion(DiarioRenovacion diario)
-{
-    const QString llamadas = Rutas::ArchivoLlamadas();
-    const QString antiguas = Rutas::ArchivoAntiguas();
-    if (diario.Hecho == DiarioRenovacion::Paso::Decidida) {
-        if (Interrumpida(PasoRenovacion::Aviso))
-            return false;
-        // Ending while the message waits leaves the journal: the next start shows it again.
-        if (!Notificar(
-                Tipo::Informacion,
-                QStringLiteral("Su periodo de llamadas ha concluido, se ha iniciado uno nuevo.")))
-            return false;
-
-        // The end first: should the start fail, the period stays ended no more, and the logs
-        // are not moved twice.
-        if (Interrumpida(PasoRenovacion::FechaFinal))
-            return false;
-        bool guardado = Ajustes::EscribirFecha(Ajuste::FechaFinal, diario.Final);
-        if (guardado) {
-            if (Interrumpida(PasoRenovacion::FechaInicio))
-                return false;
-            guardado = Ajustes::EscribirFecha(Ajuste::FechaInicio, diario.Inicio);
-        }
-        // A write that failed may still have changed the file: only the journal knows.
-        if (!guardado)
-            return AplazarRenovacion(
-                QStringLiteral("Su periodo de llamadas ha concluido, pero no se ha podido guardar "
-                               "el nuevo periodo en el archivo \"%1\".\n"
-                               "El registro de llamadas se conserva tal como estaba.")
-                    .arg(Rutas::ArchivoAjustes()));
-
-        bool seguir = true;
-        if (!CopiarConcluido(diario, seguir))
-            return seguir;
-
-        if (Interrumpida(PasoRenovacion::Marca))
-            return false;
-        diario.Hecho = DiarioRenovacion::Paso::Copiada;
-        // Without the mark an interruption after emptying would copy the empty log over the
-        // one just set aside: the log is not emptied.
-        if (const Resultado marcado = diario.Escribir(); !marcado.Correcta)
-            return AplazarRenovacion(
-                QStringLiteral("No se ha podido terminar el cambio de periodo en el "
-                               "archivo \"%1\": %2\n\n"
-                               "Las llamadas del periodo concluido siguen en \"%3\".")
-                    .arg(DiarioRenovacion::Ruta(), marcado.Motivo, llamadas));
-    } else if (!diario.Copiar) {
-        return CerrarRenovacion();
-    }
-
-    if (Interrumpida(PasoRenovacion::Vaciado))
-        return false;
-    // The log still begins with the calls set aside (emptied otherwise): only they go, and
-    // calls stored after them, by a session whose emptying failed, stay.
-    const ResultadoDe<Llamadas> restantes = LlamadasTrasCopia(llamadas, antiguas);
-    if (!restantes.Correcta)
-        return CerrarRenovacion();
-    const ArchivoLlamadas::Escritura vaciado =
-        restantes.Valor.isEmpty() ? ArchivoLlamadas::Vaciar(llamadas)
-                                  : ArchivoLlamadas::Escribir(llamadas, restantes.Valor);
-    if (!vaciado.Correcta)
-        return AplazarRenovacion(
-            QStringLiteral("No se ha podido vaciar el archivo \"%1\":\n%2\n\n"
-                           "Las llamadas del periodo concluido están a salvo en \"%3\".")
-                .arg(llamadas, vaciado.Motivo, antiguas));
-    return CerrarRenovacion();
-}
-
-bool Arranque::CopiarConcluido(const DiarioRenovacion& diario, bool& seguir)
+Arranque::Avance Arranque::GuardarHistorial(const DiarioRenovacion& diario)
 {
     if (!diario.Copiar)
-        return true;
-    const QString llamadas = Rutas::ArchivoLlamadas();
-    const QString antiguas = Rutas::ArchivoAntiguas();
+        return Avance::Sigue();
     // The history first: one not made yet takes in the "antiguas.rdl" about to be replaced.
     // Done again after an interruption, it replaces its own copy: no period is doubled.
-    if (Interrumpida(PasoRenovacion::Historial)) {
-        seguir = false;
-        return false;
-    }
+    const QString llamadas = Rutas::ArchivoLlamadas();
     const std::optional<qint32> pesetas = Ajustes::LeerNumero(Ajuste::Presupuesto);
     const Historial::Guardado guardado =
         Historial::GuardarPeriodo(llamadas, diario.InicioConcluido(), diario.FinalConcluido(),
                                   pesetas && *pesetas > 0 ? pesetas : std::nullopt);
-    if (!guardado.Correcta) {
-        // Emptying the log now would lose the calls of the period that has ended.
-        seguir = AplazarRenovacion(
-            QStringLiteral("No se han podido guardar las llamadas del periodo concluido en el "
-                           "historial, \"%1\":\n%2\n\nLas llamadas se conservan en \"%3\".")
-                .arg(guardado.Ruta.isEmpty() ? Historial::Carpeta() : guardado.Ruta,
-                     guardado.Motivo, llamadas));
-        return false;
-    }
-    if (Interrumpida(PasoRenovacion::Copia)) {
-        seguir = false;
-        return false;
-    }
-    const ArchivoLlamadas::Escritura copia = ArchivoLlamadas::Copiar(llamadas, antiguas);
-    if (!copia.Correcta) {
-        seguir = AplazarRenovacion(
-            QStringLiteral("No se han podido copiar las llamadas del periodo concluido en "
-                           "\"%1\":\n%2\n\nLas llamadas se conservan en \"%3\".")
-                .arg(antiguas, copia.Motivo, llamadas));
-        return false;
-    }
-    return true;
+    if (guardado.Correcta)
+        return Avance::Sigue();
+    // Emptying the log now would lose the calls of the period that has ended.
+    return AplazarRenovacion(
+        QStringLiteral("No se han podido guardar las llamadas del periodo concluido en el "
+                       "historial, \"%1\":\n%2\n\nLas llamadas se conservan en \"%3\".")
+            .arg(guardado.Ruta.isEmpty() ? Historial::Carpeta() : guardado.Ruta, guardado.Motivo,
+                 llamadas));
 }
 
-bool Arranque::CerrarRenovacion()
+Arranque::Avance Arranque::CopiarConcluido(const DiarioRenovacion& diario)
 {
-    if (Interrumpida(PasoRenovacion::Cierre))
-        return false;
-    if (const Resultado borrado = DiarioRenovacion::Borrar(); !borrado.Correcta) {
-        return Notificar(Tipo::Critico,
-                         QStringLiteral("El cambio de periodo ha terminado, pero no se ha podido "
-                                        "borrar el archivo \"%1\": %2")
-                             .arg(DiarioRenovacion::Ruta(), borrado.Motivo));
-    }
-    return true;
+    if (!diario.Copiar)
+        return Avance::Sigue();
+    const QString llamadas = Rutas::ArchivoLlamadas();
+    const QString antiguas = Rutas::ArchivoAntiguas();
+    const ArchivoLlamadas::Escritura copia = ArchivoLlamadas::Copiar(llamadas, antiguas);
+    if (copia.Correcta)
+        return Avance::Sigue();
+    return AplazarRenovacion(
+        QStringLiteral("No se han podido copiar las llamadas del periodo concluido en "
+                       "\"%1\":\n%2\n\nLas llamadas se conservan en \"%3\".")
+            .arg(antiguas, copia.Motivo, llamadas));
+}
+
+Arranque::Avance Arranque::VaciarRegistro(const DiarioRenovacion& diario)
+{
+    // Nothing was copied: the log holds no call of the ended period.
+    if (!diario.Copiar)
+        return Avance::Sigue();
+    const QString llamadas = Rutas::ArchivoLlamadas();
+    const QString antiguas = Rutas::ArchivoAntiguas();
+    // The log still begins with the calls set aside (emptied otherwise): only they go, and
+    // calls stored after them, by a session whose emptying failed, stay.
+    const ResultadoDe<Llamadas> restantes = LlamadasTrasCopia(llamadas, antiguas);
+    if (!restantes.Correcta)
+        return Avance::Sigue();
+    const ArchivoLlamadas::Escritura vaciado =
+        restantes.Valor.isEmpty() ? ArchivoLlamadas::Vaciar(llamadas)
+                                  : ArchivoLlamadas::Escribir(llamadas, restantes.Valor);
+    if (vaciado.Correcta)
+        return Avance::Sigue();
+    return AplazarRenovacion(
+        QStringLiteral("No se ha podido vaciar el archivo \"%1\":\n%2\n\n"
+                       "Las llamadas del periodo concluido están a salvo en \"%3\".")
+            .arg(llamadas, vaciado.Motivo, antiguas));
+}
+
+Arranque::Avance Arranque::CerrarRenovacion()
+{
+    const Resultado borrado = DiarioRenovacion::Borrar();
+    if (borrado.Correcta)
+        return Avance::Sigue();
+    return Avisar(Tipo::Critico,
+                  QStringLiteral("El cambio de periodo ha terminado, pero no se ha podido "
+                                 "borrar el archivo \"%1\": %2")
+                      .arg(DiarioRenovacion::Ruta(), borrado.Motivo),
+                  borrado);
+}
+
+Arranque::Avance Arranque::AplazarRenovacion(const QString& texto)
+{
+    // The journal stays as it is: the next start goes on from its step, and nothing is lost
+    // meanwhile, the ended period's calls being in "llamadas.rdl" until it is emptied.
+    return Avisar(Tipo::Critico,
+                  texto + QStringLiteral("\n\nEl cambio de periodo se terminará al iniciar "
+                                         "Tarimetro otra vez."),
+                  Resultado::Fallo(texto));
 }
 
 ResultadoDe<Llamadas> Arranque::LlamadasTrasCopia(const QString& registro, const QString& copia)

@@ -9,18 +9,36 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <iterator>
+
 namespace {
 
 const QByteArray Cabecera = QByteArrayLiteral("Tarimetro: cambio de periodo en curso");
 constexpr qint64 TamanoMaximo = 4096;
 
-QByteArray NombrePaso(DiarioRenovacion::Paso paso)
+/** The step of that name among those the journal records. */
+std::optional<DiarioRenovacion::Paso> PasoAnotado(const QByteArray& nombre)
 {
-    return paso == DiarioRenovacion::Paso::Copiada ? QByteArrayLiteral("Copiada")
-                                                   : QByteArrayLiteral("Decidida");
+    for (const DiarioRenovacion::FilaPaso& fila : DiarioRenovacion::Pasos) {
+        if (fila.Anotado && nombre == fila.Nombre)
+            return fila.Valor;
+    }
+    return std::nullopt;
 }
 
 using Lectura = ResultadoDe<std::optional<DiarioRenovacion>>;
+
+constexpr bool PasosEnOrden()
+{
+    for (int i = 0; i < int(std::size(DiarioRenovacion::Pasos)); ++i) {
+        if (DiarioRenovacion::Pasos[i].Valor != static_cast<DiarioRenovacion::Paso>(i))
+            return false;
+    }
+    return DiarioRenovacion::Pasos[std::size(DiarioRenovacion::Pasos) - 1].Valor ==
+           DiarioRenovacion::Paso::Cierre;
+}
+
+static_assert(PasosEnOrden(), "the table of steps follows Paso, one row each");
 
 } // namespace
 
@@ -35,7 +53,7 @@ QByteArray DiarioRenovacion::Texto() const
                        '\n' + "Final=" + Formatos::EscribirFechaDMA(Final).toLatin1() + '\n' +
                        "Largo=" + QByteArray::number(Largo) + '\n' +
                        "Copiar=" + (Copiar ? "1" : "0") + '\n';
-    texto += "Paso=" + NombrePaso(Hecho) + '\n';
+    texto += QByteArray("Paso=") + Fila(Hecho).Nombre + '\n';
     return texto;
 }
 
@@ -70,20 +88,21 @@ Lectura DiarioRenovacion::Leer()
     bool largoCorrecto = false;
     diario.Largo = valores.value("Largo").toLongLong(&largoCorrecto);
     const QByteArray copiar = valores.value("Copiar");
-    const QByteArray paso = valores.value("Paso");
+    const std::optional<Paso> paso = PasoAnotado(valores.value("Paso"));
     if (!inicio || !final || !largoCorrecto || diario.Largo < 0 ||
-        (copiar != "0" && copiar != "1") ||
-        (paso != NombrePaso(Paso::Decidida) && paso != NombrePaso(Paso::Copiada)))
+        (copiar != "0" && copiar != "1") || !paso)
         return Lectura::Fallo(QStringLiteral("le faltan datos o están dañados."));
     diario.Inicio = *inicio;
     diario.Final = *final;
     diario.Copiar = copiar == "1";
-    diario.Hecho = paso == NombrePaso(Paso::Copiada) ? Paso::Copiada : Paso::Decidida;
+    diario.Hecho = *paso;
     return Lectura::Bien(diario);
 }
 
 Resultado DiarioRenovacion::Escribir() const
 {
+    // Another step would be written, and refused by the next start.
+    Q_ASSERT(Fila(Hecho).Anotado);
     return Disco::Reemplazar(Ruta(), Texto());
 }
 

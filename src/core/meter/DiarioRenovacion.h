@@ -17,16 +17,57 @@
 class DiarioRenovacion
 {
 public:
+    /** The steps of a rollover, in their order: each is a row of Pasos. */
     enum class Paso {
-        Decidida, ///< nothing changed yet, or the new dates only
-        Copiada,  ///< the new dates are stored and the ended period's calls are set aside
+        Decidida,
+        Aviso,
+        FechaFinal,
+        FechaInicio,
+        Historial,
+        Copia,
+        Copiada,
+        Vaciado,
+        Cierre,
     };
 
-    QDate Inicio;        ///< the new period
-    QDate Final;         ///< the new period
-    qint64 Largo = 0;    ///< FechaFinal − FechaInicio of the ended period, in days
-    bool Copiar = false; ///< "llamadas.rdl" existed at the start that decided the rollover
-    Paso Hecho = Paso::Decidida;
+    struct FilaPaso
+    {
+        Paso Valor;
+        /** Its one name: the journal's "Paso=" and the tests' cut points say it. */
+        const char* Nombre;
+        /** The journal records it once done; a start goes on from the step after it. */
+        bool Anotado;
+    };
+
+    /** The table of the rollover's steps, in their order. */
+    static constexpr FilaPaso Pasos[] = {
+        // The journal written: the new period decided, nothing changed yet.
+        {Paso::Decidida, "Decidida", true},
+        // Its message.
+        {Paso::Aviso, "Aviso", false},
+        // The new end stored, then the new start.
+        {Paso::FechaFinal, "FechaFinal", false},
+        {Paso::FechaInicio, "FechaInicio", false},
+        // "llamadas.rdl" kept in the history, then copied over "antiguas.rdl".
+        {Paso::Historial, "Historial", false},
+        {Paso::Copia, "Copia", false},
+        // The journal marked: the ended period's calls are set aside.
+        {Paso::Copiada, "Copiada", true},
+        // "llamadas.rdl" emptied of them.
+        {Paso::Vaciado, "Vaciado", false},
+        // The journal removed.
+        {Paso::Cierre, "Cierre", false},
+    };
+    static constexpr const FilaPaso& Fila(Paso paso) { return Pasos[static_cast<int>(paso)]; }
+
+    QDate Inicio;                ///< the new period
+    QDate Final;                 ///< the new period
+    qint64 Largo = 0;            ///< FechaFinal − FechaInicio of the ended period, in days
+    bool Copiar = false;         ///< "llamadas.rdl" existed at the start that decided the rollover
+    Paso Hecho = Paso::Decidida; ///< the last step done of those the journal records
+
+    /** The step a start that finds this journal goes on from. */
+    Paso Siguiente() const { return static_cast<Paso>(static_cast<int>(Hecho) + 1); }
 
     /** The ended period, from the new one and the length of the old one. */
     QDate InicioConcluido() const { return FinalConcluido().addDays(-Largo); }

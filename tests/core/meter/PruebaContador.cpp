@@ -922,15 +922,17 @@ private slots:
         // The steps before which successive starts end; the start after them is left alone.
         QTest::addColumn<QList<int>>("pasos");
         QTest::addColumn<int>("avisosDespues");
-        const auto paso = [](Arranque::PasoRenovacion p) { return static_cast<int>(p); };
-        using P = Arranque::PasoRenovacion;
+        const auto paso = [](DiarioRenovacion::Paso p) { return static_cast<int>(p); };
+        using P = DiarioRenovacion::Paso;
         QTest::newRow("the session ends while the message waits") << QList<int>{Durante} << 1;
+        QTest::newRow("before the journal is written") << QList<int>{paso(P::Decidida)} << 1;
         QTest::newRow("before the message") << QList<int>{paso(P::Aviso)} << 1;
         QTest::newRow("before the new end is stored") << QList<int>{paso(P::FechaFinal)} << 1;
         QTest::newRow("between the two dates") << QList<int>{paso(P::FechaInicio)} << 1;
-        QTest::newRow("with the new dates, before the copy") << QList<int>{paso(P::Copia)} << 1;
-        QTest::newRow("after the copy, before the history") << QList<int>{paso(P::Historial)} << 1;
-        QTest::newRow("after the copy, before the mark") << QList<int>{paso(P::Marca)} << 1;
+        QTest::newRow("with the new dates, before the history")
+            << QList<int>{paso(P::Historial)} << 1;
+        QTest::newRow("in the history, before the copy") << QList<int>{paso(P::Copia)} << 1;
+        QTest::newRow("after the copy, before the mark") << QList<int>{paso(P::Copiada)} << 1;
         QTest::newRow("set aside, before emptying the log") << QList<int>{paso(P::Vaciado)} << 0;
         QTest::newRow("emptied, before removing the journal") << QList<int>{paso(P::Cierre)} << 0;
         QTest::newRow("twice before emptying the log")
@@ -967,7 +969,7 @@ private slots:
                              });
             Arranque arranque(cortado);
             if (paso != Durante)
-                arranque.InterrumpirAntesDe(static_cast<Arranque::PasoRenovacion>(paso));
+                arranque.InterrumpirAntesDe(static_cast<DiarioRenovacion::Paso>(paso));
             QVERIFY(!arranque.Arrancar());
             QVERIFY(!avisos.contains(Contador::TipoAviso::Critico));
             // Nothing is lost meanwhile: every call of the ended period is in one of the logs.

@@ -11,6 +11,7 @@
 #include "disk/ErroresInyectados.h"
 #include "meter/Arranque.h"
 #include "meter/Contador.h"
+#include "meter/DiarioRenovacion.h"
 #include "meter/RespaldoLlamada.h"
 #include "settings/Ajustes.h"
 #include "settings/ClavesAjustes.h"
@@ -307,7 +308,7 @@ private slots:
         Banco banco(QDateTime(QDate(1999, 4, 2), QTime(9, 0)));
         banco.Ajustar(ajustes);
         Banco::EscribirArchivo(Rutas::ArchivoLlamadas(), otra);
-        banco.Arrancador->InterrumpirAntesDe(Arranque::PasoRenovacion::Vaciado);
+        banco.Arrancador->InterrumpirAntesDe(DiarioRenovacion::Paso::Vaciado);
         QVERIFY(!banco.Arrancador->Arrancar());
         QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), otra);
         QCOMPARE(banco.Registro(), otra);

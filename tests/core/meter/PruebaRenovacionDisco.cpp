@@ -173,7 +173,7 @@ private slots:
         banco.Ajustar({{Ajuste::FechaInicio, "1/3/1999"}, {Ajuste::FechaFinal, "31/3/1999"}});
         QVERIFY(QFile::remove(Rutas::ArchivoLlamadas()));
         Banco::EscribirArchivo(Rutas::ArchivoAntiguas(), Anteriores);
-        banco.Arrancador->InterrumpirAntesDe(Arranque::PasoRenovacion::Marca);
+        banco.Arrancador->InterrumpirAntesDe(DiarioRenovacion::Paso::Copiada);
         QVERIFY(!banco.Arrancador->Arrancar());
         QVERIFY(QFile::exists(DiarioRenovacion::Ruta()));
 
@@ -195,6 +195,9 @@ private slots:
             "Otro programa: cambio de periodo en curso\n" + cuerpo + "Copiar=1\nPaso=Copiada\n");
         QTest::newRow("a copy flag that is no switch") << QByteArray(
             "Tarimetro: cambio de periodo en curso\n" + cuerpo + "Copiar=si\nPaso=Copiada\n");
+        // The journal records two of the rollover's steps; a name of another is no journal's.
+        QTest::newRow("a step the journal never records") << QByteArray(
+            "Tarimetro: cambio de periodo en curso\n" + cuerpo + "Copiar=1\nPaso=Vaciado\n");
     }
 
     void diarioAjenoSeRechaza()
@@ -213,6 +216,35 @@ private slots:
         QCOMPARE(banco.Registro(), nuevas);
         QCOMPARE(Banco::Leer(Rutas::ArchivoAntiguas()), nuevas);
         QVERIFY(!QFile::exists(DiarioRenovacion::Ruta()));
+    }
+
+    void diarioEnElDisco_data()
+    {
+        QTest::addColumn<int>("corte");
+        QTest::addColumn<QByteArray>("texto");
+        const QByteArray cuerpo = "Tarimetro: cambio de periodo en curso\nInicio=01/04/1999\n"
+                                  "Final=30/04/1999\nLargo=30\nCopiar=1\n";
+        QTest::newRow("decided, before its message")
+            << int(DiarioRenovacion::Paso::Aviso) << cuerpo + "Paso=Decidida\n";
+        QTest::newRow("the calls set aside, before emptying the log")
+            << int(DiarioRenovacion::Paso::Vaciado) << cuerpo + "Paso=Copiada\n";
+    }
+
+    void diarioEnElDisco()
+    {
+        // The journal as it stands on disk at each step it records, byte for byte: a start of
+        // any version finds it so, and finishes the rollover from it.
+        QFETCH(int, corte);
+        QFETCH(QByteArray, texto);
+        Banco banco(QDateTime(QDate(1999, 4, 2), QTime(9, 0)));
+        Preparar(banco);
+        banco.Arrancador->InterrumpirAntesDe(static_cast<DiarioRenovacion::Paso>(corte));
+        QVERIFY(!banco.Arrancador->Arrancar());
+        QCOMPARE(Banco::Leer(DiarioRenovacion::Ruta()), texto);
+
+        QVERIFY(banco.Rearrancar(QDateTime(QDate(1999, 4, 2), QTime(9, 5))));
+        QCOMPARE(banco.AvisosDe(Tipo::Critico), 0);
+        ComprobarTerminada(banco);
     }
 
     void diarioAjenoQueNoSePuedeBorrar()
