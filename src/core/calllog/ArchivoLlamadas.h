@@ -74,6 +74,12 @@ Escritura Escribir(const QString& ruta, const Llamadas& lista);
 Escritura Vaciar(const QString& ruta);
 /** Copies origen over destino atomically; a failed copy leaves destino as it was. */
 Escritura Copiar(const QString& origen, const QString& destino);
+/**
+ * Copies origen into destino, an ended period's log, in its one write
+ * (Disco::EscribirConcluido): a log already there is never changed but by
+ * whole calls added after it.
+ */
+Escritura CopiarConcluido(const QString& origen, const QString& destino);
 
 /**
  * Removes what a rewrite killed half way leaves beside the log ruta: QSaveFile's

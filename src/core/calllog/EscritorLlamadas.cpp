@@ -216,6 +216,9 @@ Escritura Anadir(const QString& ruta, const Llamada& llamada)
     if (!Disco::SePuedeReemplazar(ruta))
         return Fallo(ruta, QStringLiteral("No se puede guardar la llamada en él: ") +
                                ErroresArchivo::MotivoNoRegular(ruta));
+    // Refused by the disk all the same: asked first, so that nothing is set aside beside it.
+    if (Disco::EsConcluido(ruta))
+        return Fallo(ruta, Disco::MotivoConcluido());
     const CerrojoRegistro cerrojo(ruta);
     if (!cerrojo.Tomado())
         return Fallo(ruta, cerrojo.Motivo());
@@ -281,6 +284,8 @@ Escritura Escribir(const QString& ruta, const Llamadas& lista)
     const ResultadoDe<QByteArray> bytes = Codificar(lista);
     if (!bytes.Correcta)
         return Fallo(ruta, bytes.Motivo);
+    if (Disco::EsConcluido(ruta))
+        return Fallo(ruta, Disco::MotivoConcluido());
     const CerrojoRegistro cerrojo(ruta);
     if (!cerrojo.Tomado())
         return Fallo(ruta,
@@ -290,6 +295,8 @@ Escritura Escribir(const QString& ruta, const Llamadas& lista)
 
 Escritura Vaciar(const QString& ruta)
 {
+    if (Disco::EsConcluido(ruta))
+        return Fallo(ruta, Disco::MotivoConcluido());
     const CerrojoRegistro cerrojo(ruta);
     if (!cerrojo.Tomado())
         return Fallo(ruta,
@@ -326,7 +333,11 @@ QStringList QuitarTemporales(const QString& ruta)
     return quitados;
 }
 
-Escritura Copiar(const QString& origen, const QString& destino)
+namespace {
+
+/** Copies origen to destino under both locks: escribir puts the bytes in place. */
+Escritura CopiarCon(const QString& origen, const QString& destino,
+                    Disco::Resultado (*escribir)(const QString&, const QByteArray&))
 {
     const auto FalloLectura = [](const QString& ruta, const QString& motivo) {
         return Lectura{Resultado::Fallo(motivo), {}, 0, ruta};
@@ -372,7 +383,24 @@ Escritura Copiar(const QString& origen, const QString& destino)
     if (bytes.size() > MaximoBytesArchivo)
         return Fallo(destino, QStringLiteral("El origen %1: ").arg(ErroresArchivo::Nombre(origen)) +
                                   MotivoDemasiadoGrande(bytes.size()));
-    return EscribirBytes(destino, bytes);
+    const Disco::Resultado escrito = escribir(destino, bytes);
+    if (!escrito.Correcta)
+        return Fallo(destino, escrito.Motivo);
+    return Escritura{Resultado::Bien(), QString()};
+}
+
+} // namespace
+
+Escritura Copiar(const QString& origen, const QString& destino)
+{
+    if (Disco::EsConcluido(destino))
+        return Fallo(destino, Disco::MotivoConcluido());
+    return CopiarCon(origen, destino, Disco::Reemplazar);
+}
+
+Escritura CopiarConcluido(const QString& origen, const QString& destino)
+{
+    return CopiarCon(origen, destino, Disco::EscribirConcluido);
 }
 
 } // namespace ArchivoLlamadas

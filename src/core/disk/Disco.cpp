@@ -2,14 +2,19 @@
 #include "disk/Disco.h"
 
 #include "common/ErroresArchivo.h"
+#include "common/Rutas.h"
 #include "disk/ErroresInyectados.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -105,18 +110,149 @@ QString NoReemplazable(const QString& ruta)
     return QStringLiteral("No se puede reemplazar: ") + ErroresArchivo::MotivoNoRegular(ruta);
 }
 
-} // namespace
+// ---------------------------------------------------------------------------
+// The ended periods' logs
 
-bool SePuedeReemplazar(const QString& ruta)
+QByteArray Real(const QByteArray& ruta)
 {
-    const QFileInfo info(ruta);
-    return !info.exists() || info.isFile();
+    char* real = ::realpath(ruta.constData(), nullptr);
+    if (real == nullptr)
+        return QByteArray();
+    QByteArray texto(real);
+    std::free(real);
+    return texto;
 }
 
-Resultado Reemplazar(const QString& ruta, const QByteArray& bytes)
+/**
+ * ruta as the system reaches it: absolute, its folders' links and ".." resolved, and the
+ * last link too when seguirUltimo. A part that does not exist yet stays as written.
+ */
+QByteArray Ubicacion(const QString& ruta, bool seguirUltimo)
+{
+    QByteArray actual = Codificado(ruta);
+    if (!actual.startsWith('/'))
+        actual = Codificado(QDir::currentPath()) + '/' + actual;
+    for (int saltos = 0; seguirUltimo && saltos < 40; ++saltos) {
+        char destino[PATH_MAX];
+        const ssize_t largo = ::readlink(actual.constData(), destino, sizeof destino - 1);
+        if (largo <= 0)
+            break;
+        const QByteArray enlace(destino, largo);
+        actual =
+            enlace.startsWith('/') ? enlace : actual.left(actual.lastIndexOf('/') + 1) + enlace;
+    }
+    while (actual.size() > 1 && actual.endsWith('/'))
+        actual.chop(1);
+    const QByteArray ultimo = actual.mid(actual.lastIndexOf('/') + 1);
+    if (ultimo == "." || ultimo == "..") {
+        const QByteArray real = Real(actual);
+        return real.isEmpty() ? actual : real;
+    }
+    QByteArray resto;
+    QByteArray carpeta = actual;
+    while (carpeta.size() > 1) {
+        const qsizetype barra = carpeta.lastIndexOf('/');
+        const QByteArray nombre = carpeta.mid(barra + 1);
+        carpeta = barra <= 0 ? QByteArray("/") : carpeta.left(barra);
+        resto = resto.isEmpty() ? nombre : nombre + '/' + resto;
+        const QByteArray real = Real(carpeta);
+        if (!real.isEmpty())
+            return (real == "/" ? QByteArray() : real) + '/' + resto;
+    }
+    return actual;
+}
+
+QByteArray CarpetaConcluidos()
+{
+    return Ubicacion(Rutas::CarpetaHistorial(), true);
+}
+
+bool Dentro(const QByteArray& ruta, const QByteArray& carpeta)
+{
+    return ruta == carpeta || (ruta.startsWith(carpeta) && ruta.size() > carpeta.size() &&
+                               ruta.at(carpeta.size()) == '/');
+}
+
+/** An ended period's log, or the place of one: a "….rdl" anywhere in the history folder. */
+bool Concluido(const QByteArray& ubicacion)
+{
+    const QByteArray historial = CarpetaConcluidos();
+    return ubicacion != historial && Dentro(ubicacion, historial) && ubicacion.endsWith(".rdl");
+}
+
+/** The history folder, a folder in it, or a folder that holds it. */
+bool AbarcaConcluidos(const QByteArray& ubicacion)
+{
+    const QByteArray historial = CarpetaConcluidos();
+    return Dentro(ubicacion, historial) || Dentro(historial, ubicacion);
+}
+
+/** Whether the open descriptor is an ended period's log under any name (a hard link too). */
+bool DescriptorConcluido(int descriptor)
+{
+    struct stat datos = {};
+    if (descriptor < 0 || ::fstat(descriptor, &datos) != 0 || !S_ISREG(datos.st_mode))
+        return false;
+    QDirIterator entradas(QString::fromLocal8Bit(CarpetaConcluidos()), {QStringLiteral("*.rdl")},
+                          QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+                          QDirIterator::Subdirectories);
+    while (entradas.hasNext()) {
+        struct stat otro = {};
+        if (::lstat(Codificado(entradas.next()).constData(), &otro) == 0 &&
+            otro.st_dev == datos.st_dev && otro.st_ino == datos.st_ino)
+            return true;
+    }
+    return false;
+}
+
+Resultado Rechazo()
+{
+    return Resultado::Fallo(MotivoConcluido(), EPERM);
+}
+
+/** A rename that never replaces what is at destino: 0, or the errno. */
+int RenombrarSinReemplazar(const QString& origen, const QString& destino)
+{
+    const QByteArray de = Codificado(origen);
+    const QByteArray a = Codificado(destino);
+    int error = ErroresInyectados::Error(Operacion::SinExclusivo, destino);
+    if (error == 0 &&
+        ::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, a.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (error == 0)
+        error = errno;
+    if (error != EINVAL && error != ENOSYS)
+        return error;
+    // A file system that cannot refuse to replace (an NFS home): a second name, then the
+    // first goes. A folder cannot take a second name: it is renamed when nothing is there.
+    if (::link(de.constData(), a.constData()) == 0)
+        return ::unlink(de.constData()) == 0 ? 0 : errno;
+    error = errno;
+    struct stat datos = {};
+    if (error != EPERM || ::lstat(de.constData(), &datos) != 0 || !S_ISDIR(datos.st_mode))
+        return error;
+    if (::lstat(a.constData(), &datos) == 0)
+        return EEXIST;
+    return ::rename(de.constData(), a.constData()) == 0 ? 0 : errno;
+}
+
+/** Six ASCII letters after the name, as QSaveFile leaves them: what QuitarTemporales removes. */
+QString NombreTemporal(const QString& ruta)
+{
+    static const char letras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    QString nombre = ruta + QLatin1Char('.');
+    for (int i = 0; i < 6; ++i)
+        nombre += QLatin1Char(letras[QRandomGenerator::global()->bounded(52)]);
+    return nombre;
+}
+
+/** Atomic replace: the body of Reemplazar, told whether an ended period's log may be the one. */
+Resultado Sustituir(const QString& ruta, const QByteArray& bytes, bool concluidoPermitido)
 {
     if (!SePuedeReemplazar(ruta))
         return Resultado::Fallo(NoReemplazable(ruta));
+    if (!concluidoPermitido && Concluido(Ubicacion(ruta, true)))
+        return Rechazo();
     if (const int error = ErroresInyectados::Error(Operacion::Creacion, ruta))
         return Resultado::Fallo(
             QStringLiteral("No se puede crear: %1").arg(ErroresArchivo::Motivo(error)), error);
@@ -127,26 +263,117 @@ Resultado Reemplazar(const QString& ruta, const QByteArray& bytes)
     int error = EscribirTodo(archivo.handle(), bytes, ruta);
     if (error == 0)
         error = SincronizarDescriptor(archivo.handle(), ruta);
-    if (error == 0)
-        error = ErroresInyectados::Error(Operacion::Renombrado, ruta);
     if (error != 0) {
         archivo.cancelWriting();
         return Resultado::Fallo(ErroresArchivo::Motivo(error) + Intacto, error);
     }
     // Another link may have been put in its place meanwhile: QSaveFile would rename over it.
-    if (!SePuedeReemplazar(ruta)) {
+    if (!SePuedeReemplazar(ruta) || (!concluidoPermitido && Concluido(Ubicacion(ruta, true)))) {
         archivo.cancelWriting();
-        return Resultado::Fallo(NoReemplazable(ruta));
+        return SePuedeReemplazar(ruta) ? Rechazo() : Resultado::Fallo(NoReemplazable(ruta));
     }
+    // A rename that fails is the commit's own failure: QSaveFile then removes its file.
+    const int renombrado = ErroresInyectados::Error(Operacion::Renombrado, ruta);
+    if (renombrado != 0)
+        archivo.cancelWriting();
     if (!archivo.commit())
-        return Resultado::Fallo(archivo.errorString() + QLatin1Char('.') + Intacto);
+        return Resultado::Fallo((renombrado != 0 ? ErroresArchivo::Motivo(renombrado)
+                                                 : archivo.errorString() + QLatin1Char('.')) +
+                                    Intacto,
+                                renombrado);
     if (const int carpeta = SincronizarCarpeta(ruta))
         return FalloCarpeta(carpeta);
     return Resultado::Bien();
 }
 
+/** A new file put in place whole, never over anything: written beside it, then renamed. */
+Resultado CrearEntero(const QString& ruta, const QByteArray& bytes)
+{
+    int error = ErroresInyectados::Error(Operacion::Creacion, ruta);
+    QString temporal;
+    int fd = -1;
+    for (int intento = 0; error == 0 && fd < 0 && intento < 100; ++intento) {
+        temporal = NombreTemporal(ruta);
+        fd =
+            ::open(Codificado(temporal).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            error = errno;
+    }
+    if (fd < 0)
+        return Resultado::Fallo(QStringLiteral("No se puede crear: %1")
+                                    .arg(ErroresArchivo::Motivo(error != 0 ? error : EEXIST)),
+                                error != 0 ? error : EEXIST);
+    error = EscribirTodo(fd, bytes, ruta);
+    if (error == 0)
+        error = SincronizarDescriptor(fd, ruta);
+    ::close(fd);
+    if (error == 0)
+        error = ErroresInyectados::Error(Operacion::Renombrado, ruta);
+    if (error == 0)
+        error = RenombrarSinReemplazar(temporal, ruta);
+    if (error != 0) {
+        ::unlink(Codificado(temporal).constData());
+        return Resultado::Fallo(ErroresArchivo::Motivo(error), error);
+    }
+    if (const int carpeta = SincronizarCarpeta(ruta))
+        return FalloCarpeta(carpeta);
+    return Resultado::Bien();
+}
+
+} // namespace
+
+QString MotivoConcluido()
+{
+    return QStringLiteral("Guarda un periodo concluido del historial, que se conserva tal como "
+                          "quedó y no se puede cambiar.");
+}
+
+bool EsConcluido(const QString& ruta)
+{
+    return Concluido(Ubicacion(ruta, true));
+}
+
+Resultado EscribirConcluido(const QString& ruta, const QByteArray& bytes)
+{
+    if (!SePuedeReemplazar(ruta))
+        return Resultado::Fallo(NoReemplazable(ruta));
+    const QFileInfo info(ruta);
+    if (!info.exists() && !info.isSymLink())
+        return CrearEntero(ruta, bytes);
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly))
+        return Resultado::Fallo(
+            QStringLiteral("No se puede leer lo que ya guarda: %1.").arg(archivo.errorString()));
+    const QByteArray guardados = archivo.read(bytes.size() + 1);
+    if (archivo.error() != QFileDevice::NoError)
+        return Resultado::Fallo(
+            QStringLiteral("No se puede leer lo que ya guarda: %1.").arg(archivo.errorString()));
+    archivo.close();
+    if (guardados == bytes)
+        return Resultado::Bien();
+    // Its own earlier copy, with calls stored after it: the rollover finished after an
+    // interruption. Not a byte of what is kept changes.
+    if (!bytes.startsWith(guardados))
+        return Resultado::Fallo(QStringLiteral("Ya guarda otro periodo, que no se cambia."),
+                                EEXIST);
+    return Sustituir(ruta, bytes, true);
+}
+
+bool SePuedeReemplazar(const QString& ruta)
+{
+    const QFileInfo info(ruta);
+    return !info.exists() || info.isFile();
+}
+
+Resultado Reemplazar(const QString& ruta, const QByteArray& bytes)
+{
+    return Sustituir(ruta, bytes, false);
+}
+
 Resultado CrearNuevo(const QString& ruta, const QByteArray& bytes)
 {
+    if (Concluido(Ubicacion(ruta, false)))
+        return Rechazo();
     int error = ErroresInyectados::Error(Operacion::Creacion, ruta);
     const int fd = error != 0 ? -1
                               : ::open(Codificado(ruta).constData(),
@@ -173,6 +400,8 @@ Resultado CrearNuevo(const QString& ruta, const QByteArray& bytes)
 Resultado Anadir(QFileDevice& archivo, const QByteArray& bytes, qint64 tamanoPrevio)
 {
     const QString ruta = archivo.fileName();
+    if (Concluido(Ubicacion(ruta, true)) || DescriptorConcluido(archivo.handle()))
+        return Rechazo();
     int error = EscribirTodo(archivo.handle(), bytes, ruta);
     if (error == 0)
         error = SincronizarDescriptor(archivo.handle(), ruta);
@@ -192,6 +421,8 @@ Resultado Anadir(QFileDevice& archivo, const QByteArray& bytes, qint64 tamanoPre
 Resultado Recortar(QFileDevice& archivo, qint64 tamano)
 {
     const QString ruta = archivo.fileName();
+    if (Concluido(Ubicacion(ruta, true)) || DescriptorConcluido(archivo.handle()))
+        return Rechazo();
     // On the descriptor: QFileDevice::resize would first flush what failed.
     int error = CortarDescriptor(archivo.handle(), tamano);
     if (error == 0)
@@ -206,6 +437,8 @@ Resultado Borrar(const QString& ruta)
     const QFileInfo info(ruta);
     if (!info.exists() && !info.isSymLink())
         return Resultado::Bien();
+    if (Concluido(Ubicacion(ruta, false)))
+        return Rechazo();
     int error = ErroresInyectados::Error(Operacion::Borrado, ruta);
     if (error == 0 && ::unlink(Codificado(ruta).constData()) != 0)
         error = errno;
@@ -234,6 +467,8 @@ Resultado BorrarCarpeta(const QString& ruta)
         return Resultado::Bien();
     if (!info.isDir() || info.isSymLink())
         return Borrar(ruta);
+    if (AbarcaConcluidos(Ubicacion(ruta, false)))
+        return Rechazo();
     int error = ErroresInyectados::Error(Operacion::Borrado, ruta);
     if (error == 0 && !QDir(ruta).removeRecursively())
         error = EIO;
@@ -242,24 +477,20 @@ Resultado BorrarCarpeta(const QString& ruta)
 
 Resultado Renombrar(const QString& origen, const QString& destino)
 {
+    // The history folder itself may come into place whole (its first making), never go.
+    const QByteArray de = Ubicacion(origen, false);
+    if (Concluido(de) || Dentro(CarpetaConcluidos(), de) || Concluido(Ubicacion(destino, false)))
+        return Rechazo();
     int error = ErroresInyectados::Error(Operacion::Renombrado, origen);
-    if (error == 0 && ::renameat2(AT_FDCWD, Codificado(origen).constData(), AT_FDCWD,
-                                  Codificado(destino).constData(), RENAME_NOREPLACE) != 0) {
-        error = errno;
-        // A file system that cannot refuse to replace: a link, then the old name goes.
-        if (error == EINVAL || error == ENOSYS) {
-            error = 0;
-            if (::link(Codificado(origen).constData(), Codificado(destino).constData()) != 0)
-                error = errno;
-            else if (::unlink(Codificado(origen).constData()) != 0)
-                error = errno;
-        }
-    }
+    if (error == 0)
+        error = RenombrarSinReemplazar(origen, destino);
     return AsegurarCambio(error, QStringLiteral("No se puede cambiar de nombre"), destino);
 }
 
 Resultado GuardarCon(const QString& ruta, const std::function<bool()>& escribir)
 {
+    if (Concluido(Ubicacion(ruta, true)))
+        return Rechazo();
     if (const int error = ErroresInyectados::Error(Operacion::Escritura, ruta))
         return Resultado::Fallo(ErroresArchivo::Motivo(error), error);
     // A device that says it kept what it did not: only reading it back tells.

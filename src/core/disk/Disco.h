@@ -16,6 +16,13 @@ class QFileDevice;
  * failing-device seam (ErroresInyectados) is consulted here and in RegistroFijo,
  * nowhere else. A reason is a sentence in Spanish for the user, without the
  * file's name: the caller's message names the file.
+ *
+ * An ended period's log (a file "….rdl" of the history folder, reached by any
+ * path: through links, "..", another hard link) is written once, by
+ * EscribirConcluido, and never changed afterwards: every other operation here
+ * refuses to rewrite, cut, append to, remove, rename it or create one, and so
+ * refuses to remove or rename the history folder or a folder that holds it. A
+ * refusal is a failure with its reason and the error EPERM.
  */
 namespace Disco {
 
@@ -71,5 +78,24 @@ Resultado GuardarCon(const QString& ruta, const std::function<bool()>& escribir)
 
 /** Whether ruta, followed through its links, is a regular file or nothing at all. */
 bool SePuedeReemplazar(const QString& ruta);
+
+/**
+ * The one write of an ended period's log: creates ruta with bytes atomically (a
+ * new file beside it, flushed, then put in place without replacing anything),
+ * its folder flushed. A log already there is left as it is: with the same bytes
+ * the write is done; when bytes are that log followed by more (the rollover
+ * finished after an interruption, with calls recovered meanwhile) it is
+ * replaced atomically; anything else is refused with EEXIST.
+ */
+Resultado EscribirConcluido(const QString& ruta, const QByteArray& bytes);
+
+/**
+ * Whether ruta, followed through its links and "..", is an ended period's log
+ * (or the place of one): the file this module refuses to change.
+ */
+bool EsConcluido(const QString& ruta);
+
+/** The reason of a refusal to change an ended period's log. */
+QString MotivoConcluido();
 
 } // namespace Disco

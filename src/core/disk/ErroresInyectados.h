@@ -20,6 +20,7 @@ public:
         Borrado,        ///< the removal of a file
         Carpeta,        ///< the flush of the folder's entries
         Perdida,        ///< a write another library does: reported done, nothing kept
+        SinExclusivo,   ///< a rename that must not replace: the file system cannot (EINVAL)
     };
 
     /**

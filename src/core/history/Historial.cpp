@@ -141,7 +141,7 @@ Guardado GuardarEn(const QString& carpeta, const QString& registro, QDate inicio
             QString()};
 
     ArchivoLlamadas::QuitarTemporales(destino);
-    const ArchivoLlamadas::Escritura copia = ArchivoLlamadas::Copiar(registro, destino);
+    const ArchivoLlamadas::Escritura copia = ArchivoLlamadas::CopiarConcluido(registro, destino);
     if (!copia.Correcta)
         return Guardado{Resultado::Fallo(copia.Motivo, copia.Error), destino};
     AnotarResumen(destino, presupuesto);
@@ -420,7 +420,7 @@ Resultado Migrar(const QString& antiguas, std::optional<Fechas> anterior)
             if (!guardado.Correcta)
                 return fallo(guardado.Motivo);
         } else if (conservar) {
-            const ArchivoLlamadas::Escritura copia = ArchivoLlamadas::Copiar(
+            const ArchivoLlamadas::Escritura copia = ArchivoLlamadas::CopiarConcluido(
                 antiguas, migracion + QLatin1Char('/') + QFileInfo(antiguas).fileName());
             if (!copia.Correcta)
                 return fallo(copia.Motivo);

@@ -17,6 +17,8 @@
 #include "common/Lienzo.h"
 #include "common/Reloj.h"
 #include "common/Rutas.h"
+#include "disk/Disco.h"
+#include "history/Historial.h"
 #include "platform/Dialogos.h"
 #include "settings/Ajustes.h"
 
@@ -41,6 +43,25 @@
 namespace {
 
 const QString MensajeIlegible = QStringLiteral("No es un archivo de llamadas o está dañado");
+const QString Titulo = QStringLiteral("Llamadas registradas");
+
+/** The buttons whose commands change the file shown. */
+constexpr const char* BotonesQueCambian[] = {"Nuevo", "ModificarCelda", "EliminarLlamada"};
+
+/** "Periodo del 20/11/2026 al 19/12/2026", or the file's name when it tells no dates. */
+QString NombreConcluido(const QString& archivo)
+{
+    const QString nombre = QFileInfo(QFileInfo(archivo).canonicalFilePath()).fileName();
+    const std::optional<Historial::Fechas> fechas = Historial::FechasDeNombre(nombre);
+    if (!fechas)
+        return QStringLiteral("\"%1\" del historial").arg(nombre);
+    QString texto =
+        QStringLiteral("Periodo del %1 al %2")
+            .arg(Formatos::TextoFecha(fechas->Inicio), Formatos::TextoFecha(fechas->Final));
+    if (fechas->Numero > 1)
+        texto += QStringLiteral(" (%1)").arg(fechas->Numero);
+    return texto;
+}
 
 constexpr int BotonRegularidad = 11;
 constexpr int BotonImportes = 12;
@@ -77,7 +98,12 @@ void PonerTeclado(Form6& ventana)
     if (auto* eliminar = ventana.findChild<QAction*>(QStringLiteral("EliminarLlamada"))) {
         auto* tecla = new QShortcut(QKeySequence::Delete, tabla);
         tecla->setContext(Qt::WidgetShortcut);
-        QObject::connect(tecla, &QShortcut::activated, eliminar, &QAction::trigger);
+        QObject::connect(tecla, &QShortcut::activated, eliminar, [eliminar] {
+            if (eliminar->isEnabled())
+                eliminar->trigger();
+            else
+                Dialogos::Actual().Pitar();
+        });
     }
 
     // Tab leaves the grid (the arrows move between its cells) and goes round the
@@ -136,7 +162,7 @@ Form6::Form6(QWidget* padre, const QString& tarifa, const QString& archivo)
                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
     , m_Tarifa(tarifa)
 {
-    setWindowTitle(QStringLiteral("Llamadas registradas"));
+    setWindowTitle(Titulo);
     setWindowIcon(QIcon(QStringLiteral(":/llamadas/ventana.svg")));
 
     m_Modelo = new ModeloLlamadas(this);
@@ -226,7 +252,10 @@ void Form6::CrearTabla()
     m_Flex->horizontalHeader()->setHighlightSections(false);
     connect(m_Flex, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& indice) {
         m_Flex->setCurrentIndex(indice);
-        ModificarCelda();
+        if (m_SoloLectura)
+            Dialogos::Actual().Pitar();
+        else
+            ModificarCelda();
     });
 }
 
@@ -256,12 +285,26 @@ void Form6::PasosDeApertura(const QString& archivo)
     fuente.setPointSize(m_TamanoFuente > 0 ? m_TamanoFuente : 8);
     PonerFuente(fuente);
 
-    m_ArchivoActual = archivo;
-    m_Copiados.reset();
+    PonerArchivo(archivo);
     const bool leido = CargarLlamadas();
     PonerCabeceras();
     if (!leido)
         RecuperarLlamadas();
+}
+
+void Form6::PonerArchivo(const QString& archivo)
+{
+    m_ArchivoActual = archivo;
+    m_Copiados.reset();
+    // The disk refuses to change it all the same: the window only says so beforehand.
+    m_SoloLectura = Disco::EsConcluido(archivo);
+    setWindowTitle(m_SoloLectura ? Titulo + QStringLiteral(" - ") + NombreConcluido(archivo) +
+                                       QStringLiteral(" (concluido, no se puede modificar)")
+                                 : Titulo);
+    for (const char* nombre : BotonesQueCambian) {
+        if (auto* accion = findChild<QAction*>(QLatin1String(nombre)))
+            accion->setEnabled(!m_SoloLectura);
+    }
 }
 
 void Form6::AvisarArchivoIlegible()
@@ -279,6 +322,20 @@ bool Form6::RecuperarLlamadas()
     if (!recuperacion.Leido || recuperacion.Lista.isEmpty()) {
         AvisarArchivoIlegible();
         return false;
+    }
+    if (m_SoloLectura) {
+        // Never rewritten, so no copy is needed: the good calls are only shown.
+        if (Dialogos::Actual().Mensaje(
+                this, QMessageBox::Question, QString(),
+                MensajeIlegible + MotivoEnLinea(m_MotivoIlegible) + QStringLiteral("\n\n") +
+                    RecuperacionLlamadas::TextoRecuperacion(recuperacion) +
+                    QStringLiteral("\n¿Desea ver las llamadas que se pueden leer? El archivo "
+                                   "guarda un periodo concluido y no se modificará."),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+            return false;
+        m_Copiados = recuperacion.Bytes;
+        CargarLlamadas();
+        return true;
     }
     const auto respuesta = Dialogos::Actual().Mensaje(
         this, QMessageBox::Question, QString(),
@@ -448,8 +505,7 @@ void Form6::AbrirArchivo()
         QStringLiteral("Documento de Tarimetro (*.rdl)"), Rutas::CarpetaDatos());
     if (archivo.isEmpty())
         return;
-    m_ArchivoActual = archivo;
-    m_Copiados.reset();
+    PonerArchivo(archivo);
     if (!CargarLlamadas() && !RecuperarLlamadas())
         return;
     RedibujarGraficos();

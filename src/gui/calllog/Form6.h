@@ -72,6 +72,8 @@ public:
     void PulsarBoton(int Indice);
 
     const QString& ArchivoActual() const { return m_ArchivoActual; }
+    /** ArchivoActual is an ended period's log: shown, never changed; "Guardar" takes a copy. */
+    bool SoloLectura() const { return m_SoloLectura; }
     const Llamadas& ListaLlamadas() const;
     ModeloLlamadas* Modelo() const { return m_Modelo; }
     QTableView* Tabla() const { return m_Flex; }
@@ -101,6 +103,8 @@ private:
     void CrearBarra();
     void CrearTabla();
     void PasosDeApertura(const QString& archivo);
+    /** ArchivoActual becomes archivo; an ended period's log is shown read-only. */
+    void PonerArchivo(const QString& archivo);
     void PonerFuente(const QFont& fuente);
     bool Reescribir(const Llamadas& editadas);
     void RedibujarGraficos();
@@ -122,6 +126,7 @@ private:
     Vista m_Vista = Vista::Ninguna;
     QString m_Tarifa;
     QString m_ArchivoActual;
+    bool m_SoloLectura = false;
     QString m_NombreFuente;
     quint8 m_TamanoFuente = 0;
     QString m_FechaInicio;

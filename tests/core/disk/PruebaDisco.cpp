@@ -213,6 +213,48 @@ private slots:
         QCOMPARE(Bytes(carpeta.filePath(QStringLiteral("c"))), QByteArray("a"));
     }
 
+    void RenombrarSinRenombradoExclusivo_data()
+    {
+        QTest::addColumn<bool>("carpeta");
+        QTest::addColumn<int>("error"); ///< what the file system answers RENAME_NOREPLACE
+        QTest::newRow("archivo, EINVAL") << false << EINVAL;
+        QTest::newRow("archivo, ENOSYS") << false << ENOSYS;
+        QTest::newRow("carpeta, EINVAL") << true << EINVAL;
+    }
+
+    void RenombrarSinRenombradoExclusivo()
+    {
+        // A file system that cannot refuse to replace (an NFS home): the rename is made all the
+        // same, and still never over anything already there.
+        QFETCH(bool, carpeta);
+        QFETCH(int, error);
+        QTemporaryDir dir;
+        const QString origen = dir.filePath(QStringLiteral("a"));
+        const QString destino = dir.filePath(QStringLiteral("b"));
+        const QString ocupado = dir.filePath(QStringLiteral("c"));
+        if (carpeta) {
+            QVERIFY(QDir().mkpath(origen));
+            QVERIFY(Poner(origen + QStringLiteral("/dentro"), "a"));
+        } else {
+            QVERIFY(Poner(origen, "a"));
+        }
+        QVERIFY(Poner(ocupado, "c"));
+        ErroresInyectados::Inyectar(Operacion::SinExclusivo, error, QString());
+
+        const Disco::Resultado rehusado = Disco::Renombrar(origen, ocupado);
+        QVERIFY(!rehusado.Correcta);
+        QCOMPARE(rehusado.Error, EEXIST);
+        QCOMPARE(Bytes(ocupado), QByteArray("c"));
+        QVERIFY(QFileInfo::exists(origen));
+
+        const Disco::Resultado hecho = Disco::Renombrar(origen, destino);
+        QVERIFY2(hecho.Correcta, qPrintable(hecho.Motivo));
+        QVERIFY(!QFileInfo::exists(origen));
+        QCOMPARE(Bytes(carpeta ? destino + QStringLiteral("/dentro") : destino), QByteArray("a"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{"b", "c"}));
+    }
+
     void GuardarCon()
     {
         QTemporaryDir carpeta;

@@ -8,6 +8,7 @@
 #include "calllog/Estadisticas.h"
 #include "charts/Graficos.h"
 #include "common/Rutas.h"
+#include "disk/Disco.h"
 #include "disk/ErroresInyectados.h"
 #include "history/Historial.h"
 #include "history/ResumenPeriodo.h"
@@ -44,8 +45,15 @@ Llamadas DeDiciembre()
             Hacer(QDate(2027, 1, 2), QTime(18, 0), 600, 600, Dinero::DesdeDiezmilesimas(1005000))};
 }
 
+/** A log; one of the history, which the program writes once only, as another program would. */
 QString Escrito(const QString& ruta, const Llamadas& lista)
 {
+    if (Disco::EsConcluido(ruta)) {
+        const ResultadoDe<QByteArray> bytes = ArchivoLlamadas::Codificar(lista);
+        return bytes.Correcta && AyudaLlamadas::EscribirBytes(ruta, bytes.Valor)
+                   ? QString()
+                   : QStringLiteral("No se ha podido escribir.");
+    }
     const ArchivoLlamadas::Escritura escritura = ArchivoLlamadas::Escribir(ruta, lista);
     return escritura.Correcta ? QString() : escritura.Motivo;
 }

@@ -192,10 +192,10 @@ private slots:
                 return;
             abierto = llamadas->ArchivoActual();
             mostradas = llamadas->ListaLlamadas();
-            // As if edited there: a call more.
-            QVERIFY(ArchivoLlamadas::Anadir(ruta, Hacer(QDate(2026, 12, 19), QTime(23, 0), 60, 60,
-                                                        Dinero::DesdeEntero(15)))
-                        .Correcta);
+            // Changed meanwhile by another program (the window itself cannot): a call more.
+            Llamadas mas = mostradas;
+            mas.append(Hacer(QDate(2026, 12, 19), QTime(23, 0), 60, 60, Dinero::DesdeEntero(15)));
+            QVERIFY(EscribirBytes(ruta, ArchivoLlamadas::Codificar(mas).Valor));
         });
         emit ventana.Tabla()->cellDoubleClicked(1, 2);
         QCOMPARE(abierto, ruta);
