@@ -209,7 +209,8 @@ Respuesta Resumen(const Peticion& peticion)
     datos.Festivos = Ajustes::LeerInterruptor(Ajuste::FestivosSINO);
     // "antiguas.rdl" holds the period before the stored one: it has ended.
     datos.PeriodoActual = !peticion.Con(QStringLiteral("antiguas"));
-    datos.Presupuesto = Ajustes::LeerNumero(Ajuste::Presupuesto);
+    if (const auto presupuesto = Ajustes::LeerAcotado(Ajuste::Presupuesto))
+        datos.Presupuesto = static_cast<qint32>(*presupuesto);
     return Respuesta{0, ResumenLlamadas::Texto(datos, peticion.Local).toUtf8(), QByteArray()};
 }
 

@@ -356,9 +356,9 @@ Periodo Actual()
     p.Nombre = QFileInfo(p.Ruta).fileName();
     p.Inicio = Ajustes::LeerFecha(Ajuste::FechaInicio).value_or(QDate());
     p.Final = Ajustes::LeerFecha(Ajuste::FechaFinal).value_or(QDate());
-    const std::optional<qint32> presupuesto = Ajustes::LeerNumero(Ajuste::Presupuesto);
-    if (presupuesto && *presupuesto > 0)
-        p.Presupuesto = *presupuesto;
+    // 0 is no budget.
+    if (const qint64 presupuesto = Ajustes::LeerAcotado(Ajuste::Presupuesto).value_or(0))
+        p.Presupuesto = static_cast<qint32>(presupuesto);
     const ArchivoLlamadas::Lectura lectura = ArchivoLlamadas::Leer(p.Ruta);
     if (!lectura.Correcta) {
         p.Tipo = Periodo::Estado::Danado;

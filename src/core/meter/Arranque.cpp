@@ -265,10 +265,11 @@ Arranque::Avance Arranque::GuardarHistorial(const DiarioRenovacion& diario)
     // The history first: one not made yet takes in the "antiguas.rdl" about to be replaced.
     // Done again after an interruption, it replaces its own copy: no period is doubled.
     const QString llamadas = Rutas::ArchivoLlamadas();
-    const std::optional<qint32> pesetas = Ajustes::LeerNumero(Ajuste::Presupuesto);
-    const Historial::Guardado guardado =
-        Historial::GuardarPeriodo(llamadas, diario.InicioConcluido(), diario.FinalConcluido(),
-                                  pesetas && *pesetas > 0 ? pesetas : std::nullopt);
+    // 0 is no budget.
+    const qint64 pesetas = Ajustes::LeerAcotado(Ajuste::Presupuesto).value_or(0);
+    const Historial::Guardado guardado = Historial::GuardarPeriodo(
+        llamadas, diario.InicioConcluido(), diario.FinalConcluido(),
+        pesetas > 0 ? std::optional<qint32>(static_cast<qint32>(pesetas)) : std::nullopt);
     if (guardado.Correcta)
         return Avance::Sigue();
     // Emptying the log now would lose the calls of the period that has ended.

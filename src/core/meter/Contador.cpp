@@ -87,9 +87,10 @@ void Contador::Iniciar()
     m_Llamada.AvisoImporte = true;
     m_AjustesImporte.Leidos = false;
     if (Ajustes::LeerInterruptor(Ajuste::AlertaSINO)) {
-        const std::optional<qint16> minutos = Ajustes::LeerEntero16(Ajuste::Periodo2);
-        if (minutos && *minutos > 0) {
-            m_Llamada.IntervaloAlerta = qint64(*minutos) * 60;
+        // 0 minutes, or none readable: no interval to alert at.
+        const qint64 minutos = Ajustes::LeerAcotado(Ajuste::Periodo2).value_or(0);
+        if (minutos > 0) {
+            m_Llamada.IntervaloAlerta = minutos * 60;
             m_Llamada.SiguienteAlerta = m_Llamada.IntervaloAlerta;
             m_Llamada.SonidoAlerta = Ajustes::Leer(Ajuste::AlertaSonido);
         }
@@ -206,11 +207,11 @@ void Contador::ComprobarImporte()
         vigentes.Leidos = true;
         vigentes.Sonar = Ajustes::LeerInterruptor(Ajuste::PasoSINO);
         vigentes.Sonido = Ajustes::Leer(Ajuste::PasoSonido);
-        vigentes.Importe = Ajustes::LeerEntero16(Ajuste::Importe);
+        vigentes.Importe = Ajustes::LeerAcotado(Ajuste::Importe);
     }
     const bool sonar = vigentes.Sonar;
     const QString& sonido = vigentes.Sonido;
-    const std::optional<qint16>& importe = vigentes.Importe;
+    const std::optional<qint64>& importe = vigentes.Importe;
     // The amount as shown, as the user reads it.
     const std::optional<Dinero> mostrado = Dinero::DesdeTextoLocal(m_Cifras.Pesetas);
     if (!importe || !mostrado)
@@ -418,8 +419,9 @@ void Contador::ComprobarPresupuesto()
 {
     const QDate hoy = Reloj::Actual().Hoy();
     m_DiaPresupuesto = hoy;
-    const std::optional<qint32> pesetas = Ajustes::LeerNumero(Ajuste::Presupuesto);
-    if (!pesetas || *pesetas <= 0) {
+    // 0, or none readable: no budget.
+    const qint64 pesetas = Ajustes::LeerAcotado(Ajuste::Presupuesto).value_or(0);
+    if (pesetas == 0) {
         m_CifrasPresupuesto = Presupuesto::Cifras();
         return;
     }
@@ -430,9 +432,9 @@ void Contador::ComprobarPresupuesto()
         m_CifrasPresupuesto.Hoy = hoy;
         return;
     }
-    m_CifrasPresupuesto =
-        Presupuesto::Calcular(lectura.Lista, pesetas, Ajustes::LeerFecha(Ajuste::FechaInicio),
-                              Ajustes::LeerFecha(Ajuste::FechaFinal), hoy);
+    m_CifrasPresupuesto = Presupuesto::Calcular(lectura.Lista, static_cast<qint32>(pesetas),
+                                                Ajustes::LeerFecha(Ajuste::FechaInicio),
+                                                Ajustes::LeerFecha(Ajuste::FechaFinal), hoy);
     // What was told survives a restart: read from the store once, written back when it changes.
     if (!m_AvisoPresupuestoLeido) {
         m_AvisoPresupuesto =

@@ -210,7 +210,7 @@ private:
         bool Leidos = false;
         bool Sonar = false;
         QString Sonido;
-        std::optional<qint16> Importe;
+        std::optional<qint64> Importe;
     };
     AjustesImporte m_AjustesImporte;
     Tarifas::CalculoLlamada m_Calculo; ///< what the ticks of the running call share

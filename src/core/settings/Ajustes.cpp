@@ -283,6 +283,11 @@ std::optional<qint32> LeerNumero(Ajuste ajuste)
     return ConvertirNumero(Leer(ajuste));
 }
 
+std::optional<qint64> LeerAcotado(Ajuste ajuste)
+{
+    return ClavesAjustes::De(ajuste).Numero(Leer(ajuste));
+}
+
 std::optional<QDate> LeerFecha(Ajuste ajuste)
 {
     return ConvertirFecha(Leer(ajuste));

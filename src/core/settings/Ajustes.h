@@ -59,6 +59,9 @@ std::optional<QDate> ConvertirFecha(const QString& texto);
 std::optional<quint8> LeerByte(Ajuste ajuste);
 std::optional<qint16> LeerEntero16(Ajuste ajuste);
 std::optional<qint32> LeerNumero(Ajuste ajuste);
+/** A number within the values its row of the key table allows (ClavesAjustes::Clave::Numero);
+ *  empty when it does not convert or lies outside them. */
+std::optional<qint64> LeerAcotado(Ajuste ajuste);
 std::optional<QDate> LeerFecha(Ajuste ajuste);
 /** A switch is on only when its text converts to exactly the byte 1. */
 bool LeerInterruptor(Ajuste ajuste);

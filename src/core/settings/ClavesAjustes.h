@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 /**
@@ -44,9 +45,10 @@ enum class Ajuste {
 };
 
 /**
- * The table of every settings key: section, key, default and how its text is
- * converted. The defaults writer, the readers, the start-up repair and the tests
- * all read this one table.
+ * The table of every settings key: section, key, default, how its text is
+ * converted and, for a number, the values it may hold and the arrows that offer
+ * them. The defaults writer, the readers, the start-up repair, the options check,
+ * the options window and the tests all read this one table.
  */
 namespace ClavesAjustes {
 
@@ -65,6 +67,26 @@ enum class Defecto {
     HoyMas60Dias ///< today's date plus 60 days
 };
 
+/** The whole numbers a numeric key may hold: what the options check accepts and a bounded read
+ *  gives. Empty (Minimo above Maximo) for a key that is no number, or a switch. */
+struct Rango
+{
+    qint64 Minimo = 1;
+    qint64 Maximo = 0;
+
+    bool Vacio() const { return Minimo > Maximo; }
+    bool Contiene(qint64 valor) const { return Minimo <= valor && valor <= Maximo; }
+};
+
+/** The arrows beside the key's box in the options window, within the Rango; Paso 0 where no
+ *  arrows show the key. */
+struct Flechas
+{
+    int Minimo = 0;
+    int Maximo = 0;
+    int Paso = 0;
+};
+
 struct Clave
 {
     Ajuste Id;
@@ -72,6 +94,8 @@ struct Clave
     const char* Nombre;
     Conversion Tipo;
     const char* PorDefecto; ///< the default text when Origen is Fijo
+    Rango Valores = {};
+    Flechas Arriba = {};
     Defecto Origen = Defecto::Fijo;
     /** Added by a later version: missing from an older store, it takes its default unreported. */
     bool Nueva = false;
@@ -82,6 +106,9 @@ struct Clave
     QString ValorPorDefecto(QDate hoy) const;
     /** Whether a stored text converts as this key requires. */
     bool Convierte(const QString& texto) const;
+    /** The number of a text that converts as this key requires and lies within Valores; empty
+     *  otherwise, and for a key without a Rango. */
+    std::optional<qint64> Numero(const QString& texto) const;
 };
 
 /** Every key, in the order in which the defaults are written. */

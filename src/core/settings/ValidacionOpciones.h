@@ -7,9 +7,9 @@
 
 /**
  * The numbers typed in the options window, checked before anything is applied
- * or saved, so that every stored number converts back as its setting needs:
- * bytes for CuantoIVA, Negociacion and NoAceptar, 16-bit numbers for Periodo2
- * and Importe, and for Presupuesto whole pesetas that are not negative.
+ * or saved against the values each setting's row of the key table allows
+ * (ClavesAjustes::Clave::Valores), so that every stored number converts back as
+ * its setting needs.
  */
 namespace ValidacionOpciones {
 

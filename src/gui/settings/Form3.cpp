@@ -47,10 +47,12 @@ QLineEdit* CampoNumero(const char* nombre, int digitos, QWidget* padre)
     return campo;
 }
 
-ArribaAbajo* Flechas(const char* nombre, QLineEdit* campo, int minimo, int maximo, int paso,
-                     QWidget* padre)
+/** The arrows of a setting's box, with the bounds and the step of its row of the key table. */
+ArribaAbajo* Flechas(const char* nombre, QLineEdit* campo, Ajuste ajuste, QWidget* padre)
 {
-    auto* flechas = new ArribaAbajo(campo, minimo, maximo, paso, padre);
+    const ClavesAjustes::Flechas& fila = ClavesAjustes::De(ajuste).Arriba;
+    Q_ASSERT(fila.Paso > 0);
+    auto* flechas = new ArribaAbajo(campo, fila.Minimo, fila.Maximo, fila.Paso, padre);
     flechas->setObjectName(QString::fromLatin1(nombre));
     return flechas;
 }
@@ -142,7 +144,7 @@ QWidget* Form3::CrearGeneral()
     Check6->setObjectName(QStringLiteral("Check6"));
     Text9 = CampoNumero("Text9", 3, pagina);
     Text9->setAccessibleName(QStringLiteral("Porcentaje del IVA"));
-    UpDown5 = Flechas("UpDown5", Text9, 1, 30, 1, pagina);
+    UpDown5 = Flechas("UpDown5", Text9, Ajuste::CuantoIVA, pagina);
     Check5 = new QCheckBox(QStringLiteral("Ejecutar al iniciar Windows"), pagina);
     Check5->setObjectName(QStringLiteral("Check5"));
     Check5->setToolTip(QStringLiteral("Inicia Tarimetro cada vez que entra en la sesión del "
@@ -153,10 +155,9 @@ QWidget* Form3::CrearGeneral()
                                       "12 de octubre, 1 de noviembre, 6, 8 y 25 de diciembre"));
 
     Text7 = CampoNumero("Text7", 3, pagina);
-    UpDown4 = Flechas("UpDown4", Text7, 0, 60, 1, pagina);
+    UpDown4 = Flechas("UpDown4", Text7, Ajuste::Negociacion, pagina);
     Text8 = CampoNumero("Text8", 3, pagina);
-    // The setting is a byte: the arrows do not offer what could not be saved.
-    UpDown3 = Flechas("UpDown3", Text8, 0, 255, 1, pagina);
+    UpDown3 = Flechas("UpDown3", Text8, Ajuste::NoAceptar, pagina);
 
     auto* iva = new QHBoxLayout;
     iva->addWidget(Check6);
@@ -249,11 +250,11 @@ QWidget* Form3::CrearSonidos()
     }
 
     Filas[0].Extra = CampoNumero("Text4", 5, pagina);
-    Filas[0].ExtraFlechas = Flechas("UpDown1", Filas[0].Extra, 0, 540, 1, pagina);
+    Filas[0].ExtraFlechas = Flechas("UpDown1", Filas[0].Extra, Ajuste::Periodo2, pagina);
     rejilla->addLayout(FilaNumero(Filas[0].Extra, Filas[0].ExtraFlechas, QStringLiteral("Minutos")),
                        2, 0, 1, 3);
     Filas[3].Extra = CampoNumero("Text6", 5, pagina);
-    Filas[3].ExtraFlechas = Flechas("UpDown2", Filas[3].Extra, 10, 9000, 5, pagina);
+    Filas[3].ExtraFlechas = Flechas("UpDown2", Filas[3].Extra, Ajuste::Importe, pagina);
     rejilla->addLayout(FilaNumero(Filas[3].Extra, Filas[3].ExtraFlechas, QStringLiteral("Pesetas")),
                        11, 0, 1, 3);
     // "Minutos" belongs to the first row: Tab reaches it before the second row's box.
@@ -312,13 +313,8 @@ void Form3::Cargar()
         Filas[i].Casilla->setChecked(Ajustes::LeerInterruptor(interruptores[i]));
         PonerGrupo(Filas[i], Filas[i].Casilla->isChecked());
     }
-    const auto entero16 = [](Ajuste ajuste) -> std::optional<qint64> {
-        if (const auto valor = Ajustes::LeerEntero16(ajuste))
-            return *valor;
-        return std::nullopt;
-    };
-    Filas[0].Extra->setText(numero(entero16(Ajuste::Periodo2)));
-    Filas[3].Extra->setText(numero(entero16(Ajuste::Importe)));
+    Filas[0].Extra->setText(numero(Ajustes::LeerAcotado(Ajuste::Periodo2)));
+    Filas[3].Extra->setText(numero(Ajustes::LeerAcotado(Ajuste::Importe)));
 
     Check7->setChecked(Ajustes::LeerInterruptor(Ajuste::AutoSINO));
     Check6->setChecked(Tarifas::IVA == 1);
@@ -328,12 +324,10 @@ void Form3::Cargar()
     Check8->setChecked(Ajustes::LeerInterruptor(Ajuste::FestivosSINO));
     Check9->setChecked(Ajustes::LeerInterruptor(Ajuste::AvisosPresupuestoSINO));
     Check10->setChecked(Ajustes::LeerInterruptor(Ajuste::AvisoFranjaSINO));
-    Text10->setText(
-        QString::number(std::max(0, Ajustes::LeerNumero(Ajuste::Presupuesto).value_or(0))));
+    Text10->setText(QString::number(Ajustes::LeerAcotado(Ajuste::Presupuesto).value_or(0)));
     Text7->setText(QString::number(Tarifas::Negociacion));
     Text9->setText(QString::number(Tarifas::CuantoIVA));
-    const auto noAceptar = Ajustes::LeerByte(Ajuste::NoAceptar);
-    Text8->setText(noAceptar ? QString::number(*noAceptar) : QStringLiteral("0"));
+    Text8->setText(QString::number(Ajustes::LeerAcotado(Ajuste::NoAceptar).value_or(0)));
 
     m_AlAbrir = Ajustes::Leer(Ajuste::AlAbrir);
     m_AlConectar = Ajustes::Leer(Ajuste::AlConectar);

@@ -20,9 +20,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+Q_DECLARE_METATYPE(Ajuste)
+
 namespace {
 
 const QDate Hoy(1999, 5, 23);
+
 const QDate Despues(1999, 9, 2);
 
 QByteArray Contenido(const QString& ruta)
@@ -261,6 +264,74 @@ private slots:
         }
         // No setting past the last row.
         QVERIFY(!RutaEsperada(static_cast<Ajuste>(tabla.size())));
+    }
+
+    void LosRangosCabenEnSuConversion()
+    {
+        using C = ClavesAjustes::Conversion;
+        for (const ClavesAjustes::Clave& fila : ClavesAjustes::Todas()) {
+            const bool interruptor =
+                fila.NombreTexto().endsWith(QLatin1String("SINO")) || fila.Id == Ajuste::IVA;
+            const bool numero =
+                fila.Tipo == C::Byte || fila.Tipo == C::Entero16 || fila.Tipo == C::Numero;
+            // Every number but a switch has its values; nothing else has any.
+            QVERIFY2(fila.Valores.Vacio() == (!numero || interruptor), fila.Nombre);
+            if (fila.Valores.Vacio()) {
+                QVERIFY2(fila.Arriba.Paso == 0, fila.Nombre);
+                continue;
+            }
+            const qint64 menor = fila.Tipo == C::Byte       ? 0
+                                 : fila.Tipo == C::Entero16 ? -32768
+                                                            : -2147483648LL;
+            const qint64 mayor = fila.Tipo == C::Byte       ? 255
+                                 : fila.Tipo == C::Entero16 ? 32767
+                                                            : 2147483647LL;
+            QVERIFY2(menor <= fila.Valores.Minimo && fila.Valores.Maximo <= mayor, fila.Nombre);
+            // The default is one of its values, and the arrows offer no other.
+            QVERIFY2(fila.Numero(fila.ValorPorDefecto(Hoy)), fila.Nombre);
+            if (fila.Arriba.Paso > 0) {
+                QVERIFY2(fila.Arriba.Minimo < fila.Arriba.Maximo, fila.Nombre);
+                QVERIFY2(fila.Valores.Contiene(fila.Arriba.Minimo) &&
+                             fila.Valores.Contiene(fila.Arriba.Maximo),
+                         fila.Nombre);
+            }
+        }
+    }
+
+    void LecturaAcotada_data()
+    {
+        QTest::addColumn<Ajuste>("ajuste");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<qint64>("leido"); // -1000000: none
+        const qint64 nada = -1000000;
+        QTest::newRow("minutos 0") << Ajuste::Periodo2 << "0" << qint64(0);
+        QTest::newRow("minutos 32767") << Ajuste::Periodo2 << "32767" << qint64(32767);
+        QTest::newRow("minutos negativos") << Ajuste::Periodo2 << "-5" << nada;
+        QTest::newRow("importe -32768") << Ajuste::Importe << "-32768" << qint64(-32768);
+        QTest::newRow("importe 32768") << Ajuste::Importe << "32768" << nada;
+        QTest::newRow("presupuesto 3000") << Ajuste::Presupuesto << "3000" << qint64(3000);
+        QTest::newRow("presupuesto negativo") << Ajuste::Presupuesto << "-1" << nada;
+        QTest::newRow("llamada mínima 255") << Ajuste::NoAceptar << "255" << qint64(255);
+        // A number the stop of a call still compares with, but no window could have saved.
+        QTest::newRow("llamada mínima 600") << Ajuste::NoAceptar << "600" << nada;
+        QTest::newRow("IVA con espacios") << Ajuste::CuantoIVA << " 16 " << qint64(16);
+        QTest::newRow("IVA con letras") << Ajuste::CuantoIVA << "16%" << nada;
+        QTest::newRow("un texto no es un número") << Ajuste::AlAbrir << "5" << nada;
+        QTest::newRow("un interruptor tampoco") << Ajuste::IVA << "1" << nada;
+    }
+
+    void LecturaAcotada()
+    {
+        QFETCH(Ajuste, ajuste);
+        QFETCH(QString, texto);
+        QFETCH(qint64, leido);
+        QVERIFY(Ajustes::ValoresPorDefecto(Hoy));
+        QVERIFY(Ajustes::Escribir(ajuste, texto).Correcta);
+        const std::optional<qint64> valor = Ajustes::LeerAcotado(ajuste);
+        if (leido == -1000000)
+            QVERIFY2(!valor, qPrintable(QString::number(valor.value_or(0))));
+        else
+            QCOMPARE(valor, std::optional<qint64>(leido));
     }
 
     void EscribirVariosLosGuardaTodos()

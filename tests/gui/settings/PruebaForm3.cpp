@@ -54,6 +54,8 @@ private slots:
     void sonidoSinArchivo();
     void ivaSobreviveAlRechazo();
     void periodoEnMinutos();
+    void flechas_data();
+    void flechas();
     void numerosFueraDeRango_data();
     void numerosFueraDeRango();
     void guardarTodo();
@@ -510,6 +512,33 @@ void PruebaForm3::probarSonido()
     Texto("Text6")->setText(QStringLiteral("no"));
     flechas->Bajar();
     QCOMPARE(Texto("Text6")->text(), QStringLiteral("10"));
+}
+
+void PruebaForm3::flechas_data()
+{
+    QTest::addColumn<QString>("flechas");
+    QTest::addColumn<int>("minimo");
+    QTest::addColumn<int>("maximo");
+    QTest::addColumn<int>("paso");
+    QTest::newRow("IVA") << "UpDown5" << 1 << 30 << 1;
+    QTest::newRow("negociación") << "UpDown4" << 0 << 60 << 1;
+    // The stored number is read back as a byte: no more than it is offered.
+    QTest::newRow("llamada mínima") << "UpDown3" << 0 << 255 << 1;
+    QTest::newRow("minutos") << "UpDown1" << 0 << 540 << 1;
+    QTest::newRow("importe") << "UpDown2" << 10 << 9000 << 5;
+}
+
+void PruebaForm3::flechas()
+{
+    QFETCH(QString, flechas);
+    QFETCH(int, minimo);
+    QFETCH(int, maximo);
+    QFETCH(int, paso);
+    Abrir();
+    const auto* arriba = Control<ArribaAbajo>(qPrintable(flechas));
+    QCOMPARE(arriba->Minimo(), minimo);
+    QCOMPARE(arriba->Maximo(), maximo);
+    QCOMPARE(arriba->Paso(), paso);
 }
 
 void PruebaForm3::festivosYPresupuesto_data()
