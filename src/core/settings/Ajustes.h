@@ -51,7 +51,7 @@ Resultado Escribir(Ajuste ajuste, const QString& valor);
 /** Conversions of a stored text; empty on an empty, non-numeric or out-of-range text. */
 std::optional<quint8> ConvertirByte(const QString& texto);
 std::optional<qint16> ConvertirEntero16(const QString& texto);
-/** A whole number of 32 bits (the minimum length of a stored call, NoAceptar). */
+/** A whole number of 32 bits (NoAceptar, Presupuesto). */
 std::optional<qint32> ConvertirNumero(const QString& texto);
 /** Day/month/year, with or without leading zeros. */
 std::optional<QDate> ConvertirFecha(const QString& texto);
@@ -116,8 +116,7 @@ Resultado ComprobarArchivoAjustes();
  * replaced) before it is emptied, and Aviso says so. Nothing is written to a
  * settings file that ComprobarArchivoAjustes refuses. A key that a later version added and
  * the store does not hold yet gets its default too, but counts in Nuevas, not
- * in Claves: upgrading is no damage to report. An existing "llamadas.rdl" is never
- * emptied here: it holds the user's calls.
+ * in Claves: upgrading is no damage to report.
  */
 Reparacion RepararAjustes(QDate hoy);
 

@@ -155,37 +155,38 @@ private:
 
     CSSound& Sonido();
 
-    QToolBar* Barra = nullptr;
-    QStatusBar* Status = nullptr;
-    QLabel* Panel1 = nullptr;
-    QLabel* Panel2 = nullptr;
-    QLabel* Panel3 = nullptr;
-    QLabel* PanelRespaldo = nullptr;
-    QFrame* Fondo = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
-    QLabel* Label8 = nullptr;
-    QProgressBar* Transcurso = nullptr;
-    QPushButton* Command1 = nullptr;
+    QToolBar* Barra = nullptr;    ///< the toolbar: Opciones, Llamadas, Periodo, Tarifas, Sobre …
+    QStatusBar* Status = nullptr; ///< the status bar under Fondo
+    QLabel* Panel1 = nullptr;     ///< status bar: the time of day
+    QLabel* Panel2 = nullptr;     ///< status bar: today's date
+    QLabel* Panel3 = nullptr;     ///< status bar: the tariff, the band in force as tooltip
+    QLabel* PanelRespaldo =
+        nullptr;              ///< status bar: "Sin respaldo" while the call has no checkpoint
+    QFrame* Fondo = nullptr;  ///< the figures' background, in the colour of the band
+    QLabel* Label1 = nullptr; ///< the amount in euros
+    QLabel* Label2 = nullptr; ///< the seconds billed
+    QLabel* Label3 = nullptr; ///< caption "Duración"
+    QLabel* Label4 = nullptr; ///< caption "Importe en pesetas"
+    QLabel* Label5 = nullptr; ///< caption "Importe en euros"
+    QLabel* Label6 = nullptr; ///< the amount in pesetas
+    QLabel* Label7 = nullptr; ///< the call's duration, hh:mm:ss
+    QLabel* Label8 = nullptr; ///< caption "Segundos facturados"
+    QProgressBar* Transcurso = nullptr; ///< how much of the billing period has gone by
+    QPushButton* Command1 = nullptr;    ///< starts or stops a call by hand
 
-    QMenu* Princi = nullptr;
+    QMenu* Princi = nullptr;           ///< the tray icon's menu
     QMenu* m_MenuTranscurso = nullptr; ///< Transcurso's context menu: "Historial de periodos"
-    QAction* Conectar = nullptr;
-    QAction* Principal = nullptr;
-    QAction* volver = nullptr;
-    QAction* cerrar = nullptr;
+    QAction* Conectar = nullptr;       ///< Princi: starts or stops a call, as Command1
+    QAction* Principal = nullptr;      ///< Princi: "Abrir Tarimetro", the window back on the screen
+    QAction* volver = nullptr;         ///< Princi: "Ninguna opción", which only closes the menu
+    QAction* cerrar = nullptr;         ///< Princi: "Cerrar Tarimetro"
 
-    QTimer* Timer1 = nullptr;
-    QTimer* Timer2 = nullptr;
-    QTimer* Timer3 = nullptr;
-    QTimer* Timer4 = nullptr;
-    QTimer* Timer5 = nullptr;
-    QTimer* CambioDia = nullptr;
+    QTimer* Timer1 = nullptr;    ///< each second of a call: the meter's tick and the figures
+    QTimer* Timer2 = nullptr;    ///< each second while the window can be seen: status bar, band
+    QTimer* Timer3 = nullptr;    ///< detection on: waits for a connection, then starts a call
+    QTimer* Timer4 = nullptr;    ///< detection on, during a call: waits for the line to drop
+    QTimer* Timer5 = nullptr;    ///< during a call: the tray icon's blinking
+    QTimer* CambioDia = nullptr; ///< just past midnight: the budget's new day
     VigiaEnlaces* m_Vigia = nullptr;
 
     Contador* m_Contador = nullptr;

@@ -58,30 +58,35 @@ private:
     QLineEdit* CampoDe(ValidacionOpciones::Campo campo) const;
     void Rechazar(QWidget* control, QWidget* pagina, const QString& mensaje);
 
-    QTabWidget* Pestana;
-    QWidget* Picture1;
-    QWidget* Picture2;
-    QWidget* Picture3;
-    QPushButton* AceptarBoton;
-    QPushButton* Cancelar;
+    QTabWidget* Pestana;       ///< the tabs "General", "Sonidos", "Presupuesto"
+    QWidget* Picture1;         ///< tab "General"
+    QWidget* Picture2;         ///< tab "Sonidos"
+    QWidget* Picture3;         ///< tab "Presupuesto"
+    QPushButton* AceptarBoton; ///< "Aceptar": checks, applies and saves
+    QPushButton* Cancelar;     ///< "Cancelar": closes without saving
 
-    QComboBox* Combo1;
-    QComboBox* Combo2;
-    QCheckBox* Check5;
-    QCheckBox* Check6;
-    QCheckBox* Check7;
-    QCheckBox* Check8;  ///< FestivosSINO
-    QCheckBox* Check9;  ///< AvisosPresupuestoSINO
-    QCheckBox* Check10; ///< AvisoFranjaSINO
-    QLineEdit* Text7;
-    QLineEdit* Text8;
-    QLineEdit* Text9;
-    QLineEdit* Text10; ///< Presupuesto
-    ArribaAbajo* UpDown3;
-    ArribaAbajo* UpDown4;
-    ArribaAbajo* UpDown5;
+    QComboBox* Combo1;    ///< "Iniciar el programa como": AlAbrir
+    QComboBox* Combo2;    ///< "Iniciar la conexión como": AlConectar
+    QCheckBox* Check5;    ///< "Ejecutar al iniciar Windows": InicioWindowsSINO, the autostart entry
+    QCheckBox* Check6;    ///< "Incluir el IVA en llamadas": IVA; enables Text9
+    QCheckBox* Check7;    ///< "Autodetectar una conexión": AutoSINO
+    QCheckBox* Check8;    ///< festivos charged as Sundays: FestivosSINO
+    QCheckBox* Check9;    ///< notices at 50 % and 80 % of the budget: AvisosPresupuestoSINO
+    QCheckBox* Check10;   ///< notice of a dearer band than the next: AvisoFranjaSINO
+    QLineEdit* Text7;     ///< negotiation seconds: Negociacion
+    QLineEdit* Text8;     ///< calls not longer than this are not stored: NoAceptar
+    QLineEdit* Text9;     ///< the IVA percentage: CuantoIVA
+    QLineEdit* Text10;    ///< the period's budget in pesetas: Presupuesto
+    ArribaAbajo* UpDown3; ///< Text8's arrows
+    ArribaAbajo* UpDown4; ///< Text7's arrows
+    ArribaAbajo* UpDown5; ///< Text9's arrows
 
-    /** "Mientras está conectado", "Al conectar", "Al desconectar", "Cuando el importe sea igual a".
+    /**
+     * The rows of "Sonidos", each a check box, its file, "..." and ">": "Mientras está
+     * conectado" (Check1, Text1, Command1, Command2, minutes in Text4 with UpDown1), "Al
+     * conectar" (Check2, Text2, Command3, Command4), "Al desconectar" (Check3, Text3, Command5,
+     * Command6) and "Cuando el importe sea igual a" (Check4, Text5, Command9, Command10, pesetas
+     * in Text6 with UpDown2).
      */
     std::array<FilaSonido, 4> Filas{};
 
