@@ -52,8 +52,8 @@ public:
     struct Cifras
     {
         QString Duracion; ///< hh:mm:ss, negotiation included
-        QString
-            Facturados;  ///< billed seconds (counting down the initial charge of "Metropolitana")
+        /** Billed seconds (counting down the initial charge of "Metropolitana"). */
+        QString Facturados;
         QString Pesetas; ///< two decimals
         QString Euros;   ///< two decimals and " €"
     };
@@ -92,8 +92,10 @@ public:
     void PonerTarifa(const QString& tarifa);
 
     bool EnCurso() const { return m_EstadoContador == Estado::EnCurso; }
-    /** Starts a call now and keeps it on disk until it is stored; plays the start sound when
-     * chosen. */
+    /**
+     * Starts a call now and keeps it on disk until it is stored; plays the start
+     * sound when chosen.
+     */
     void Iniciar();
     /** The figures at the current whole second; plays the alerts that are due. */
     const Cifras& Tick();

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The meter's logic without its window: start-up, rollover, whole calls and the exit policy,
-// in simulated time. Notices and sounds are what Contador hands out.
+// The meter's logic without its window: start-up and the rollover (Arranque), whole calls and
+// the exit policy, in simulated time. Notices and sounds are what Contador hands out.
 #include "support/core/AyudaLlamadas.h"
 #include "support/core/BancoContador.h"
 #include "support/core/EntornoPrueba.h"
@@ -168,17 +168,22 @@ private slots:
     void avisoImporte_data()
     {
         QTest::addColumn<QString>("pasoSINO");
-        QTest::addColumn<QStringList>("esperados");
-        QTest::newRow("sound on: plays once, at the first amount above")
-            << "1" << QStringList{"paso.wav"};
-        QTest::newRow("sound off: disarmed all the same") << "0" << QStringList{};
+        QTest::addColumn<QStringList>("sonidos");
+        QTest::addColumn<QStringList>("notificaciones");
+        QTest::newRow("alert on: one sound and one notice, at the first amount above")
+            << "1" << QStringList{"paso.wav"}
+            << QStringList{"Tarimetro|La llamada ha superado el importe de 102 pesetas: "
+                           "102,17 pts."};
+        QTest::newRow("alert off: neither, and disarmed all the same")
+            << "0" << QStringList{} << QStringList{};
     }
 
     void avisoImporte()
     {
         // Interprovincial on a Saturday night: 15 + 0,174 pesetas a second; 500 s make 102,00.
         QFETCH(QString, pasoSINO);
-        QFETCH(QStringList, esperados);
+        QFETCH(QStringList, sonidos);
+        QFETCH(QStringList, notificaciones);
         Banco banco(QDateTime(Sabado, QTime(22, 0)));
         banco.Ajustar({{Ajuste::Negociacion, "0"},
                        {Ajuste::Tarifa, "Interprovincial"},
@@ -191,20 +196,27 @@ private slots:
         banco.Segundos(1);
         QCOMPARE(banco.Cifras().Pesetas, QStringLiteral("102,00"));
         QVERIFY(banco.Sonidos.isEmpty());
+        QVERIFY(banco.Notificaciones.isEmpty());
         banco.Segundos(1);
         QCOMPARE(banco.Cifras().Pesetas, QStringLiteral("102,17"));
-        QCOMPARE(banco.Sonidos, esperados);
-        // Switching the sound on now does not re-arm the alert of this call.
+        QCOMPARE(banco.Sonidos, sonidos);
+        QCOMPARE(banco.Notificaciones, notificaciones);
+        // Switching the alert on now does not re-arm it for this call.
         QVERIFY(Ajustes::Escribir(Ajuste::PasoSINO, "1").Correcta);
-        banco.Segundos(5);
-        QCOMPARE(banco.Sonidos, esperados);
+        banco.Segundos(9);
+        QCOMPARE(banco.Sonidos, sonidos);
+        QCOMPARE(banco.Notificaciones, notificaciones);
         banco.Medidor->Parar(true);
         // The next call is armed again.
         banco.Sonidos.clear();
+        banco.Notificaciones.clear();
         banco.Medidor->Iniciar();
         banco.Reloj.Avanzar(500);
         banco.Segundos(1);
         QCOMPARE(banco.Sonidos, QStringList{"paso.wav"});
+        QCOMPARE(banco.Notificaciones,
+                 QStringList{"Tarimetro|La llamada ha superado el importe de 102 pesetas: "
+                             "102,17 pts."});
     }
 
     void avisoImporteCambiadoDuranteLaLlamada()
@@ -237,36 +249,6 @@ private slots:
         banco.Medidor->Iniciar();
         banco.Segundos(1);
         QCOMPARE(banco.Sonidos, QStringList{"paso.wav"});
-    }
-
-    void avisoImporteNotificado_data()
-    {
-        QTest::addColumn<QString>("pasoSINO");
-        QTest::addColumn<QStringList>("esperadas");
-        QTest::newRow("alert on: one notice beside the sound")
-            << "1"
-            << QStringList{"Tarimetro|La llamada ha superado el importe de 102 pesetas: "
-                           "102,17 pts."};
-        QTest::newRow("alert off: no notice") << "0" << QStringList{};
-    }
-
-    void avisoImporteNotificado()
-    {
-        QFETCH(QString, pasoSINO);
-        QFETCH(QStringList, esperadas);
-        Banco banco(QDateTime(Sabado, QTime(22, 0)));
-        banco.Ajustar({{Ajuste::Negociacion, "0"},
-                       {Ajuste::Tarifa, "Interprovincial"},
-                       {Ajuste::PasoSINO, pasoSINO},
-                       {Ajuste::PasoSonido, "paso.wav"},
-                       {Ajuste::Importe, "102"}});
-        QVERIFY(banco.Arrancador->Arrancar());
-        banco.Medidor->Iniciar();
-        banco.Reloj.Avanzar(499);
-        banco.Segundos(1);
-        QVERIFY(banco.Notificaciones.isEmpty());
-        banco.Segundos(10);
-        QCOMPARE(banco.Notificaciones, esperadas);
     }
 
     void tiposDeNotificacion()

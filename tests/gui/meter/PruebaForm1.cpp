@@ -361,13 +361,20 @@ private slots:
     void primeraVez_data()
     {
         QTest::addColumn<bool>("hayBandeja");
-        QTest::newRow("with a notification area: hidden") << true;
-        QTest::newRow("without one: minimized, not hidden") << false;
+        QTest::addColumn<QStringList>("notificaciones");
+        QTest::newRow("with a notification area: hidden, and told where it went")
+            << true
+            << QStringList{"Tarimetro|Tarimetro sigue funcionando en el área de notificación. "
+                           "Haga doble clic en su icono para abrir la ventana, o pulse en él con "
+                           "el botón derecho para ver sus opciones."};
+        QTest::newRow("without one: minimized, not hidden, nothing told, nothing broken")
+            << false << QStringList{};
     }
 
     void primeraVez()
     {
         QFETCH(bool, hayBandeja);
+        QFETCH(QStringList, notificaciones);
         Banco banco(QDateTime(Martes, QTime(10, 0)));
         banco.Bandeja.HayBandeja = hayBandeja;
         QVERIFY(banco.Arrancar());
@@ -382,6 +389,12 @@ private slots:
                  Icono::IconoReposo().pixmap(16).toImage());
         // The first day of a period of 61 days.
         QCOMPARE(banco.Control<QProgressBar>("Transcurso")->value(), qRound(1000.0 / 61));
+        QCOMPARE(banco.Bandeja.Notificaciones, notificaciones);
+        // Told once only: the next start finds the settings stored.
+        banco.Ventana.reset();
+        banco.Bandeja.Notificaciones.clear();
+        QVERIFY(banco.Arrancar());
+        QVERIFY(banco.Bandeja.Notificaciones.isEmpty());
     }
 
     void avisosDeArranque()
@@ -789,31 +802,6 @@ private slots:
         QCOMPARE(abiertas, QStringList{"Llamadas registradas"});
         QCOMPARE(banco.Dialogos.Pitidos, 1);
         QVERIFY(banco.Ventana->LlamadaEnCurso());
-    }
-
-    void primeraVezNotificada_data()
-    {
-        QTest::addColumn<bool>("hayBandeja");
-        QTest::newRow("with a notification area") << true;
-        QTest::newRow("without one: nothing shown, nothing broken") << false;
-    }
-
-    void primeraVezNotificada()
-    {
-        QFETCH(bool, hayBandeja);
-        Banco banco(QDateTime(Martes, QTime(10, 0)));
-        banco.Bandeja.HayBandeja = hayBandeja;
-        QVERIFY(banco.Arrancar());
-        const QStringList aviso{
-            "Tarimetro|Tarimetro sigue funcionando en el área de notificación. Haga doble clic "
-            "en su icono para abrir la ventana, o pulse en él con el botón derecho para ver sus "
-            "opciones."};
-        QCOMPARE(banco.Bandeja.Notificaciones, hayBandeja ? aviso : QStringList{});
-        // Once only: the next start finds the settings stored.
-        banco.Ventana.reset();
-        banco.Bandeja.Notificaciones.clear();
-        QVERIFY(banco.Arrancar());
-        QVERIFY(banco.Bandeja.Notificaciones.isEmpty());
     }
 
     void transcurso_data()
