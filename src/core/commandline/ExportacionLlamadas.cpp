@@ -102,16 +102,21 @@ QString TextoFechaIso(ValorFecha fecha)
     return dia + QLatin1Char('T') + TextoHoraIso(fecha);
 }
 
+namespace {
+
 // Both exports write each line's digits in place: through QString and QLocale a call cost
 // many times what reading it does.
-QByteArray Csv(const Llamadas& lista)
+QByteArray CsvDe(const Llamadas& lista, const QStringList* periodos)
 {
     QStringList cabecera;
     for (const char* campo : Campos)
         cabecera << QLatin1String(campo);
+    if (periodos)
+        cabecera << QStringLiteral("Periodo");
     QByteArray salida = cabecera.join(QLatin1Char(',')).toUtf8() + "\r\n";
-    salida.reserve(salida.size() + lista.size() * 64);
-    for (const Llamada& llamada : lista) {
+    salida.reserve(salida.size() + lista.size() * (periodos ? 88 : 64));
+    for (qsizetype i = 0; i < lista.size(); ++i) {
+        const Llamada& llamada = lista.at(i);
         TextoBytes linea;
         FechaIso(linea, salida, llamada.Fecha);
         linea.Caracter(',');
@@ -128,17 +133,20 @@ QByteArray Csv(const Llamadas& lista)
             AnadirLatin1(salida, llamada.Tarifa);
         else
             salida += CampoCsv(llamada.Tarifa).toUtf8();
+        if (periodos)
+            salida += ',' + CampoCsv(periodos->value(i)).toUtf8();
         salida += "\r\n";
     }
     return salida;
 }
 
-QByteArray Json(const Llamadas& lista)
+QByteArray JsonDe(const Llamadas& lista, const QStringList* periodos)
 {
     QByteArray salida = "[";
-    salida.reserve(lista.size() * 120 + 4);
+    salida.reserve(lista.size() * (periodos ? 160 : 120) + 4);
     bool primera = true;
-    for (const Llamada& llamada : lista) {
+    for (qsizetype i = 0; i < lista.size(); ++i) {
+        const Llamada& llamada = lista.at(i);
         TextoBytes linea;
         linea.Cadena(primera ? "\n  {\"Fecha\": \"" : ",\n  {\"Fecha\": \"");
         primera = false;
@@ -161,10 +169,34 @@ QByteArray Json(const Llamadas& lista)
         } else {
             salida += CadenaJson(llamada.Tarifa).toUtf8();
         }
+        if (periodos)
+            salida += ", \"Periodo\": " + CadenaJson(periodos->value(i)).toUtf8();
         salida += '}';
     }
     salida += primera ? "]\n" : "\n]\n";
     return salida;
+}
+
+} // namespace
+
+QByteArray Csv(const Llamadas& lista)
+{
+    return CsvDe(lista, nullptr);
+}
+
+QByteArray Json(const Llamadas& lista)
+{
+    return JsonDe(lista, nullptr);
+}
+
+QByteArray Csv(const Llamadas& lista, const QStringList& periodos)
+{
+    return CsvDe(lista, &periodos);
+}
+
+QByteArray Json(const Llamadas& lista, const QStringList& periodos)
+{
+    return JsonDe(lista, &periodos);
 }
 
 } // namespace ExportacionLlamadas

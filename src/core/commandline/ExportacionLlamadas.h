@@ -4,6 +4,7 @@
 #include "calllog/Llamada.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 /**
  * A list of calls for other programs, in UTF-8: CSV (a header row, then one call
@@ -14,6 +15,10 @@ namespace ExportacionLlamadas {
 
 QByteArray Csv(const Llamadas& lista);
 QByteArray Json(const Llamadas& lista);
+/** The same, each call with the period it belongs to ("Periodo", the last field): a list
+ *  gathered from several periods, periodos[i] naming the period of lista[i]. */
+QByteArray Csv(const Llamadas& lista, const QStringList& periodos);
+QByteArray Json(const Llamadas& lista, const QStringList& periodos);
 
 /** A CSV field: between double quotes, its quotes doubled, when it holds a comma, a quote or a
  *  line end. */

@@ -321,7 +321,10 @@ std::optional<Respuesta> Atender(const QStringList& argumentos, const QLocale& l
             return Uso(QStringLiteral("opción desconocida: ") + Eco(Escrito(desconocidas.first())));
         return Uso(QStringLiteral("a una opción le falta su valor"));
     }
-    if (!lector.positionalArguments().isEmpty())
+    // --comparar names a log after it and --top a count: the history's commands take those.
+    const bool conArgumento =
+        lector.isSet(QStringLiteral("comparar")) || lector.isSet(QStringLiteral("top"));
+    if (!lector.positionalArguments().isEmpty() && !conArgumento)
         return Uso(QStringLiteral("argumento de más: ") +
                    Eco(lector.positionalArguments().first()));
 

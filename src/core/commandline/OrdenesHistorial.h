@@ -16,8 +16,10 @@
 
 /**
  * The terminal's history of ended periods and its comparison of the tariffs:
- * --historial (with --exportar csv|json) and --comparar [--antiguas]. Like the
- * other commands they read and write nothing else (not even a summary).
+ * --historial (with --exportar csv|json), --comparar [--antiguas | ARCHIVO], the
+ * dearest calls and days (--top [N]), and a whole year of every period (--anio with
+ * each of them and with --exportar). Like the other commands they read and write
+ * nothing else (not even a summary).
  */
 namespace OrdenesHistorial {
 
@@ -34,10 +36,15 @@ QString TextoAyuda();
 std::optional<LineaOrdenes::Respuesta> Atender(const QCommandLineParser& lector,
                                                const QLocale& local);
 
-/** One line per period (dates, calls, connection time, pesetas, euros), then the years. */
+/**
+ * One line per period (dates, calls, connection time, pesetas, euros), then the years;
+ * with anio (the periods given being those of the year) that year's total alone.
+ */
 QString TextoHistorial(const QString& carpeta, const QVector<Historial::Periodo>& periodos,
-                       const QLocale& local);
-QByteArray CsvHistorial(const QVector<Historial::Periodo>& periodos);
-QByteArray JsonHistorial(const QVector<Historial::Periodo>& periodos);
+                       const QLocale& local, std::optional<int> anio = std::nullopt);
+QByteArray CsvHistorial(const QVector<Historial::Periodo>& periodos,
+                        std::optional<int> anio = std::nullopt);
+QByteArray JsonHistorial(const QVector<Historial::Periodo>& periodos,
+                         std::optional<int> anio = std::nullopt);
 
 } // namespace OrdenesHistorial

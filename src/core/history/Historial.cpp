@@ -350,9 +350,14 @@ QVector<Periodo> Listar(Resumenes resumenes)
 
 Periodo Actual()
 {
+    return Actual(Rutas::ArchivoLlamadas());
+}
+
+Periodo Actual(const QString& registro)
+{
     Periodo p;
     p.EnCurso = true;
-    p.Ruta = Rutas::ArchivoLlamadas();
+    p.Ruta = registro;
     p.Nombre = QFileInfo(p.Ruta).fileName();
     p.Inicio = Ajustes::LeerFecha(Ajuste::FechaInicio).value_or(QDate());
     p.Final = Ajustes::LeerFecha(Ajuste::FechaFinal).value_or(QDate());

@@ -103,6 +103,8 @@ int GuardarResumenes(const QVector<Periodo>& periodos);
 
 /** The current period: "llamadas.rdl", the period and the budget of the settings. */
 Periodo Actual();
+/** The same, its log at `registro` (a command names it without creating the data folder). */
+Periodo Actual(const QString& registro);
 
 /** The calls of the entries, year by year (by each call's date), readable ones only. */
 QMap<int, ResumenPeriodo::Suma> TotalesPorAnio(const QVector<Periodo>& periodos);
