@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     const RecuperacionLlamadas::Recuperacion recuperacion = RecuperacionLlamadas::Recuperar(bytes);
     const ArchivoLlamadas::Lectura entera = ArchivoLlamadas::LeerBytes(bytes);
 
-    if (!recuperacion.Leido || recuperacion.Bytes != bytes)
+    if (!recuperacion.Correcta || recuperacion.Bytes != bytes)
         Fallo("the bytes read are not the bytes given");
     if (recuperacion.Lista.size() > MaximoLlamadas)
         Fallo("more calls than a list holds");

@@ -41,7 +41,7 @@ constexpr int MaximoCopiasPorSegundo = 1000;
 Recuperacion Recuperar(const QByteArray& bytes)
 {
     Recuperacion resultado;
-    resultado.Leido = true;
+    resultado.Correcta = true;
     resultado.Bytes = bytes;
     resultado.Lista.reserve(std::min<qsizetype>(bytes.size() / 40 + 1, MaximoLlamadas));
     const char* p = bytes.constData();
@@ -156,7 +156,7 @@ Relectura ReleerParaReescribir(const QString& ruta, const QByteArray& copiados,
 {
     Relectura resultado;
     resultado.Lectura = RecuperarArchivo(ruta);
-    if (!resultado.Lectura.Leido) {
+    if (!resultado.Lectura.Correcta) {
         resultado.Motivo = resultado.Lectura.Motivo;
         return resultado;
     }

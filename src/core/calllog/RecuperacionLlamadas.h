@@ -16,10 +16,9 @@
  */
 namespace RecuperacionLlamadas {
 
-struct [[nodiscard]] Recuperacion
+/** Correcta: the file could be read; false with Motivo otherwise. */
+struct [[nodiscard]] Recuperacion : Resultado
 {
-    bool Leido = false; ///< the file could be read; false with Motivo otherwise
-    QString Motivo;
     QByteArray Bytes; ///< the whole file as it was read
     Llamadas Lista;   ///< every line that reads as a call, in order, at most MaximoLlamadas
     QVector<int> LineasDanadas; ///< 1-based, in order

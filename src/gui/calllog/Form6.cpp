@@ -317,9 +317,9 @@ bool Form6::RecuperarLlamadas()
 {
     const RecuperacionLlamadas::Recuperacion recuperacion =
         RecuperacionLlamadas::RecuperarArchivo(m_ArchivoActual);
-    if (recuperacion.Leido && !recuperacion.Danado() && CargarLlamadas())
+    if (recuperacion.Correcta && !recuperacion.Danado() && CargarLlamadas())
         return true; // mended meanwhile
-    if (!recuperacion.Leido || recuperacion.Lista.isEmpty()) {
+    if (!recuperacion.Correcta || recuperacion.Lista.isEmpty()) {
         AvisarArchivoIlegible();
         return false;
     }
@@ -385,7 +385,7 @@ bool Form6::CargarLlamadas()
         // A damaged file the user chose to see: what can be read of it, for as long as it is shown.
         RecuperacionLlamadas::Recuperacion recuperacion =
             RecuperacionLlamadas::RecuperarArchivo(m_ArchivoActual);
-        lectura.Correcta = recuperacion.Leido;
+        lectura.Correcta = recuperacion.Correcta;
         lectura.Lista = std::move(recuperacion.Lista);
     }
     m_Modelo->PonerLlamadas(lectura.Correcta ? lectura.Lista : Llamadas());
@@ -426,7 +426,7 @@ bool Form6::Reescribir(const Llamadas& editadas)
     };
     const ReescrituraLlamadas::Reescritura reescritura =
         ReescrituraLlamadas::Reescribir(m_ArchivoActual, ListaLlamadas(), editadas, leer);
-    if (relectura && !relectura->Correcta && relectura->Lectura.Leido) {
+    if (relectura && !relectura->Correcta && relectura->Lectura.Correcta) {
         Dialogos::Actual().Mensaje(
             this, QMessageBox::Critical, QString(),
             QStringLiteral("No se ha podido guardar una copia del archivo dañado y no se ha "

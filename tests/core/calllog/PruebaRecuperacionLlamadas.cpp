@@ -107,7 +107,7 @@ private slots:
         QFETCH(QVector<int>, danadas);
         QFETCH(int, sobrantes);
         const Recuperacion recuperacion = Recuperar(bytes);
-        QVERIFY(recuperacion.Leido);
+        QVERIFY(recuperacion.Correcta);
         QCOMPARE(recuperacion.Bytes, bytes);
         QCOMPARE(recuperacion.Lista.size(), llamadas.size());
         QCOMPARE(recuperacion.Lista, llamadas);
@@ -169,14 +169,14 @@ private slots:
         QTemporaryDir carpeta;
         const QString ruta = carpeta.filePath(QStringLiteral("llamadas.rdl"));
         const Recuperacion falta = RecuperarArchivo(ruta);
-        QVERIFY(!falta.Leido);
+        QVERIFY(!falta.Correcta);
         QVERIFY(falta.Lista.isEmpty());
         QVERIFY2(falta.Motivo.contains(QDir::toNativeSeparators(ruta)), qPrintable(falta.Motivo));
 
         const QByteArray bytes = Linea(Tres().at(0)) + "basura\r\n";
         QVERIFY(EscribirBytes(ruta, bytes));
         const Recuperacion leida = RecuperarArchivo(ruta);
-        QVERIFY(leida.Leido);
+        QVERIFY(leida.Correcta);
         QCOMPARE(leida.Bytes, bytes);
         QCOMPARE(leida.Lista, Llamadas{Tres().at(0)});
         QCOMPARE(leida.LineasDanadas, QVector<int>{2});
@@ -412,7 +412,7 @@ private slots:
         QFETCH(int, sobrantes);
         QFETCH(QString, texto);
         Recuperacion recuperacion;
-        recuperacion.Leido = true;
+        recuperacion.Correcta = true;
         recuperacion.Lista = Llamadas(buenas, Tres().at(0));
         recuperacion.LineasDanadas = danadas;
         recuperacion.Sobrantes = sobrantes;
