@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <climits>
@@ -487,33 +488,69 @@ Resultado Renombrar(const QString& origen, const QString& destino)
     return AsegurarCambio(error, QStringLiteral("No se puede cambiar de nombre"), destino);
 }
 
-Resultado GuardarCon(const QString& ruta, const std::function<bool()>& escribir)
+Resultado GuardarCon(const QString& ruta, const std::function<bool(const QString&)>& escribir,
+                     const std::function<bool(const QString&)>& comprobar)
 {
     if (Concluido(Ubicacion(ruta, true)))
         return Rechazo();
-    if (const int error = ErroresInyectados::Error(Operacion::Escritura, ruta))
-        return Resultado::Fallo(ErroresArchivo::Motivo(error), error);
-    // A device that says it kept what it did not: only reading it back tells.
-    if (ErroresInyectados::Error(Operacion::Perdida, ruta) != 0)
-        return Resultado::Bien();
-    if (!escribir())
-        return Resultado::Fallo(QStringLiteral("No se ha podido escribir."));
-    int error = 0;
-    const int fd = ::open(Codificado(ruta).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = errno;
-    } else {
-        error = SincronizarDescriptor(fd, ruta);
-        ::close(fd);
+    if (!SePuedeReemplazar(ruta))
+        return Resultado::Fallo(NoReemplazable(ruta));
+    QByteArray actuales;
+    if (QFileInfo::exists(ruta)) {
+        QFile archivo(ruta);
+        if (!archivo.open(QIODevice::ReadOnly))
+            return Resultado::Fallo(
+                QStringLiteral("No se puede leer: %1.").arg(archivo.errorString()));
+        actuales = archivo.readAll();
+        if (archivo.error() != QFileDevice::NoError)
+            return Resultado::Fallo(
+                QStringLiteral("No se puede leer: %1.").arg(archivo.errorString()));
     }
-    if (error != 0)
+    const QString carpeta = QFileInfo(ruta).absolutePath();
+    if (const Resultado creada = CrearCarpeta(carpeta); !creada.Correcta)
+        return creada;
+
+    // The library writes a draft, a copy of the file under a name of its own: however its
+    // write fails, the file itself is not touched.
+    QString borrador;
+    int fd = -1;
+    for (int intento = 0; fd < 0 && intento < 100; ++intento) {
+        borrador = NombreTemporal(ruta);
+        fd =
+            ::open(Codificado(borrador).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
         return Resultado::Fallo(
-            QStringLiteral("Se ha escrito, pero no se ha podido asegurar en el disco: ") +
-                ErroresArchivo::Motivo(error),
-            error);
-    if (const int carpeta = SincronizarCarpeta(ruta))
-        return FalloCarpeta(carpeta);
-    return Resultado::Bien();
+            QStringLiteral("No se puede crear: %1").arg(ErroresArchivo::Motivo(errno)), errno);
+    const auto quitar = qScopeGuard([&] { ::unlink(Codificado(borrador).constData()); });
+    const int copiado = EscribirTodo(fd, actuales, borrador);
+    ::close(fd);
+    if (copiado != 0)
+        return Resultado::Fallo(ErroresArchivo::Motivo(copiado) + Intacto, copiado);
+    if (!escribir(borrador))
+        return Resultado::Fallo(QStringLiteral("No se ha podido escribir.") + Intacto);
+    // A write that said it was done and kept nothing: what QSaveFile does when its last
+    // flush fails for want of room.
+    if (ErroresInyectados::Error(Operacion::Perdida, ruta) != 0 &&
+        ::truncate(Codificado(borrador).constData(), 0) != 0)
+        return Resultado::Fallo(ErroresArchivo::Motivo(errno) + Intacto, errno);
+    if (!comprobar(borrador))
+        return Resultado::Fallo(
+            QStringLiteral("Lo escrito no se lee igual: el disco no lo ha guardado entero.") +
+            Intacto);
+    QFile escrito(borrador);
+    if (!escrito.open(QIODevice::ReadOnly))
+        return Resultado::Fallo(
+            QStringLiteral("No se puede leer lo escrito: %1.").arg(escrito.errorString()) +
+            Intacto);
+    const QByteArray bytes = escrito.readAll();
+    if (escrito.error() != QFileDevice::NoError)
+        return Resultado::Fallo(
+            QStringLiteral("No se puede leer lo escrito: %1.").arg(escrito.errorString()) +
+            Intacto);
+    return Reemplazar(ruta, bytes);
 }
 
 } // namespace Disco

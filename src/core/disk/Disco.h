@@ -70,11 +70,16 @@ Resultado BorrarCarpeta(const QString& ruta);
 Resultado Renombrar(const QString& origen, const QString& destino);
 
 /**
- * For a file another library writes (the settings store): escribir writes
- * ruta and tells whether it did; then the file and its folder are flushed. As
- * a disk may not keep what it said it did, the caller reads the file back.
+ * For a file another library writes (the settings store), which may not notice
+ * that its write did not reach the disk (QSaveFile renames a file whose last
+ * flush failed for want of room): escribir writes a draft, a copy of ruta
+ * beside it, and tells whether it did; comprobar reads the draft afresh and
+ * tells whether it holds what was written; then the draft's bytes replace ruta
+ * as Reemplazar does. Should anything fail, ruta stays as it was, byte for
+ * byte, and the draft goes.
  */
-Resultado GuardarCon(const QString& ruta, const std::function<bool()>& escribir);
+Resultado GuardarCon(const QString& ruta, const std::function<bool(const QString&)>& escribir,
+                     const std::function<bool(const QString&)>& comprobar);
 
 /** Whether ruta, followed through its links, is a regular file or nothing at all. */
 bool SePuedeReemplazar(const QString& ruta);

@@ -105,28 +105,43 @@ Resultado NoGuardado(const QString& motivo = QString(), int error = 0)
         error);
 }
 
-Resultado EscribirEn(QSettings& ajustes, const QString& seccion, const QString& clave,
-                     const QString& valor)
+/** Every key of the store with its value. */
+QMap<QString, QVariant> Todos(QSettings& ajustes)
+{
+    QMap<QString, QVariant> valores;
+    for (const QString& clave : ajustes.allKeys())
+        valores.insert(clave, ajustes.value(clave));
+    return valores;
+}
+
+Resultado EscribirEn(const QString& seccion, const QString& clave, const QString& valor)
 {
     // QSettings replaces the target of a link by renaming over it, whatever it is.
     const Resultado comprobado = ComprobarArchivoAjustes();
     if (!comprobado.Correcta)
         return comprobado;
-    if (!ajustes.isWritable())
-        return NoGuardado();
-    const Ubicacion u = Ubicar(ajustes, seccion, clave);
-    const Disco::Resultado guardado = Disco::GuardarCon(Rutas::ArchivoAjustes(), [&] {
+    // QSettings writes a draft and the disk module puts it in place: its own replace of the
+    // file would put an empty one there when the disk is full.
+    QMap<QString, QVariant> esperados;
+    const auto escribir = [&](const QString& borrador) {
+        QSettings ajustes(borrador, Formato());
+        if (!ajustes.isWritable())
+            return false;
+        const Ubicacion u = Ubicar(ajustes, seccion, clave);
         ajustes.setValue(u.Ruta(), valor);
         ajustes.sync();
-        return ajustes.status() == QSettings::NoError;
-    });
+        esperados = Todos(ajustes);
+        return ajustes.status() == QSettings::NoError && Texto(esperados.value(u.Ruta())) == valor;
+    };
+    // Read afresh: a QSettings with nothing to write reads its file again.
+    const auto comprobar = [&](const QString& borrador) {
+        QSettings comprobacion(borrador, Formato());
+        return comprobacion.status() == QSettings::NoError && Todos(comprobacion) == esperados;
+    };
+    const Disco::Resultado guardado =
+        Disco::GuardarCon(Rutas::ArchivoAjustes(), escribir, comprobar);
     if (!guardado.Correcta)
         return NoGuardado(guardado.Motivo, guardado.Error);
-    // QSettings does not always notice that the file did not reach the disk: read it afresh.
-    QSettings comprobacion(Rutas::ArchivoAjustes(), Formato());
-    if (comprobacion.status() != QSettings::NoError ||
-        !QFileInfo::exists(Rutas::ArchivoAjustes()) || Texto(comprobacion.value(u.Ruta())) != valor)
-        return NoGuardado(QStringLiteral("Lo guardado no se lee igual."));
     return Resultado::Bien();
 }
 
@@ -151,8 +166,7 @@ Resultado EscribirTexto(const QString& seccion, const QString& clave, const QStr
     const Resultado comprobado = ComprobarArchivoAjustes();
     if (!comprobado.Correcta)
         return comprobado;
-    QSettings ajustes(Rutas::ArchivoAjustes(), Formato());
-    return EscribirEn(ajustes, seccion, clave, valor);
+    return EscribirEn(seccion, clave, valor);
 }
 
 /**
@@ -312,9 +326,8 @@ std::vector<Ajuste> EscribirVarios(const Valores& valores)
             fallidos.push_back(valor.first);
         return fallidos;
     }
-    QSettings ajustes(Rutas::ArchivoAjustes(), Formato());
     for (const auto& [ajuste, valor] : valores) {
-        if (!EscribirEn(ajustes, SeccionDe(ajuste), NombreDe(ajuste), valor).Correcta)
+        if (!EscribirEn(SeccionDe(ajuste), NombreDe(ajuste), valor).Correcta)
             fallidos.push_back(ajuste);
     }
     return fallidos;
@@ -324,11 +337,9 @@ bool ValoresPorDefecto(QDate hoy)
 {
     if (!SePuedeEscribir())
         return false;
-    QSettings ajustes(Rutas::ArchivoAjustes(), Formato());
     bool correcto = true;
     for (const ClavesAjustes::Clave& clave : ClavesAjustes::Todas()) {
-        correcto = EscribirEn(ajustes, clave.SeccionTexto(), clave.NombreTexto(),
-                              clave.ValorPorDefecto(hoy))
+        correcto = EscribirEn(clave.SeccionTexto(), clave.NombreTexto(), clave.ValorPorDefecto(hoy))
                        .Correcta &&
                    correcto;
     }
@@ -432,8 +443,7 @@ Reparacion RepararAjustes(QDate hoy)
     for (const ClavesAjustes::Clave& clave : tabla) {
         if (!ilegibles.contains(&clave))
             continue;
-        correcto = EscribirEn(*ajustes, clave.SeccionTexto(), clave.NombreTexto(),
-                              clave.ValorPorDefecto(hoy))
+        correcto = EscribirEn(clave.SeccionTexto(), clave.NombreTexto(), clave.ValorPorDefecto(hoy))
                        .Correcta &&
                    correcto;
         const QString ruta = clave.SeccionTexto() + QLatin1Char('/') + clave.NombreTexto();

@@ -156,7 +156,9 @@ private slots:
             << Cambio([=] { return Disco::BorrarCarpeta(datos()); });
         QTest::newRow("GuardarCon por un enlace") << Cambio([=] {
             const QString ruta = enlace();
-            return Disco::GuardarCon(ruta, [ruta] { return EscribirBytes(ruta, ""); });
+            return Disco::GuardarCon(
+                ruta, [ruta](const QString&) { return EscribirBytes(ruta, ""); },
+                [](const QString&) { return true; });
         });
         QTest::newRow("ArchivoLlamadas::Anadir") << Cambio([=] {
             return escritura(ArchivoLlamadas::Anadir(

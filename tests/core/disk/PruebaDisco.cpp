@@ -255,29 +255,51 @@ private slots:
                  (QStringList{"b", "c"}));
     }
 
+    void GuardarCon_data()
+    {
+        QTest::addColumn<int>("operacion");
+        QTest::addColumn<int>("error");
+        QTest::newRow("the draft's bytes, half way") << int(Operacion::Escritura) << ENOSPC;
+        QTest::newRow("the flush") << int(Operacion::Sincronizacion) << EIO;
+        QTest::newRow("the rename") << int(Operacion::Renombrado) << EIO;
+        QTest::newRow("the library's write, lost") << int(Operacion::Perdida) << EIO;
+    }
+
     void GuardarCon()
     {
+        // The library writes a draft; the file is replaced only by what reads back whole.
+        QFETCH(int, operacion);
+        QFETCH(int, error);
         QTemporaryDir carpeta;
         const QString ruta = carpeta.filePath(QStringLiteral("Tarimetro.conf"));
-        bool escrito = false;
-        const auto escribir = [&] {
-            escrito = Poner(ruta, "[Datos]\n");
-            return escrito;
+        QVERIFY(Poner(ruta, "[Datos]\nA=1\n"));
+        QString escritoEn;
+        const auto escribir = [&](const QString& borrador) {
+            escritoEn = borrador;
+            return Bytes(borrador) == "[Datos]\nA=1\n" && Poner(borrador, "[Datos]\nA=2\n");
         };
-        // A device that fails the write: the writer never runs, the file stays as it was.
-        ErroresInyectados::Inyectar(Operacion::Escritura, ENOSPC, QStringLiteral(".conf"));
-        QVERIFY(!Disco::GuardarCon(ruta, escribir).Correcta);
-        QVERIFY(!escrito);
+        const auto comprobar = [](const QString& borrador) {
+            return Bytes(borrador) == "[Datos]\nA=2\n";
+        };
+        ErroresInyectados::Inyectar(Operacion(operacion), error, QStringLiteral(".conf"));
+        const Disco::Resultado fallido = Disco::GuardarCon(ruta, escribir, comprobar);
         ErroresInyectados::Quitar();
-        // A flush that fails after the writer: told, though the bytes are there.
-        ErroresInyectados::Inyectar(Operacion::Sincronizacion, EIO, QStringLiteral(".conf"));
-        const Disco::Resultado sinSincronizar = Disco::GuardarCon(ruta, escribir);
-        QVERIFY(!sinSincronizar.Correcta);
-        QVERIFY(escrito);
-        ErroresInyectados::Quitar();
-        // A writer that fails.
-        QVERIFY(!Disco::GuardarCon(ruta, [] { return false; }).Correcta);
-        QVERIFY(Disco::GuardarCon(ruta, escribir).Correcta);
+        QVERIFY(!fallido.Correcta);
+        QVERIFY(!fallido.Motivo.isEmpty());
+        QVERIFY(escritoEn != ruta);
+        QCOMPARE(Bytes(ruta), QByteArray("[Datos]\nA=1\n"));
+        QCOMPARE(Archivos(carpeta.path()), QStringList{"Tarimetro.conf"});
+
+        QVERIFY(Disco::GuardarCon(ruta, escribir, comprobar).Correcta);
+        QCOMPARE(Bytes(ruta), QByteArray("[Datos]\nA=2\n"));
+        QCOMPARE(Archivos(carpeta.path()), QStringList{"Tarimetro.conf"});
+        // A writer that fails, or whose draft does not read back, changes nothing.
+        QVERIFY(!Disco::GuardarCon(
+                     ruta, [](const QString&) { return false; }, comprobar)
+                     .Correcta);
+        QVERIFY(!Disco::GuardarCon(ruta, escribir, [](const QString&) { return false; }).Correcta);
+        QCOMPARE(Bytes(ruta), QByteArray("[Datos]\nA=2\n"));
+        QCOMPARE(Archivos(carpeta.path()), QStringList{"Tarimetro.conf"});
     }
 
     void InyeccionDesdeLaEnesimaVez()

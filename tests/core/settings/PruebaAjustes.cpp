@@ -5,6 +5,7 @@
 #include "settings/Ajustes.h"
 #include "settings/ClavesAjustes.h"
 #include "support/core/EntornoPrueba.h"
+#include "support/core/SistemaArchivosPequeno.h"
 
 #include <QDir>
 #include <QFile>
@@ -785,6 +786,80 @@ private slots:
         QVERIFY2(reparacion.Aviso.contains(QDir::toNativeSeparators(copia + QStringLiteral(".2"))),
                  qPrintable(reparacion.Aviso));
         QCOMPARE(Ajustes::Leer(Ajuste::Tarifa), QStringLiteral("Metropolitana"));
+    }
+
+    void CopiaAnteriorFallidaNoVaciaElArchivo_data()
+    {
+        QTest::addColumn<int>("operacion");
+        QTest::newRow("la copia no se crea") << int(ErroresInyectados::Operacion::Creacion);
+        QTest::newRow("la copia se escribe a medias")
+            << int(ErroresInyectados::Operacion::Escritura);
+        QTest::newRow("la copia no llega al disco")
+            << int(ErroresInyectados::Operacion::Sincronizacion);
+    }
+
+    void CopiaAnteriorFallidaNoVaciaElArchivo()
+    {
+        // No copy, no emptying: the unreadable file is the user's only copy of it.
+        QFETCH(int, operacion);
+        const QString archivo = Rutas::ArchivoAjustes();
+        const QByteArray basura("\x01 ilegible, y sin copia \xff\n", 27);
+        QVERIFY(Poner(archivo, basura));
+        ErroresInyectados::Inyectar(ErroresInyectados::Operacion(operacion), ENOSPC,
+                                    QStringLiteral("Tarimetro.conf.anterior"));
+        const Ajustes::Reparacion reparacion = Ajustes::RepararAjustes(Hoy);
+        ErroresInyectados::Quitar();
+        QVERIFY(!reparacion.Correcta);
+        QVERIFY2(reparacion.Aviso.contains(QStringLiteral("no se ha sustituido")),
+                 qPrintable(reparacion.Aviso));
+        QCOMPARE(Contenido(archivo), basura);
+        QVERIFY(!QFileInfo::exists(archivo + QStringLiteral(".anterior")));
+    }
+
+    void DiscoLlenoNoVaciaLosAjustes_data()
+    {
+        QTest::addColumn<int>("paginas"); ///< the room left, in pages of 4 KB
+        for (int paginas = 0; paginas <= 3; ++paginas)
+            QTest::newRow(qPrintable(QStringLiteral("%1 páginas libres").arg(paginas))) << paginas;
+    }
+
+    void DiscoLlenoNoVaciaLosAjustes()
+    {
+        // A write of a setting on a full disk either stores it, every other setting kept, or
+        // fails, says so and leaves the file byte for byte.
+        QFETCH(int, paginas);
+        SistemaArchivosPequeno disco(64);
+        if (!disco.Montado())
+            QSKIP("Hace falta ser root para montar un tmpfs pequeño.");
+        const QByteArray anterior = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(disco.Carpeta()));
+        const auto devolver = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", anterior); });
+        const QString archivo = Rutas::ArchivoAjustes();
+        QVERIFY(archivo.startsWith(disco.Carpeta()));
+        QVERIFY(Ajustes::ValoresPorDefecto(Hoy));
+        const QByteArray antes = Contenido(archivo);
+        QVERIFY(antes.contains("Tarifa=Metropolitana"));
+        QVERIFY(disco.Llenar());
+        const QString relleno = disco.Carpeta() + QStringLiteral("/relleno");
+        QVERIFY(QFile::resize(
+            relleno, std::max<qint64>(0, QFileInfo(relleno).size() - qint64(paginas) * 4096)));
+
+        const QString valor = QStringLiteral("%1").arg(QString(3000, QLatin1Char('9')));
+        const Resultado escrito = Ajustes::Escribir(Ajuste::PresupuestoAvisado, valor);
+        QVERIFY(QFile::remove(relleno));
+        if (escrito.Correcta) {
+            QCOMPARE(Ajustes::Leer(Ajuste::PresupuestoAvisado), valor);
+            QCOMPARE(Ajustes::Leer(Ajuste::Tarifa), QStringLiteral("Metropolitana"));
+        } else {
+            QVERIFY2(escrito.Motivo.contains(QDir::toNativeSeparators(archivo)),
+                     qPrintable(escrito.Motivo));
+            QCOMPARE(Contenido(archivo), antes);
+        }
+        QCOMPARE(QDir(QFileInfo(archivo).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"Tarimetro.conf"});
+        // The disk had room for no new page: that write could only fail.
+        if (paginas == 0)
+            QVERIFY(!escrito.Correcta);
     }
 
     void CopiaAnteriorNuncaSobreLoQueNoEsUnArchivo_data()
