@@ -22,7 +22,7 @@ Arranque::Arranque(Contador& contador)
     : m_Contador(contador)
 {}
 
-Arranque::Avance Arranque::Avisar(Tipo tipo, const QString& texto, const Resultado& hecho)
+Arranque::Avance Arranque::Comunicar(Tipo tipo, const QString& texto, const Resultado& hecho)
 {
     return {m_Contador.Notificar(tipo, texto), hecho};
 }
@@ -49,7 +49,7 @@ bool Arranque::Arrancar()
     // Before anything can replace "antiguas.rdl": at the first start with a history it joins it.
     const Historial::Resultado historial =
         Historial::Arrancar(Rutas::ArchivoAntiguas(), m_Inicio, m_Final);
-    if (!historial.Correcta && !Avisar(Tipo::Critico, historial.Motivo, historial).Seguir)
+    if (!historial.Correcta && !Comunicar(Tipo::Critico, historial.Motivo, historial).Seguir)
         return false;
 
     // Before the rollover: a call left on disk belongs to the period it started in. When an
@@ -79,7 +79,7 @@ Arranque::Avance Arranque::LeerAjustes(QDate hoy)
     const Ajustes::Reparacion reparacion = Ajustes::RepararAjustes(hoy);
     m_PrimeraVez = reparacion.PrimeraVez;
     if (!reparacion.Aviso.isEmpty()) {
-        const Avance avisado = Avisar(Tipo::Informacion, reparacion.Aviso);
+        const Avance avisado = Comunicar(Tipo::Informacion, reparacion.Aviso);
         if (!avisado.Seguir)
             return avisado;
     }
@@ -102,10 +102,10 @@ Arranque::Avance Arranque::LeerAjustes(QDate hoy)
     m_LargoArranque = inicio->daysTo(*final);
 
     if (!reparacion.PrimeraVez && !reparacion.Claves.isEmpty())
-        return Avisar(Tipo::Informacion,
-                      QStringLiteral("Algunos ajustes guardados no se podían leer y se han "
-                                     "restablecido a sus valores iniciales:\n%1")
-                          .arg(reparacion.Claves.join(QStringLiteral(", "))));
+        return Comunicar(Tipo::Informacion,
+                         QStringLiteral("Algunos ajustes guardados no se podían leer y se han "
+                                        "restablecido a sus valores iniciales:\n%1")
+                             .arg(reparacion.Claves.join(QStringLiteral(", "))));
     return Avance::Sigue();
 }
 
@@ -127,7 +127,7 @@ Arranque::Avance Arranque::RecuperarLlamadas(const QString& registro, bool& conR
         if (recuperada.Mensaje.isEmpty())
             continue;
         const Avance avisado =
-            Avisar(recuperada.EsError() ? Tipo::Critico : Tipo::Informacion, recuperada.Mensaje);
+            Comunicar(recuperada.EsError() ? Tipo::Critico : Tipo::Informacion, recuperada.Mensaje);
         if (!avisado.Seguir)
             return avisado;
     }
@@ -138,7 +138,7 @@ Arranque::Avance Arranque::RenovarPeriodo(QDate hoy, bool conRegistro)
 {
     const ResultadoDe<std::optional<DiarioRenovacion>> leido = DiarioRenovacion::Leer();
     if (!leido.Correcta) {
-        const Avance avisado = Avisar(
+        const Avance avisado = Comunicar(
             Tipo::Critico, QStringLiteral("No se ha podido leer el archivo \"%1\", que guarda un "
                                           "cambio de periodo sin terminar: %2\n"
                                           "Se descarta, y el periodo se comprueba de nuevo.")
@@ -147,12 +147,12 @@ Arranque::Avance Arranque::RenovarPeriodo(QDate hoy, bool conRegistro)
             return avisado;
         // Left, it would be refused at every start: it goes, or nothing is changed.
         if (const Resultado borrado = DiarioRenovacion::Borrar(); !borrado.Correcta)
-            return Avisar(Tipo::Critico,
-                          QStringLiteral("No se ha podido borrar el archivo \"%1\": %2\n"
-                                         "El periodo y el registro de llamadas se conservan "
-                                         "tal como estaban.")
-                              .arg(DiarioRenovacion::Ruta(), borrado.Motivo),
-                          borrado);
+            return Comunicar(Tipo::Critico,
+                             QStringLiteral("No se ha podido borrar el archivo \"%1\": %2\n"
+                                            "El periodo y el registro de llamadas se conservan "
+                                            "tal como estaban.")
+                                 .arg(DiarioRenovacion::Ruta(), borrado.Motivo),
+                             borrado);
     }
     if (leido.Valor) {
         // A rollover the program could not finish: it goes on where it was left.
@@ -194,10 +194,10 @@ Arranque::Avance Arranque::DarPaso(Paso paso, DiarioRenovacion& diario)
     switch (paso) {
     case Paso::Decidida:
     case Paso::Copiada:
-        return Anotar(diario, paso);
+        return AnotarDiario(diario, paso);
     case Paso::Aviso:
         // Ending while the message waits leaves the journal: the next start shows it again.
-        return Avisar(
+        return Comunicar(
             Tipo::Informacion,
             QStringLiteral("Su periodo de llamadas ha concluido, se ha iniciado uno nuevo."));
     case Paso::FechaFinal:
@@ -219,7 +219,7 @@ Arranque::Avance Arranque::DarPaso(Paso paso, DiarioRenovacion& diario)
     return Avance::Para(Resultado::Fallo(QStringLiteral("paso desconocido")));
 }
 
-Arranque::Avance Arranque::Anotar(DiarioRenovacion& diario, Paso hecho)
+Arranque::Avance Arranque::AnotarDiario(DiarioRenovacion& diario, Paso hecho)
 {
     diario.Hecho = hecho;
     const Resultado escrito = diario.Escribir();
@@ -228,7 +228,7 @@ Arranque::Avance Arranque::Anotar(DiarioRenovacion& diario, Paso hecho)
     if (hecho == Paso::Decidida) {
         // A journal that failed is not there (the old file stays whole), or is whole but not
         // yet sure to be on disk: the next start goes on with it then, and nothing has changed.
-        return Avisar(
+        return Comunicar(
             Tipo::Critico,
             QStringLiteral("Su periodo de llamadas ha concluido, pero no se ha podido preparar el "
                            "cambio de periodo en el archivo \"%1\": %2\n\n"
@@ -323,21 +323,21 @@ Arranque::Avance Arranque::CerrarRenovacion()
     const Resultado borrado = DiarioRenovacion::Borrar();
     if (borrado.Correcta)
         return Avance::Sigue();
-    return Avisar(Tipo::Critico,
-                  QStringLiteral("El cambio de periodo ha terminado, pero no se ha podido "
-                                 "borrar el archivo \"%1\": %2")
-                      .arg(DiarioRenovacion::Ruta(), borrado.Motivo),
-                  borrado);
+    return Comunicar(Tipo::Critico,
+                     QStringLiteral("El cambio de periodo ha terminado, pero no se ha podido "
+                                    "borrar el archivo \"%1\": %2")
+                         .arg(DiarioRenovacion::Ruta(), borrado.Motivo),
+                     borrado);
 }
 
 Arranque::Avance Arranque::AplazarRenovacion(const QString& texto)
 {
     // The journal stays as it is: the next start goes on from its step, and nothing is lost
     // meanwhile, the ended period's calls being in "llamadas.rdl" until it is emptied.
-    return Avisar(Tipo::Critico,
-                  texto + QStringLiteral("\n\nEl cambio de periodo se terminará al iniciar "
-                                         "Tarimetro otra vez."),
-                  Resultado::Fallo(texto));
+    return Comunicar(Tipo::Critico,
+                     texto + QStringLiteral("\n\nEl cambio de periodo se terminará al iniciar "
+                                            "Tarimetro otra vez."),
+                     Resultado::Fallo(texto));
 }
 
 ResultadoDe<Llamadas> Arranque::LlamadasTrasCopia(const QString& registro, const QString& copia)

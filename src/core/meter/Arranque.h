@@ -74,8 +74,8 @@ private:
     };
 
     /** Tells texto; start-up goes on, with hecho, unless the meter is ending meanwhile. */
-    Avance Avisar(Contador::TipoAviso tipo, const QString& texto,
-                  const Resultado& hecho = Resultado::Bien());
+    Avance Comunicar(Contador::TipoAviso tipo, const QString& texto,
+                     const Resultado& hecho = Resultado::Bien());
     /** A failure start-up cannot go past: told, and start-up stops. */
     Avance Fallar(const QString& texto);
 
@@ -90,7 +90,7 @@ private:
     Avance DarPaso(Paso paso, DiarioRenovacion& diario);
 
     /** The journal as the step just done leaves it, on disk before the rollover goes on. */
-    Avance Anotar(DiarioRenovacion& diario, Paso hecho);
+    Avance AnotarDiario(DiarioRenovacion& diario, Paso hecho);
     Avance GuardarFecha(Ajuste clave, QDate fecha);
     /** Keeps the ended period in the history. */
     Avance GuardarHistorial(const DiarioRenovacion& diario);

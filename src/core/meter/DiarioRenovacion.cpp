@@ -16,7 +16,7 @@ namespace {
 const QByteArray Cabecera = QByteArrayLiteral("Tarimetro: cambio de periodo en curso");
 constexpr qint64 TamanoMaximo = 4096;
 
-/** The step of that name among those the journal records. */
+// The step of that name among those the journal records.
 std::optional<DiarioRenovacion::Paso> PasoAnotado(const QByteArray& nombre)
 {
     for (const DiarioRenovacion::FilaPaso& fila : DiarioRenovacion::Pasos) {
