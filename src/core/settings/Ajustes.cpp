@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSettings>
 
 #include <QDateTime>
@@ -53,21 +54,48 @@ struct Ubicacion
     QString Ruta() const { return Seccion + QLatin1Char('/') + Clave; }
 };
 
+/**
+ * Where keys are in one read of the store: the sections and their keys are listed once,
+ * not again for each key (start-up looks at every key of the table).
+ */
+class Indice
+{
+public:
+    explicit Indice(QSettings& ajustes)
+        : m_Ajustes(ajustes)
+        , m_Grupos(ajustes.childGroups())
+    {}
+
+    Ubicacion Ubicar(const QString& seccion, const QString& clave)
+    {
+        Ubicacion u{seccion, clave, false};
+        const QString grupo = Coincidente(m_Grupos, seccion);
+        if (grupo.isEmpty())
+            return u;
+        u.Seccion = grupo;
+        auto claves = m_Claves.find(grupo);
+        if (claves == m_Claves.end()) {
+            m_Ajustes.beginGroup(grupo);
+            claves = m_Claves.insert(grupo, m_Ajustes.childKeys());
+            m_Ajustes.endGroup();
+        }
+        const QString nombre = Coincidente(*claves, clave);
+        if (!nombre.isEmpty()) {
+            u.Clave = nombre;
+            u.Existe = true;
+        }
+        return u;
+    }
+
+private:
+    QSettings& m_Ajustes;
+    QStringList m_Grupos;
+    QHash<QString, QStringList> m_Claves;
+};
+
 Ubicacion Ubicar(QSettings& ajustes, const QString& seccion, const QString& clave)
 {
-    Ubicacion u{seccion, clave, false};
-    const QString grupo = Coincidente(ajustes.childGroups(), seccion);
-    if (grupo.isEmpty())
-        return u;
-    u.Seccion = grupo;
-    ajustes.beginGroup(grupo);
-    const QString nombre = Coincidente(ajustes.childKeys(), clave);
-    ajustes.endGroup();
-    if (!nombre.isEmpty()) {
-        u.Clave = nombre;
-        u.Existe = true;
-    }
-    return u;
+    return Indice(ajustes).Ubicar(seccion, clave);
 }
 
 QString Texto(const QVariant& valor)
@@ -384,8 +412,9 @@ Reparacion RepararAjustes(QDate hoy)
     QVector<const ClavesAjustes::Clave*> ilegibles;
     QVector<const ClavesAjustes::Clave*> nuevas;
     bool fechaIlegible = false;
+    Indice indice(*ajustes);
     for (const ClavesAjustes::Clave& clave : tabla) {
-        const Ubicacion u = Ubicar(*ajustes, clave.SeccionTexto(), clave.NombreTexto());
+        const Ubicacion u = indice.Ubicar(clave.SeccionTexto(), clave.NombreTexto());
         algoGuardado = algoGuardado || u.Existe;
         const bool legible = u.Existe && clave.Convierte(Texto(ajustes->value(u.Ruta())));
         if (!legible) {
