@@ -270,7 +270,8 @@ void Contador::Parar(bool avisos)
     }
     m_Respaldo.reset();
     CambiarProteccion(true, QString());
-    GuardarPendientes(avisos);
+    // What is not stored stays kept (told, with avisos) for a later try.
+    (void)GuardarPendientes(avisos);
 
     if (avisos && Ajustes::LeerInterruptor(Ajuste::FinalSINO))
         emit Sonar(Ajustes::Leer(Ajuste::FinalSonido));
@@ -378,7 +379,7 @@ Resultado Contador::TerminarSesion()
     if (EnCurso())
         Parar(false);
     else
-        GuardarPendientes(false);
+        (void)GuardarPendientes(false); // what it leaves unstored is answered below
     m_EstadoContador = Estado::Terminado;
     const Llamadas sinArchivo = PendientesSinArchivo();
     if (sinArchivo.isEmpty())

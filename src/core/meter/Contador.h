@@ -178,7 +178,7 @@ private:
     void ComprobarFranja(const QDateTime& momento, bool alIniciar);
     void ComprobarAlertaPeriodica();
     /** Appends the kept calls in order; false (and, with avisos, a notice) at the first failure. */
-    bool GuardarPendientes(bool avisos);
+    [[nodiscard]] bool GuardarPendientes(bool avisos);
     /** The running call's checkpoint: created when missing, then the tick's moment. */
     void AnotarRespaldo(const QDateTime& momento, qint64 ms);
     void CambiarProteccion(bool protegida, const QString& motivo);

@@ -408,7 +408,7 @@ bool Form6::Reescribir(const Llamadas& editadas)
 {
     // The meter may have appended calls since the file was read: they are kept
     // after the edited list. Any other change of the file refuses the edit.
-    using Resultado = ReescrituraLlamadas::Reescritura::Desenlace;
+    using Desenlace = ReescrituraLlamadas::Reescritura::Desenlace;
     // A damaged file that was opened for its good calls is read the same way, under
     // the same lock: only those are written back, whatever else it holds being in a copy.
     std::optional<RecuperacionLlamadas::Relectura> relectura;
@@ -443,7 +443,7 @@ bool Form6::Reescribir(const Llamadas& editadas)
                            "otra copia en \"%1\".")
                 .arg(QDir::toNativeSeparators(relectura->CopiaNueva)));
     }
-    if (reescritura.Estado == Resultado::Ilegible) {
+    if (reescritura.Estado == Desenlace::Ilegible) {
         Dialogos::Actual().Mensaje(
             this, QMessageBox::Critical, QString(),
             ErroresArchivo::Mensaje(
@@ -453,7 +453,7 @@ bool Form6::Reescribir(const Llamadas& editadas)
         CargarLlamadas();
         return false;
     }
-    if (reescritura.Estado == Resultado::Cambiado) {
+    if (reescritura.Estado == Desenlace::Cambiado) {
         Dialogos::Actual().Mensaje(
             this, QMessageBox::Critical, QString(),
             QStringLiteral("El archivo de llamadas ha cambiado desde que se leyó y no se ha "
@@ -461,7 +461,7 @@ bool Form6::Reescribir(const Llamadas& editadas)
         CargarLlamadas();
         return false;
     }
-    const bool escrita = reescritura.Estado == Resultado::Escrita;
+    const bool escrita = reescritura.Estado == Desenlace::Escrita;
     if (!escrita)
         Dialogos::Actual().Mensaje(
             this, QMessageBox::Critical, QString(),

@@ -28,7 +28,7 @@ public:
      * Whether this process is the meter; it then answers the later starts. A
      * meter that cannot tell (no private folder) is the meter, with a Motivo.
      */
-    bool Tomar();
+    [[nodiscard]] bool Tomar();
     /** Asks the running meter to show its window; false when it did not answer. */
     bool AvisarAlPrimero();
     /** Why the last call failed, for the user. */
