@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace SeleccionHistorial {
 
 using Periodo = Historial::Periodo;
@@ -35,6 +37,51 @@ ResumenPeriodo::Suma SumaDelAnio(const QVector<Periodo>& periodos, int anio)
         if (p.Tipo == Periodo::Estado::Correcto)
             suma += p.Figuras.PorAnio.value(anio);
     return suma;
+}
+
+std::optional<double> PresupuestoDelAnio(const QVector<Periodo>& periodos, int anio)
+{
+    const QDate primero(anio, 1, 1);
+    const QDate ultimo(anio, 12, 31);
+    double total = 0.0;
+    bool alguno = false;
+    for (const Periodo& p : periodos) {
+        if (!Toca(p, anio))
+            continue;
+        if (p.Tipo != Periodo::Estado::Correcto || !p.Presupuesto || *p.Presupuesto <= 0 ||
+            !p.Inicio.isValid() || !p.Final.isValid())
+            return std::nullopt;
+        const qint64 dias = p.Inicio.daysTo(p.Final) + 1;
+        const qint64 enElAnio = std::max(p.Inicio, primero).daysTo(std::min(p.Final, ultimo)) + 1;
+        if (enElAnio <= 0)
+            return std::nullopt;
+        total += static_cast<double>(*p.Presupuesto) * static_cast<double>(enElAnio) /
+                 static_cast<double>(dias);
+        alguno = true;
+    }
+    if (!alguno)
+        return std::nullopt;
+    return total;
+}
+
+Extremos PeriodosExtremos(const QVector<Periodo>& periodos)
+{
+    Extremos e;
+    qsizetype cuantos = 0;
+    for (qsizetype i = 0; i < periodos.size(); ++i) {
+        const Periodo& p = periodos.at(i);
+        if (p.Tipo != Periodo::Estado::Correcto || p.EnCurso)
+            continue;
+        ++cuantos;
+        const Dinero importe = p.Figuras.Total.Importe;
+        if (e.MasCaro < 0 || importe > periodos.at(e.MasCaro).Figuras.Total.Importe)
+            e.MasCaro = i;
+        if (e.MasBarato < 0 || importe < periodos.at(e.MasBarato).Figuras.Total.Importe)
+            e.MasBarato = i;
+    }
+    if (cuantos < 2)
+        return Extremos{};
+    return e;
 }
 
 QString NombreDe(const Periodo& p)

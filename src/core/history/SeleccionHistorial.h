@@ -28,6 +28,23 @@ QVector<Historial::Periodo> DelAnio(const QVector<Historial::Periodo>& periodos,
 ResumenPeriodo::Suma SumaDelAnio(const QVector<Historial::Periodo>& periodos, int anio);
 
 /**
+ * The budget of the year, in pesetas: each period's budget for its days in the year
+ * (a period of 30 days with 6 of them in the year gives a fifth of its budget).
+ * Empty unless every readable entry that Toca the year had one; a damaged one
+ * leaves it empty too, its figures unknown.
+ */
+std::optional<double> PresupuestoDelAnio(const QVector<Historial::Periodo>& periodos, int anio);
+
+struct Extremos
+{
+    qsizetype MasCaro = -1;   ///< the position in periodos of the dearest ended period
+    qsizetype MasBarato = -1; ///< and of the cheapest; the earlier of two that cost the same
+};
+
+/** Among the readable ended periods (not the current one), when there are two or more. */
+Extremos PeriodosExtremos(const QVector<Historial::Periodo>& periodos);
+
+/**
  * The period as data names it: "2026-11-20_2026-12-19" ("…-2" for the second with
  * those dates), the current one by its dates as well; by its file name when it has
  * no dates.

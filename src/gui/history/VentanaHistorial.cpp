@@ -5,21 +5,27 @@
 #include "calllog/ComparacionTarifas.h"
 #include "calllog/Estadisticas.h"
 #include "calllog/Form6.h"
+#include "calllog/NombreGuardado.h"
 #include "charts/DibujoGraficos.h"
 #include "charts/Graficos.h"
+#include "commandline/ExportacionLlamadas.h"
 #include "common/Formatos.h"
 #include "common/Lienzo.h"
 #include "common/Rutas.h"
+#include "disk/Disco.h"
+#include "history/SeleccionHistorial.h"
 #include "platform/Dialogos.h"
 #include "settings/Ajustes.h"
 #include "tariffs/Tarifas.h"
 
+#include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -31,6 +37,10 @@
 namespace {
 
 using Periodo = Historial::Periodo;
+
+const QStringList CabecerasAnios{
+    QStringLiteral("Año"),     QStringLiteral("Llamadas"), QStringLiteral("Tiempo de conexión"),
+    QStringLiteral("Pesetas"), QStringLiteral("Euros"),    QStringLiteral("Presupuesto")};
 
 const QStringList Cabeceras{
     QStringLiteral("Periodo"), QStringLiteral("Llamadas"), QStringLiteral("Tiempo de conexión"),
@@ -49,14 +59,42 @@ QString TextoFechas(const Periodo& p)
     return texto;
 }
 
+QString TextoParte(Dinero importe, double presupuesto)
+{
+    const double parte = importe.ADouble() / presupuesto * 100.0;
+    return QStringLiteral("%1 % de %2 pts")
+        .arg(Formatos::FormatoDecimales(parte, 0), Formatos::FormatoDecimales(presupuesto, 0));
+}
+
 QString TextoPresupuesto(const Periodo& p)
 {
     if (!p.Presupuesto || *p.Presupuesto <= 0)
         return QString();
-    const double parte = p.Figuras.Total.Importe.ADouble() / *p.Presupuesto * 100.0;
-    return QStringLiteral("%1 % de %2 pts")
-        .arg(Formatos::FormatoDecimales(parte, 0), QString::number(*p.Presupuesto));
+    return TextoParte(p.Figuras.Total.Importe, *p.Presupuesto);
 }
+
+QStringList CeldasSuma(const QString& etiqueta, const ResumenPeriodo::Suma& s)
+{
+    return {etiqueta, QString::number(s.Llamadas), Estadisticas::TextoDuracion(s.Conexion),
+            s.Importe.TextoPlano(), Formatos::FormatoFijo(s.Importe.ADouble() / PesetasPorEuro)};
+}
+
+QString Fecha(QDate fecha)
+{
+    return Formatos::TextoFecha(fecha);
+}
+
+/** "Años 2025, 2026 y 2027". */
+QString Enumeracion(const QStringList& partes)
+{
+    if (partes.size() < 2)
+        return partes.join(QString());
+    QStringList primeras = partes;
+    const QString ultima = primeras.takeLast();
+    return primeras.join(QStringLiteral(", ")) + QStringLiteral(" y ") + ultima;
+}
+
+enum Columna { ColPeriodo, ColLlamadas, ColTiempo, ColPesetas, ColEuros, ColPresupuesto };
 
 } // namespace
 
@@ -72,6 +110,18 @@ VentanaHistorial::VentanaHistorial(QWidget* padre)
     m_Carpeta = new QLabel(this);
     m_Carpeta->setObjectName(QStringLiteral("Carpeta"));
     m_Carpeta->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_VerPeriodos = new QRadioButton(QStringLiteral("Por &periodos"), this);
+    m_VerPeriodos->setObjectName(QStringLiteral("VerPeriodos"));
+    m_VerPeriodos->setChecked(true);
+    m_VerAnios = new QRadioButton(QStringLiteral("Por a&ños"), this);
+    m_VerAnios->setObjectName(QStringLiteral("VerAnios"));
+    m_VerAnios->setToolTip(
+        QStringLiteral("Un renglón por año, cada llamada en el año de su fecha"));
+    auto* vistas = new QButtonGroup(this);
+    vistas->addButton(m_VerPeriodos);
+    vistas->addButton(m_VerAnios);
+    connect(m_VerAnios, &QRadioButton::toggled, this,
+            [this](bool anios) { PonerVista(anios ? Vista::Anios : Vista::Periodos); });
     CrearTabla();
     m_Grafico = new Lienzo(this);
     m_Grafico->setObjectName(QStringLiteral("Grafico"));
@@ -80,13 +130,18 @@ VentanaHistorial::VentanaHistorial(QWidget* padre)
     CrearBotones();
 
     auto* columna = new QVBoxLayout(this);
-    columna->addWidget(m_Carpeta);
+    auto* arriba = new QHBoxLayout;
+    arriba->addWidget(m_Carpeta, 1);
+    arriba->addWidget(m_VerPeriodos);
+    arriba->addWidget(m_VerAnios);
+    columna->addLayout(arriba);
     columna->addWidget(m_Tabla, 3);
     columna->addWidget(m_Grafico, 2);
     auto* botones = new QHBoxLayout;
     botones->addWidget(m_Abrir);
     botones->addWidget(m_Comparar);
     botones->addWidget(m_CompararOtro);
+    botones->addWidget(m_Exportar);
     botones->addStretch(1);
     botones->addWidget(m_Cerrar);
     columna->addLayout(botones);
@@ -101,7 +156,8 @@ VentanaHistorial::VentanaHistorial(QWidget* padre)
                              m_Tabla->horizontalHeader()->sectionSizeHint(c));
     const QMargins margenes = columna->contentsMargins();
     const QFontMetrics medidas(font());
-    int ancho = std::max(640, columnas + margenes.left() + margenes.right());
+    int ancho =
+        std::max({640, columnas + margenes.left() + margenes.right(), columna->sizeHint().width()});
     if (const QScreen* pantalla = screen())
         ancho = std::min(ancho, pantalla->availableGeometry().width() * 9 / 10);
     resize(ancho, std::max(480, medidas.height() * 28));
@@ -119,20 +175,29 @@ void VentanaHistorial::CrearTabla()
     m_Tabla->setHorizontalHeaderLabels(Cabeceras);
     m_Tabla->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_Tabla->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_Tabla->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several periods, a year or all of them for the comparison and the export.
+    m_Tabla->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_Tabla->setWordWrap(false);
     m_Tabla->verticalHeader()->hide();
     // Each column as wide as its longest text, the budget's taking what is left.
     m_Tabla->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_Tabla->horizontalHeader()->setStretchLastSection(true);
     m_Tabla->horizontalHeader()->setHighlightSections(false);
+    m_Tabla->horizontalHeader()->setSectionsClickable(true);
+    m_Tabla->horizontalHeader()->setSortIndicatorShown(true);
+    m_Tabla->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    connect(m_Tabla->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
+        // A second click on the same heading turns the order round.
+        const Qt::SortOrder orden = columna == m_Columna && m_Orden == Qt::AscendingOrder
+                                        ? Qt::DescendingOrder
+                                        : Qt::AscendingOrder;
+        Ordenar(columna, orden);
+    });
     connect(m_Tabla, &QTableWidget::cellDoubleClicked, this,
             [this](int fila, int) { AbrirFila(fila); });
-    connect(m_Tabla, &QTableWidget::currentCellChanged, this, [this](int fila) {
-        const bool hay = fila >= 0 && fila < m_Periodos.size();
-        m_Abrir->setEnabled(hay && m_Periodos.at(fila).Tipo != Periodo::Estado::Ajeno);
-        m_Comparar->setEnabled(hay && m_Periodos.at(fila).Tipo == Periodo::Estado::Correcto);
-    });
+    connect(m_Tabla, &QTableWidget::currentCellChanged, this, &VentanaHistorial::ActualizarBotones);
+    connect(m_Tabla, &QTableWidget::itemSelectionChanged, this,
+            &VentanaHistorial::ActualizarBotones);
 }
 
 void VentanaHistorial::CrearBotones()
@@ -147,13 +212,17 @@ void VentanaHistorial::CrearBotones()
     m_Abrir->setToolTip(
         QStringLiteral("Muestra las llamadas del periodo en «Llamadas registradas»"));
     m_Comparar = boton("CompararTarifas", QStringLiteral("&Comparar tarifas"));
-    m_Comparar->setToolTip(
-        QStringLiteral("Lo que habrían costado las llamadas del periodo con cada tarifa"));
+    m_Comparar->setToolTip(QStringLiteral("Lo que habrían costado las llamadas de lo elegido (un "
+                                          "periodo, varios, un año o todos) con cada tarifa"));
     m_CompararOtro = boton("CompararOtro", QStringLiteral("Comparar &otro registro..."));
+    m_Exportar = boton("Exportar", QStringLiteral("&Exportar..."));
+    m_Exportar->setToolTip(QStringLiteral("Escribe las llamadas de lo elegido, cada una con su "
+                                          "periodo, en CSV o en JSON"));
     m_Cerrar = boton("Cerrar", QStringLiteral("Cerrar"));
     connect(m_Abrir, &QPushButton::clicked, this, [this] { AbrirFila(FilaActual()); });
-    connect(m_Comparar, &QPushButton::clicked, this, [this] { CompararFila(FilaActual()); });
+    connect(m_Comparar, &QPushButton::clicked, this, &VentanaHistorial::CompararSeleccion);
     connect(m_CompararOtro, &QPushButton::clicked, this, &VentanaHistorial::CompararOtro);
+    connect(m_Exportar, &QPushButton::clicked, this, &VentanaHistorial::Exportar);
     connect(m_Cerrar, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -163,18 +232,14 @@ QStringList VentanaHistorial::Celdas(const Periodo& p)
         return {p.Nombre, QStringLiteral("Archivo ajeno: ") + p.Motivo};
     if (p.Tipo == Periodo::Estado::Danado)
         return {TextoFechas(p), QStringLiteral("Archivo dañado: ") + p.Motivo};
-    const ResumenPeriodo::Suma& s = p.Figuras.Total;
-    return {TextoFechas(p),
-            QString::number(s.Llamadas),
-            Estadisticas::TextoDuracion(s.Conexion),
-            s.Importe.TextoPlano(),
-            Formatos::FormatoFijo(s.Importe.ADouble() / PesetasPorEuro),
-            TextoPresupuesto(p)};
+    return CeldasSuma(TextoFechas(p), p.Figuras.Total) << TextoPresupuesto(p);
 }
 
 void VentanaHistorial::Cargar()
 {
     const int anterior = FilaActual();
+    const int periodoAnterior = m_Vista == Vista::Periodos ? PeriodoDeFila(anterior) : -1;
+    const int anioAnterior = m_Vista == Vista::Anios ? AnioDeFila(anterior) : 0;
     m_Periodos = Historial::Listar(Historial::Resumenes::Leer);
     // The summaries of the logs read afresh once the window is up: opening does not wait for them.
     QTimer::singleShot(0, this, [periodos = m_Periodos] { Historial::GuardarResumenes(periodos); });
@@ -183,37 +248,213 @@ void VentanaHistorial::Cargar()
         return p.Tipo == Periodo::Estado::Ajeno;
     });
     const auto actual = m_Periodos.insert(ajeno, Historial::Actual());
+    const int indiceActual = static_cast<int>(std::distance(m_Periodos.begin(), actual));
     m_Carpeta->setText(QStringLiteral("Periodos concluidos guardados en %1")
                            .arg(QDir::toNativeSeparators(Historial::Carpeta())));
 
-    m_Tabla->clearSpans();
-    m_Tabla->setRowCount(static_cast<int>(m_Periodos.size()));
-    for (int fila = 0; fila < m_Periodos.size(); ++fila) {
-        const Periodo& p = m_Periodos.at(fila);
-        const QStringList celdas = Celdas(p);
-        for (int columna = 0; columna < Cabeceras.size(); ++columna) {
-            auto* celda =
-                new QTableWidgetItem(columna < celdas.size() ? celdas.at(columna) : QString());
-            celda->setTextAlignment(columna == 0 || celdas.size() < Cabeceras.size()
-                                        ? Qt::AlignLeft | Qt::AlignVCenter
-                                        : Qt::AlignRight | Qt::AlignVCenter);
-            celda->setToolTip(p.Tipo == Periodo::Estado::Correcto ? QDir::toNativeSeparators(p.Ruta)
-                                                                  : celdas.value(1));
-            m_Tabla->setItem(fila, columna, celda);
-        }
-        if (celdas.size() < Cabeceras.size())
-            m_Tabla->setSpan(fila, 1, 1, static_cast<int>(Cabeceras.size()) - 1);
+    // The years of every call, the current period's too: what the year cost so far.
+    m_Anios.clear();
+    const QMap<int, ResumenPeriodo::Suma> anios = Historial::TotalesPorAnio(m_Periodos);
+    for (auto it = anios.cbegin(); it != anios.cend(); ++it)
+        m_Anios.append(Anio{it.key(), it.value(),
+                            SeleccionHistorial::PresupuestoDelAnio(m_Periodos, it.key())});
+
+    Rellenar();
+    int fila = -1;
+    if (m_Vista == Vista::Periodos) {
+        const int buscado = periodoAnterior >= 0 && periodoAnterior < m_Periodos.size()
+                                ? periodoAnterior
+                                : indiceActual;
+        fila = static_cast<int>(m_Filas.indexOf(buscado));
+    } else {
+        for (int f = 0; f < m_Filas.size(); ++f)
+            if (AnioDeFila(f) == anioAnterior)
+                fila = f;
+        if (fila < 0)
+            fila = static_cast<int>(m_Filas.size()) - 1;
     }
-    const int fila = anterior >= 0 && anterior < m_Periodos.size()
-                         ? anterior
-                         : static_cast<int>(std::distance(m_Periodos.begin(), actual));
-    m_Tabla->setCurrentCell(fila, 0);
+    if (fila >= 0)
+        m_Tabla->setCurrentCell(fila, 0);
     DibujarGrafico();
+}
+
+void VentanaHistorial::PonerVista(Vista vista)
+{
+    if (vista == m_Vista)
+        return;
+    m_Vista = vista;
+    {
+        const QSignalBlocker bloqueo(m_VerAnios);
+        m_VerAnios->setChecked(vista == Vista::Anios);
+        m_VerPeriodos->setChecked(vista == Vista::Periodos);
+    }
+    m_Columna = 0;
+    m_Orden = Qt::AscendingOrder;
+    m_Tabla->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    m_Tabla->setHorizontalHeaderLabels(vista == Vista::Anios ? CabecerasAnios : Cabeceras);
+    Rellenar();
+    // The period under way, or the year of today's calls: the last of either list.
+    int fila = static_cast<int>(m_Filas.size()) - 1;
+    if (vista == Vista::Periodos)
+        for (int f = 0; f < m_Filas.size(); ++f)
+            if (m_Periodos.at(m_Filas.at(f)).EnCurso)
+                fila = f;
+    if (fila >= 0)
+        m_Tabla->setCurrentCell(fila, 0);
+    ActualizarBotones();
+}
+
+void VentanaHistorial::Ordenar(int columna, Qt::SortOrder orden)
+{
+    if (columna < 0 || columna >= Cabeceras.size())
+        return;
+    const int periodo = m_Vista == Vista::Periodos ? PeriodoDeFila(FilaActual()) : -1;
+    const int anio = m_Vista == Vista::Anios ? AnioDeFila(FilaActual()) : 0;
+    m_Columna = columna;
+    m_Orden = orden;
+    m_Tabla->horizontalHeader()->setSortIndicator(columna, orden);
+    Rellenar();
+    // The row chosen stays chosen where it went.
+    for (int f = 0; f < m_Filas.size(); ++f)
+        if ((m_Vista == Vista::Periodos && m_Filas.at(f) == periodo) ||
+            (m_Vista == Vista::Anios && AnioDeFila(f) == anio))
+            m_Tabla->setCurrentCell(f, 0);
+}
+
+void VentanaHistorial::Rellenar()
+{
+    using Suma = ResumenPeriodo::Suma;
+    const bool anios = m_Vista == Vista::Anios;
+    const int cuantas = static_cast<int>(anios ? m_Anios.size() : m_Periodos.size());
+    m_Filas.resize(cuantas);
+    for (int i = 0; i < cuantas; ++i)
+        m_Filas[i] = i;
+
+    // The key of a row for the column; what has no figures has none.
+    const auto clave = [&](int i) -> std::optional<double> {
+        if (m_Columna == ColPeriodo)
+            return static_cast<double>(i); // the order of the dates
+        const Suma* s = nullptr;
+        std::optional<double> presupuesto;
+        if (anios) {
+            s = &m_Anios.at(i).Figuras;
+            presupuesto = m_Anios.at(i).Presupuesto;
+        } else {
+            const Periodo& p = m_Periodos.at(i);
+            if (p.Tipo != Periodo::Estado::Correcto)
+                return std::nullopt;
+            s = &p.Figuras.Total;
+            if (p.Presupuesto && *p.Presupuesto > 0)
+                presupuesto = *p.Presupuesto;
+        }
+        switch (m_Columna) {
+        case ColLlamadas:
+            return static_cast<double>(s->Llamadas);
+        case ColTiempo:
+            return static_cast<double>(s->Conexion);
+        case ColPesetas:
+        case ColEuros:
+            return s->Importe.ADouble();
+        case ColPresupuesto:
+            if (!presupuesto)
+                return std::nullopt;
+            return s->Importe.ADouble() / *presupuesto;
+        default:
+            return std::nullopt;
+        }
+    };
+    std::stable_sort(m_Filas.begin(), m_Filas.end(), [&](int a, int b) {
+        const std::optional<double> ka = clave(a);
+        const std::optional<double> kb = clave(b);
+        if (!ka || !kb)
+            return ka.has_value() && !kb.has_value();
+        return m_Orden == Qt::AscendingOrder ? *ka < *kb : *ka > *kb;
+    });
+
+    const SeleccionHistorial::Extremos extremos = SeleccionHistorial::PeriodosExtremos(m_Periodos);
+    m_Tabla->clearSpans();
+    m_Tabla->setRowCount(cuantas);
+    for (int fila = 0; fila < cuantas; ++fila) {
+        const int i = m_Filas.at(fila);
+        if (anios) {
+            const Anio& a = m_Anios.at(i);
+            QStringList celdas = CeldasSuma(QString::number(a.Numero), a.Figuras);
+            celdas << (a.Presupuesto ? TextoParte(a.Figuras.Importe, *a.Presupuesto) : QString());
+            PonerFila(fila, celdas,
+                      QStringLiteral("Las llamadas de %1 de todos los periodos").arg(a.Numero),
+                      true);
+            continue;
+        }
+        const Periodo& p = m_Periodos.at(i);
+        const QStringList celdas = Celdas(p);
+        const bool legible = p.Tipo == Periodo::Estado::Correcto;
+        QString consejo = legible ? QDir::toNativeSeparators(p.Ruta) : celdas.value(1);
+        QColor marca;
+        if (i == extremos.MasCaro) {
+            consejo += QStringLiteral("\nEl periodo concluido más caro");
+            marca = QColor(0xa0, 0x10, 0x10);
+        } else if (i == extremos.MasBarato) {
+            consejo += QStringLiteral("\nEl periodo concluido más barato");
+            marca = QColor(0x10, 0x70, 0x20);
+        }
+        PonerFila(fila, celdas, consejo, legible);
+        if (marca.isValid())
+            for (int columna = 0; columna < m_Tabla->columnCount(); ++columna) {
+                QTableWidgetItem* celda = m_Tabla->item(fila, columna);
+                QFont negrita = celda->font();
+                negrita.setBold(true);
+                celda->setFont(negrita);
+                celda->setForeground(marca);
+            }
+    }
+}
+
+void VentanaHistorial::PonerFila(int fila, const QStringList& celdas, const QString& consejo,
+                                 bool legible)
+{
+    for (int columna = 0; columna < Cabeceras.size(); ++columna) {
+        auto* celda =
+            new QTableWidgetItem(columna < celdas.size() ? celdas.at(columna) : QString());
+        celda->setTextAlignment(columna == 0 || !legible ? Qt::AlignLeft | Qt::AlignVCenter
+                                                         : Qt::AlignRight | Qt::AlignVCenter);
+        celda->setToolTip(consejo);
+        m_Tabla->setItem(fila, columna, celda);
+    }
+    if (!legible)
+        m_Tabla->setSpan(fila, 1, 1, static_cast<int>(Cabeceras.size()) - 1);
+}
+
+void VentanaHistorial::ActualizarBotones()
+{
+    const int periodo = m_Vista == Vista::Periodos ? PeriodoDeFila(FilaActual()) : -1;
+    m_Abrir->setEnabled(periodo >= 0 && m_Periodos.at(periodo).Tipo != Periodo::Estado::Ajeno);
+    bool alguna = false;
+    for (const int fila : FilasElegidas()) {
+        const int i = PeriodoDeFila(fila);
+        alguna = alguna || m_Vista == Vista::Anios ||
+                 (i >= 0 && m_Periodos.at(i).Tipo == Periodo::Estado::Correcto);
+    }
+    m_Comparar->setEnabled(alguna);
+    m_Exportar->setEnabled(alguna);
+}
+
+int VentanaHistorial::PeriodoDeFila(int fila) const
+{
+    if (m_Vista != Vista::Periodos || fila < 0 || fila >= m_Filas.size())
+        return -1;
+    return m_Filas.at(fila);
+}
+
+int VentanaHistorial::AnioDeFila(int fila) const
+{
+    if (m_Vista != Vista::Anios || fila < 0 || fila >= m_Filas.size())
+        return 0;
+    return m_Anios.at(m_Filas.at(fila)).Numero;
 }
 
 void VentanaHistorial::DibujarGrafico()
 {
-    // A bar for each period, in the table's order; a file that is no period has none.
+    // A bar for each period, in the order of their dates; a file that is no period has none.
     QVector<Periodo> periodos;
     QVector<Dinero> importes;
     for (const Periodo& p : m_Periodos) {
@@ -254,17 +495,104 @@ int VentanaHistorial::FilaActual() const
     return m_Tabla ? m_Tabla->currentRow() : -1;
 }
 
+QVector<int> VentanaHistorial::FilasElegidas() const
+{
+    QVector<int> filas;
+    for (const QModelIndex& indice : m_Tabla->selectionModel()->selectedRows())
+        filas.append(indice.row());
+    if (filas.isEmpty() && FilaActual() >= 0)
+        filas.append(FilaActual());
+    std::sort(filas.begin(), filas.end());
+    return filas;
+}
+
+/** The calls of the rows chosen, with a title that names them. */
+struct VentanaHistorial::Eleccion
+{
+    QString Titulo;
+    SeleccionHistorial::Seleccion Llamadas;
+    bool Vacia = true; ///< nothing readable chosen
+};
+
+VentanaHistorial::Eleccion VentanaHistorial::Elegir() const
+{
+    Eleccion e;
+    const QVector<int> filas = FilasElegidas();
+    if (m_Vista == Vista::Anios) {
+        QStringList nombres;
+        for (const int fila : filas) {
+            const int anio = AnioDeFila(fila);
+            if (anio == 0)
+                continue;
+            nombres << QString::number(anio);
+            const SeleccionHistorial::Seleccion del =
+                SeleccionHistorial::Leer(SeleccionHistorial::DelAnio(m_Periodos, anio), anio);
+            e.Llamadas.Lista += del.Lista;
+            e.Llamadas.PeriodoDe += del.PeriodoDe;
+            for (const QString& danado : del.Danados)
+                if (!e.Llamadas.Danados.contains(danado))
+                    e.Llamadas.Danados << danado;
+        }
+        e.Vacia = nombres.isEmpty();
+        if (nombres.size() == m_Anios.size() && nombres.size() > 1)
+            e.Titulo =
+                QStringLiteral("Todos los años, %1 a %2").arg(nombres.first(), nombres.last());
+        else
+            e.Titulo = (nombres.size() == 1 ? QStringLiteral("Año ") : QStringLiteral("Años ")) +
+                       Enumeracion(nombres);
+        return e;
+    }
+    QVector<Periodo> elegidos;
+    for (const int fila : filas) {
+        const int i = PeriodoDeFila(fila);
+        if (i >= 0 && m_Periodos.at(i).Tipo != Periodo::Estado::Ajeno)
+            elegidos.append(m_Periodos.at(i));
+    }
+    // In the order of their dates, whatever the table's.
+    std::sort(elegidos.begin(), elegidos.end(), [this](const Periodo& a, const Periodo& b) {
+        const auto lugar = [this](const Periodo& p) {
+            for (int i = 0; i < m_Periodos.size(); ++i)
+                if (m_Periodos.at(i).Ruta == p.Ruta)
+                    return i;
+            return -1;
+        };
+        return lugar(a) < lugar(b);
+    });
+    e.Llamadas = SeleccionHistorial::Leer(elegidos, std::nullopt);
+    qsizetype legibles = 0;
+    qsizetype todos = 0;
+    for (const Periodo& p : elegidos)
+        legibles += p.Tipo == Periodo::Estado::Correcto ? 1 : 0;
+    for (const Periodo& p : m_Periodos)
+        todos += p.Tipo == Periodo::Estado::Ajeno ? 0 : 1;
+    e.Vacia = legibles == 0;
+    if (elegidos.size() == 1) {
+        const Periodo& p = elegidos.first();
+        e.Titulo = p.EnCurso ? QStringLiteral("Periodo actual, ") + TextoFechas(p)
+                             : QStringLiteral("Periodo ") + TextoFechas(p);
+    } else if (!elegidos.isEmpty()) {
+        const QString desde = elegidos.first().Inicio.isValid() ? Fecha(elegidos.first().Inicio)
+                                                                : elegidos.first().Nombre;
+        const QString hasta =
+            elegidos.last().Final.isValid() ? Fecha(elegidos.last().Final) : elegidos.last().Nombre;
+        e.Titulo = (elegidos.size() == todos ? QStringLiteral("Todos los periodos")
+                                             : QStringLiteral("%1 periodos").arg(elegidos.size())) +
+                   QStringLiteral(", del %1 al %2").arg(desde, hasta);
+    }
+    return e;
+}
+
 void VentanaHistorial::AbrirFila(int fila)
 {
-    if (fila < 0 || fila >= m_Periodos.size() ||
-        m_Periodos.at(fila).Tipo == Periodo::Estado::Ajeno) {
+    const int i = PeriodoDeFila(fila);
+    if (i < 0 || m_Periodos.at(i).Tipo == Periodo::Estado::Ajeno) {
         Dialogos::Actual().Pitar();
         return;
     }
     // The row stays the chosen one when the history is read again.
     m_Tabla->setCurrentCell(fila, std::max(0, m_Tabla->currentColumn()));
     {
-        Form6 llamadas(this, Tarifas::Tarifa, m_Periodos.at(fila).Ruta);
+        Form6 llamadas(this, Tarifas::Tarifa, m_Periodos.at(i).Ruta);
         llamadas.exec();
     }
     // The log may have been edited there: its figures are read again.
@@ -273,14 +601,38 @@ void VentanaHistorial::AbrirFila(int fila)
 
 void VentanaHistorial::CompararFila(int fila)
 {
-    if (fila < 0 || fila >= m_Periodos.size() ||
-        m_Periodos.at(fila).Tipo != Periodo::Estado::Correcto) {
+    const int i = PeriodoDeFila(fila);
+    if (i < 0 || m_Periodos.at(i).Tipo != Periodo::Estado::Correcto) {
         Dialogos::Actual().Pitar();
         return;
     }
-    const Periodo& p = m_Periodos.at(fila);
+    const Periodo& p = m_Periodos.at(i);
     Comparar(p.Ruta, p.EnCurso ? QStringLiteral("Periodo actual, ") + TextoFechas(p)
                                : QStringLiteral("Periodo ") + TextoFechas(p));
+}
+
+void VentanaHistorial::CompararSeleccion()
+{
+    const QVector<int> filas = FilasElegidas();
+    // One period alone reads its log as it stands, as "Comparar otro registro" does.
+    if (m_Vista == Vista::Periodos && filas.size() == 1) {
+        CompararFila(filas.first());
+        return;
+    }
+    const Eleccion e = Elegir();
+    if (e.Vacia) {
+        Dialogos::Actual().Pitar();
+        return;
+    }
+    const ComparacionTarifas::Comparacion comparacion = ComparacionTarifas::Comparar(
+        e.Llamadas.Lista, Tarifas::IVA, Tarifas::CuantoIVA, m_Festivos);
+    QString texto = e.Titulo + QStringLiteral("\n\n") + ComparacionTarifas::Texto(comparacion);
+    if (!e.Llamadas.Danados.isEmpty())
+        texto += QStringLiteral("\n\nNo se cuentan las llamadas de %1, que no se puede%2 leer.")
+                     .arg(Enumeracion(e.Llamadas.Danados),
+                          e.Llamadas.Danados.size() == 1 ? QString() : QStringLiteral("n"));
+    Dialogos::Actual().Mensaje(this, QMessageBox::NoIcon, QStringLiteral("Comparación de tarifas"),
+                               texto);
 }
 
 void VentanaHistorial::CompararOtro()
@@ -308,4 +660,45 @@ void VentanaHistorial::Comparar(const QString& ruta, const QString& titulo)
     Dialogos::Actual().Mensaje(this, QMessageBox::NoIcon, QStringLiteral("Comparación de tarifas"),
                                titulo + QStringLiteral("\n\n") +
                                    ComparacionTarifas::Texto(comparacion));
+}
+
+void VentanaHistorial::Exportar()
+{
+    const Eleccion e = Elegir();
+    if (e.Vacia) {
+        Dialogos::Actual().Pitar();
+        return;
+    }
+    const Dialogos::ArchivoElegido elegido = Dialogos::Actual().ArchivoParaGuardar(
+        this, QStringLiteral("Exportar las llamadas como ..."),
+        QStringLiteral("Datos CSV (*.csv);;Datos JSON (*.json)"), QDir::homePath());
+    if (elegido.Nombre.isEmpty())
+        return;
+    const QString archivo = NombreGuardado::ConExtension(elegido.Nombre, elegido.Filtro);
+    // The dialog asked before replacing the name typed, not the one completed here.
+    if (archivo != elegido.Nombre && QFileInfo::exists(archivo) &&
+        Dialogos::Actual().Mensaje(
+            this, QMessageBox::Question, QString(),
+            QStringLiteral("El archivo \"%1\" ya existe.\r\n¿Desea reemplazarlo?")
+                .arg(QDir::toNativeSeparators(archivo)),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    const bool json =
+        QFileInfo(archivo).suffix().compare(QLatin1String("json"), Qt::CaseInsensitive) == 0;
+    const QByteArray bytes = json
+                                 ? ExportacionLlamadas::Json(e.Llamadas.Lista, e.Llamadas.PeriodoDe)
+                                 : ExportacionLlamadas::Csv(e.Llamadas.Lista, e.Llamadas.PeriodoDe);
+    const Resultado escrito = Disco::Reemplazar(archivo, bytes);
+    if (!escrito.Correcta) {
+        Dialogos::Actual().Mensaje(this, QMessageBox::Critical, QString(),
+                                   QStringLiteral("No se ha podido exportar a %1: %2")
+                                       .arg(QDir::toNativeSeparators(archivo), escrito.Motivo));
+        return;
+    }
+    if (!e.Llamadas.Danados.isEmpty())
+        Dialogos::Actual().Mensaje(
+            this, QMessageBox::Warning, QString(),
+            QStringLiteral("No se han exportado las llamadas de %1, que no se puede%2 leer.")
+                .arg(Enumeracion(e.Llamadas.Danados),
+                     e.Llamadas.Danados.size() == 1 ? QString() : QStringLiteral("n")));
 }

@@ -6,17 +6,23 @@
 #include <QDialog>
 #include <QVector>
 
+#include <optional>
+
 class Lienzo;
 class QLabel;
 class QPushButton;
+class QRadioButton;
 class QTableWidget;
 
 /**
  * "Historial": every ended period kept in the folder "historial", and the current
  * one, in a table (dates, calls, connection time, pesetas, euros and the share of
- * the budget where one was set) over a bar chart of the amount of each. A double
- * click (or "Abrir") shows a period in "Llamadas registradas"; "Comparar tarifas"
- * tells what its calls would have cost under each tariff.
+ * the budget where one was set) over a bar chart of the amount of each; or, at the
+ * switch, a row per year, each call in the year of its date. The columns sort at a
+ * click on their heading; the dearest and the cheapest ended period are marked. A
+ * double click (or "Abrir") shows a period in "Llamadas registradas"; "Comparar
+ * tarifas" tells what the calls of the rows chosen would have cost under each
+ * tariff, in one box; "Exportar..." writes those calls, each with its period.
  */
 class VentanaHistorial : public QDialog
 {
@@ -25,8 +31,21 @@ class VentanaHistorial : public QDialog
 public:
     explicit VentanaHistorial(QWidget* padre = nullptr);
 
+    enum class Vista { Periodos, Anios };
+
     /** Reads the history again (the summaries that no longer fit are written anew). */
     void Cargar();
+
+    /** A row per period or a row per year. */
+    void PonerVista(Vista vista);
+    Vista VistaActual() const { return m_Vista; }
+    /** Sorts the rows by a column; what cannot be read stays last in either order. */
+    void Ordenar(int columna, Qt::SortOrder orden);
+
+    /** The comparison of the tariffs over the calls of the rows chosen, in one message box. */
+    void CompararSeleccion();
+    /** The calls of the rows chosen to a CSV or JSON file the user names. */
+    void Exportar();
 
     /** The period of a row in "Llamadas registradas", as "Abrir" opens any log. */
     void AbrirFila(int fila);
@@ -42,15 +61,33 @@ public:
     /** The texts of a row's cells, as the table shows them. */
     static QStringList Celdas(const Historial::Periodo& periodo);
 
+    /** The position in Periodos() of a row of the periods' view; -1 for none. */
+    int PeriodoDeFila(int fila) const;
+    /** The year of a row of the years' view; 0 for none. */
+    int AnioDeFila(int fila) const;
+
 protected:
     void resizeEvent(QResizeEvent* evento) override;
 
 private:
+    struct Anio
+    {
+        int Numero = 0;
+        ResumenPeriodo::Suma Figuras;
+        std::optional<double> Presupuesto;
+    };
+    struct Eleccion;
+
     void CrearTabla();
     void CrearBotones();
+    void Rellenar();
+    void PonerFila(int fila, const QStringList& celdas, const QString& consejo, bool legible);
+    void ActualizarBotones();
     void DibujarGrafico();
     void Comparar(const QString& ruta, const QString& titulo);
     int FilaActual() const;
+    QVector<int> FilasElegidas() const;
+    Eleccion Elegir() const;
 
     QLabel* m_Carpeta = nullptr;
     QTableWidget* m_Tabla = nullptr;
@@ -58,8 +95,16 @@ private:
     QPushButton* m_Abrir = nullptr;
     QPushButton* m_Comparar = nullptr;
     QPushButton* m_CompararOtro = nullptr;
+    QPushButton* m_Exportar = nullptr;
     QPushButton* m_Cerrar = nullptr;
+    QRadioButton* m_VerPeriodos = nullptr;
+    QRadioButton* m_VerAnios = nullptr;
 
-    QVector<Historial::Periodo> m_Periodos; ///< the rows, in order: the history, then the current
+    QVector<Historial::Periodo> m_Periodos; ///< in order: the history, then the current
+    QVector<Anio> m_Anios;                  ///< the years of their calls, in order
+    Vista m_Vista = Vista::Periodos;
+    int m_Columna = 0;
+    Qt::SortOrder m_Orden = Qt::AscendingOrder;
+    QVector<int> m_Filas; ///< the period (or the year's place in m_Anios) of each row
     bool m_Festivos = false;
 };

@@ -2,25 +2,38 @@
 // "Historial": the periods of the history and the current one, their chart, opening one in
 // "Llamadas registradas", the comparison of the tariffs, and how the main window opens it.
 #include "support/core/AyudaLlamadas.h"
+#include "support/core/AyudaOrdenes.h"
+#include "support/core/HistorialDePrueba.h"
+#include "support/core/ReferenciaHistorial.h"
 #include "support/gui/BandejaDePrueba.h"
 #include "support/gui/ConexionDePrueba.h"
 #include "support/gui/EntornoVentanas.h"
 
 #include "calllog/ArchivoLlamadas.h"
+#include "calllog/ComparacionTarifas.h"
+#include "calllog/Estadisticas.h"
 #include "calllog/Form6.h"
+#include "common/Formatos.h"
 #include "common/Lienzo.h"
 #include "common/Rutas.h"
 #include "history/Historial.h"
 #include "history/ResumenPeriodo.h"
+#include "history/SeleccionHistorial.h"
 #include "history/VentanaHistorial.h"
 #include "meter/Form1.h"
 #include "settings/Ajustes.h"
+#include "tariffs/Tarifas.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
@@ -103,6 +116,33 @@ private:
         QVERIFY(EscribirBytes(Historial::Carpeta() + QStringLiteral("/2026-10-21_2026-11-19.rdl"),
                               "basura\r\n"));
         QVERIFY(EscribirBytes(Historial::Carpeta() + QStringLiteral("/notas.txt"), "hola"));
+    }
+
+    /** A year and a bit of monthly periods, as HistorialDePrueba keeps them. */
+    HistorialDePrueba::Creado Anio()
+    {
+        [&] { QVERIFY(Ajustes::ValoresPorDefecto(QDate(2027, 2, 1))); }();
+        HistorialDePrueba::Creado creado = HistorialDePrueba::Crear(QDate(2025, 11, 20), 14, 77);
+        [&] { QVERIFY(creado.Correcto); }();
+        return creado;
+    }
+
+    QVector<ReferenciaHistorial::LlamadaEn> Referencia(const HistorialDePrueba::Creado& h,
+                                                       int anio) const
+    {
+        return ReferenciaHistorial::Llamadas(Historial::Carpeta(), Rutas::ArchivoLlamadas(),
+                                             h.InicioActual, h.FinalActual, anio);
+    }
+
+    /** Chooses the rows whose first cell is one of textos. */
+    static void Elegir(QTableWidget* tabla, const QStringList& textos)
+    {
+        tabla->clearSelection();
+        for (int fila = 0; fila < tabla->rowCount(); ++fila)
+            if (textos.contains(tabla->item(fila, 0)->text()))
+                tabla->selectionModel()->select(tabla->model()->index(fila, 0),
+                                                QItemSelectionModel::Select |
+                                                    QItemSelectionModel::Rows);
     }
 
 private slots:
@@ -311,6 +351,262 @@ private slots:
         historial->trigger();
         QTRY_COMPARE(m_Entorno->Dialogos().Pitidos, 2);
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void UnRenglonPorAnio_data()
+    {
+        QTest::addColumn<int>("anio");
+        QTest::newRow("2025, from November") << 2025;
+        QTest::newRow("2026, a whole year") << 2026;
+        QTest::newRow("2027, with the current period") << 2027;
+    }
+
+    void UnRenglonPorAnio()
+    {
+        QFETCH(int, anio);
+        const HistorialDePrueba::Creado h = Anio();
+        VentanaHistorial ventana;
+        ventana.findChild<QRadioButton*>(QStringLiteral("VerAnios"))->click();
+        QCOMPARE(ventana.VistaActual(), VentanaHistorial::Vista::Anios);
+        QTableWidget* tabla = ventana.Tabla();
+        QCOMPARE(tabla->horizontalHeaderItem(0)->text(), QStringLiteral("Año"));
+        QCOMPARE(tabla->rowCount(), 3);
+        int fila = -1;
+        for (int f = 0; f < tabla->rowCount(); ++f)
+            if (ventana.AnioDeFila(f) == anio)
+                fila = f;
+        QVERIFY(fila >= 0);
+        const ReferenciaHistorial::Suma s = ReferenciaHistorial::Sumar(Referencia(h, anio));
+        QCOMPARE(Fila(tabla, fila).mid(0, 5),
+                 (QStringList{QString::number(anio), QString::number(s.Llamadas),
+                              Estadisticas::TextoDuracion(s.Conexion), s.Importe.TextoPlano(),
+                              Formatos::FormatoFijo(s.Importe.ADouble() / PesetasPorEuro)}));
+        // The same figures as the terminal's total of the year.
+        const auto terminal = AyudaOrdenes::Orden(
+            {QStringLiteral("--historial"), QStringLiteral("--anio"), QString::number(anio)});
+        const QStringList lineas = QString::fromUtf8(terminal->Salida).split(QLatin1Char('\n'));
+        const QStringList total =
+            lineas.value(lineas.size() - 2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QCOMPARE(total.value(1), Fila(tabla, fila).value(1));
+        QCOMPARE(total.value(2), Fila(tabla, fila).value(2));
+        QCOMPARE(total.value(3), Fila(tabla, fila).value(3));
+        QCOMPARE(total.value(4), Fila(tabla, fila).value(4));
+        // Only every other period had a budget: no year has one for all its days.
+        QCOMPARE(Fila(tabla, fila).value(5), QString());
+
+        // Back to the periods, the period under way chosen.
+        ventana.findChild<QRadioButton*>(QStringLiteral("VerPeriodos"))->click();
+        QCOMPARE(tabla->horizontalHeaderItem(0)->text(), QStringLiteral("Periodo"));
+        QCOMPARE(tabla->rowCount(), 15);
+        QVERIFY(ventana.Periodos().at(ventana.PeriodoDeFila(tabla->currentRow())).EnCurso);
+    }
+
+    void ElPresupuestoDelAnio()
+    {
+        // Each period's budget for its days in the year.
+        QVERIFY(Ajustes::ValoresPorDefecto(QDate(2027, 1, 25)));
+        const QString llamadas = Rutas::ArchivoLlamadas();
+        QVERIFY(ArchivoLlamadas::Escribir(llamadas, DeNoviembre()).Correcta);
+        QVERIFY(Historial::GuardarPeriodo(llamadas, QDate(2026, 11, 20), QDate(2026, 12, 19), 600)
+                    .Correcta);
+        QVERIFY(ArchivoLlamadas::Escribir(llamadas, DeDiciembre()).Correcta);
+        QVERIFY(Historial::GuardarPeriodo(llamadas, QDate(2026, 12, 20), QDate(2027, 1, 18), 300)
+                    .Correcta);
+        QVERIFY(ArchivoLlamadas::Vaciar(llamadas).Correcta);
+        QVERIFY(Ajustes::EscribirVarios({{Ajuste::FechaInicio, "19/01/2027"},
+                                         {Ajuste::FechaFinal, "17/02/2027"},
+                                         {Ajuste::Presupuesto, "0"}})
+                    .empty());
+        VentanaHistorial ventana;
+        ventana.PonerVista(VentanaHistorial::Vista::Anios);
+        // 2026: all of November's 600 and 12 of December's 30 days of 300.
+        QCOMPARE(Fila(ventana.Tabla(), 0),
+                 (QStringList{"2026", "4", "01:08:01", "493,7234", "2,97", "69 % de 720 pts"}));
+        // 2027: the current period has no budget.
+        QCOMPARE(Fila(ventana.Tabla(), 1).size(), 5);
+    }
+
+    void OrdenarPorColumnas_data()
+    {
+        QTest::addColumn<int>("columna");
+        QTest::addColumn<int>("orden");
+        QTest::newRow("pesetas, cheapest first") << 3 << int(Qt::AscendingOrder);
+        QTest::newRow("pesetas, dearest first") << 3 << int(Qt::DescendingOrder);
+        QTest::newRow("calls") << 1 << int(Qt::DescendingOrder);
+        QTest::newRow("time") << 2 << int(Qt::AscendingOrder);
+        QTest::newRow("dates, latest first") << 0 << int(Qt::DescendingOrder);
+    }
+
+    void OrdenarPorColumnas()
+    {
+        QFETCH(int, columna);
+        QFETCH(int, orden);
+        const HistorialDePrueba::Creado h = Anio();
+        QVERIFY(EscribirBytes(Historial::Carpeta() + QStringLiteral("/2024-10-21_2024-11-19.rdl"),
+                              "basura\r\n"));
+        // The figures of each period from its log, the plain way.
+        QMap<QString, ReferenciaHistorial::Suma> porPeriodo;
+        QMap<QString, QVector<ReferenciaHistorial::LlamadaEn>> llamadas;
+        for (const ReferenciaHistorial::LlamadaEn& l : Referencia(h, 0))
+            llamadas[l.Periodo].append(l);
+        for (auto it = llamadas.cbegin(); it != llamadas.cend(); ++it)
+            porPeriodo.insert(it.key(), ReferenciaHistorial::Sumar(it.value()));
+        const auto valor = [&](const ReferenciaHistorial::Suma& s) {
+            return columna == 1   ? double(s.Llamadas)
+                   : columna == 2 ? double(s.Conexion)
+                                  : s.Importe.ADouble();
+        };
+
+        VentanaHistorial ventana;
+        const int elegido = ventana.PeriodoDeFila(ventana.Tabla()->currentRow());
+        // A click on the heading sorts one way, a second the other.
+        QHeaderView* cabecera = ventana.Tabla()->horizontalHeader();
+        if (columna == 0) {
+            emit cabecera->sectionClicked(0);
+        } else {
+            emit cabecera->sectionClicked(columna);
+            if (orden == Qt::DescendingOrder)
+                emit cabecera->sectionClicked(columna);
+        }
+        QCOMPARE(cabecera->sortIndicatorSection(), columna);
+        QCOMPARE(int(cabecera->sortIndicatorOrder()), orden);
+        QVector<double> vistos;
+        for (int fila = 0; fila < ventana.Tabla()->rowCount(); ++fila) {
+            const Historial::Periodo& p = ventana.Periodos().at(ventana.PeriodoDeFila(fila));
+            if (p.Tipo != Historial::Periodo::Estado::Correcto) {
+                // What cannot be read goes last, whichever the order, unless by dates.
+                if (columna != 0)
+                    QCOMPARE(fila, ventana.Tabla()->rowCount() - 1);
+                continue;
+            }
+            const QString nombre = SeleccionHistorial::NombreDe(p);
+            QVERIFY2(porPeriodo.contains(nombre), qPrintable(nombre));
+            vistos.append(columna == 0 ? double(p.Inicio.toJulianDay())
+                                       : valor(porPeriodo.value(nombre)));
+            QCOMPARE(Fila(ventana.Tabla(), fila).value(3),
+                     porPeriodo.value(nombre).Importe.TextoPlano());
+        }
+        QCOMPARE(vistos.size(), 15);
+        QVector<double> ordenados = vistos;
+        std::stable_sort(ordenados.begin(), ordenados.end());
+        if (orden == Qt::DescendingOrder)
+            std::reverse(ordenados.begin(), ordenados.end());
+        QCOMPARE(vistos, ordenados);
+        // The row chosen stays chosen.
+        QCOMPARE(ventana.PeriodoDeFila(ventana.Tabla()->currentRow()), elegido);
+    }
+
+    void ElMasCaroYElMasBarato()
+    {
+        const HistorialDePrueba::Creado h = Anio();
+        QMap<QString, Dinero> importes;
+        for (const ReferenciaHistorial::LlamadaEn& l : Referencia(h, 0))
+            importes[l.Periodo] += l.Datos.Importe;
+        const QString actual = h.InicioActual.toString(Qt::ISODate) + QLatin1Char('_') +
+                               h.FinalActual.toString(Qt::ISODate);
+        importes.remove(actual); // the period under way is not over
+        QString caro = importes.firstKey();
+        QString barato = caro;
+        for (auto it = importes.cbegin(); it != importes.cend(); ++it) {
+            if (it.value() > importes.value(caro))
+                caro = it.key();
+            if (it.value() < importes.value(barato))
+                barato = it.key();
+        }
+        VentanaHistorial ventana;
+        QStringList marcados;
+        for (int fila = 0; fila < ventana.Tabla()->rowCount(); ++fila) {
+            const QTableWidgetItem* celda = ventana.Tabla()->item(fila, 3);
+            const QString nombre =
+                SeleccionHistorial::NombreDe(ventana.Periodos().at(ventana.PeriodoDeFila(fila)));
+            if (celda->font().bold())
+                marcados << nombre;
+            QCOMPARE(celda->toolTip().endsWith(QStringLiteral("El periodo concluido más caro")),
+                     nombre == caro);
+            QCOMPARE(celda->toolTip().endsWith(QStringLiteral("El periodo concluido más barato")),
+                     nombre == barato);
+        }
+        QCOMPARE(marcados.size(), 2);
+        QVERIFY(marcados.contains(caro));
+        QVERIFY(marcados.contains(barato));
+    }
+
+    void CompararUnAnioYTodo()
+    {
+        const HistorialDePrueba::Creado h = Anio();
+        VentanaHistorial ventana;
+        ventana.PonerVista(VentanaHistorial::Vista::Anios);
+        Elegir(ventana.Tabla(), {QStringLiteral("2026")});
+        ventana.findChild<QPushButton*>(QStringLiteral("CompararTarifas"))->click();
+        // A second year chosen as well: one box for both.
+        Elegir(ventana.Tabla(), {QStringLiteral("2026"), QStringLiteral("2027")});
+        ventana.CompararSeleccion();
+        ventana.PonerVista(VentanaHistorial::Vista::Periodos);
+        ventana.Tabla()->selectAll();
+        ventana.CompararSeleccion();
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 3);
+
+        const auto esperado = [&](const QVector<ReferenciaHistorial::LlamadaEn>& referencia) {
+            Llamadas lista;
+            for (const ReferenciaHistorial::LlamadaEn& l : referencia)
+                lista.append(l.Datos);
+            return ComparacionTarifas::Texto(
+                ComparacionTarifas::Comparar(lista, Tarifas::IVA, Tarifas::CuantoIVA, false));
+        };
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.at(0).Texto,
+                 QStringLiteral("Año 2026\n\n") + esperado(Referencia(h, 2026)));
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.at(1).Texto,
+                 QStringLiteral("Años 2026 y 2027\n\n") +
+                     esperado(Referencia(h, 2026) + Referencia(h, 2027)));
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.at(2).Texto,
+                 QStringLiteral("Todos los periodos, del 20/11/2025 al %1\n\n")
+                         .arg(Formatos::TextoFecha(h.FinalActual)) +
+                     esperado(Referencia(h, 0)));
+    }
+
+    void ExportarLoElegido()
+    {
+        const HistorialDePrueba::Creado h = Anio();
+        QVERIFY(EscribirBytes(Historial::Carpeta() + QStringLiteral("/2026-03-20_2026-04-19-2.rdl"),
+                              "basura\r\n"));
+        VentanaHistorial ventana;
+        ventana.PonerVista(VentanaHistorial::Vista::Anios);
+        Elegir(ventana.Tabla(), {QStringLiteral("2026")});
+        const QString csv = m_Entorno->Carpeta() + QStringLiteral("/anio");
+        m_Entorno->Dialogos().Archivos << csv;
+        m_Entorno->Dialogos().FiltrosElegidos << QStringLiteral("Datos CSV (*.csv)");
+        ventana.findChild<QPushButton*>(QStringLiteral("Exportar"))->click();
+        // The name takes the extension of the type chosen; the file is the terminal's export.
+        QCOMPARE(Bytes(csv + QStringLiteral(".csv")),
+                 AyudaOrdenes::Orden({QStringLiteral("--exportar"), QStringLiteral("csv"),
+                                      QStringLiteral("--anio"), QStringLiteral("2026")})
+                     ->Salida);
+        // The damaged period of the year is named.
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
+        QVERIFY(m_Entorno->Dialogos().Mensajes.at(0).Texto.contains(
+            QStringLiteral("2026-03-20_2026-04-19-2")));
+
+        // Two periods as JSON, every call of each with its period.
+        ventana.PonerVista(VentanaHistorial::Vista::Periodos);
+        const QString primero = ventana.Tabla()->item(1, 0)->text();
+        const QString tercero = ventana.Tabla()->item(3, 0)->text();
+        Elegir(ventana.Tabla(), {primero, tercero});
+        const QString json = m_Entorno->Carpeta() + QStringLiteral("/dos.json");
+        m_Entorno->Dialogos().Archivos << json;
+        ventana.Exportar();
+        const QJsonArray llamadas = QJsonDocument::fromJson(Bytes(json)).array();
+        QMap<QString, int> cuantas;
+        for (const QJsonValue& l : llamadas)
+            ++cuantas[l.toObject().value(QStringLiteral("Periodo")).toString()];
+        QMap<QString, int> esperadas;
+        for (const ReferenciaHistorial::LlamadaEn& l : Referencia(h, 0))
+            if (l.Periodo == SeleccionHistorial::NombreDe(ventana.Periodos().at(1)) ||
+                l.Periodo == SeleccionHistorial::NombreDe(ventana.Periodos().at(3)))
+                ++esperadas[l.Periodo];
+        QCOMPARE(cuantas, esperadas);
+        QCOMPARE(cuantas.size(), 2);
+        // Nothing of the history changed.
+        QCOMPARE(Historial::Listar(Historial::Resumenes::Leer).size(), 15);
     }
 };
 
