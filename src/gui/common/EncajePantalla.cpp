@@ -40,7 +40,23 @@ void DesplegarLineas(QMessageBox* caja, const QRect& disponible)
     caja->setFixedSize(caja->width() + largo - etiqueta->width(), caja->height() + entero - alto);
 }
 
+/** Where CentrarCaja last put a box: one moved since (by the user) is left where it is. */
+const char* const PropiedadCentrada = "_tarimetro_centrada";
+
 } // namespace
+
+void EncajePantalla::CentrarCaja(QMessageBox* caja, const QScreen* pantalla, bool alMostrarse)
+{
+    if (!alMostrarse && caja->property(PropiedadCentrada).toPoint() != caja->pos())
+        return;
+    // Over its window, or on the screen when that window cannot be seen.
+    const QWidget* padre = caja->parentWidget() ? caja->parentWidget()->window() : nullptr;
+    const bool sobrePadre = padre && padre->isVisible() && !padre->isMinimized();
+    CentrarEn(caja, sobrePadre ? padre->frameGeometry().center()
+                               : pantalla->availableGeometry().center());
+    Encajar(caja, pantalla);
+    caja->setProperty(PropiedadCentrada, caja->pos());
+}
 
 EncajePantalla::EncajePantalla(QObject* padre)
     : QObject(padre)
@@ -83,20 +99,21 @@ bool EncajePantalla::eventFilter(QObject* objeto, QEvent* evento)
         qobject_cast<QMessageBox*>(objeto)) {
         auto* caja = static_cast<QMessageBox*>(objeto);
         const bool atendido = static_cast<QObject*>(caja)->event(evento);
-        if (caja->screen()) {
-            const QRect colocada = caja->geometry();
-            DesplegarLineas(caja, caja->screen()->availableGeometry());
-            if (suceso == QEvent::Show) {
-                // Widened just after it placed itself: where it was centred, it stays centred.
-                if (caja->size() != colocada.size()) {
-                    QRect centrada(QPoint(), caja->size());
-                    centrada.moveCenter(colocada.center());
-                    caja->move(caja->pos() + centrada.topLeft() - colocada.topLeft());
-                }
-                Encajar(caja, caja->screen());
-            }
+        if (QScreen* pantalla = caja->screen()) {
+            DesplegarLineas(caja, pantalla->availableGeometry());
+            if (suceso == QEvent::Show && !evento->spontaneous())
+                CentrarCaja(caja, pantalla, true);
         }
         return atendido;
+    }
+    // Qt centres a box before it knows its size, and its size keeps changing for a moment
+    // after it is shown (the text wraps, the box is widened, the layout settles): until
+    // somebody moves it, each new size is centred again.
+    if (suceso == QEvent::Resize && qobject_cast<QMessageBox*>(objeto)) {
+        auto* caja = static_cast<QMessageBox*>(objeto);
+        if (QScreen* pantalla = caja->screen(); pantalla && caja->isVisible())
+            CentrarCaja(caja, pantalla, false);
+        return false;
     }
     if (suceso != QEvent::Show)
         return false;
@@ -145,11 +162,14 @@ void EncajePantalla::Encajar(QWidget* ventana, const QScreen* pantalla, bool mov
 
 void EncajePantalla::Centrar(QWidget* ventana)
 {
-    const QScreen* pantalla = ventana->screen();
-    if (!pantalla)
-        return;
+    if (const QScreen* pantalla = ventana->screen())
+        CentrarEn(ventana, pantalla->availableGeometry().center());
+}
+
+void EncajePantalla::CentrarEn(QWidget* ventana, const QPoint& centro)
+{
     const QMargins marco = MarcoDe(ventana);
     QRect exterior = ventana->geometry().marginsAdded(marco);
-    exterior.moveCenter(pantalla->availableGeometry().center());
+    exterior.moveCenter(centro);
     ventana->setGeometry(exterior.marginsRemoved(marco));
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QRect>
 
+class QMessageBox;
 class QScreen;
 class QWidget;
 
@@ -37,11 +38,18 @@ public:
 
     /** Centres ventana, frame included, on the available area of its screen. */
     static void Centrar(QWidget* ventana);
+    /** Puts the centre of ventana, frame included, on centro. */
+    static void CentrarEn(QWidget* ventana, const QPoint& centro);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    /**
+     * Centres a message box now that it has its size: as it is shown, and again at each
+     * new size while it stands where it was centred.
+     */
+    static void CentrarCaja(QMessageBox* caja, const QScreen* pantalla, bool alMostrarse);
     /** Fits ventana into pantalla; with mover false only its size changes. */
     static void Encajar(QWidget* ventana, const QScreen* pantalla, bool mover = true);
 };

@@ -333,6 +333,50 @@ private slots:
                  qPrintable(motivo));
     }
 
+    void cajaSobreLaPrincipalOculta_data()
+    {
+        QTest::addColumn<QString>("como");
+        QTest::newRow("never shown (a start in the tray)") << "nunca";
+        QTest::newRow("hidden to the tray after being shown") << "oculta";
+        QTest::newRow("minimized and hidden (Mini Icono)") << "miniIcono";
+        QTest::newRow("shown: over the window") << "visible";
+    }
+
+    void cajaSobreLaPrincipalOculta()
+    {
+        // A text that wraps: the box takes its own size only as it is shown.
+        QFETCH(QString, como);
+        Form1 principal;
+        if (como != "nunca") {
+            principal.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&principal));
+            // Away from the centre, so that centred over it is not centred on the screen.
+            principal.move(principal.pos() - QPoint(60, 80));
+        }
+        if (como == "oculta")
+            principal.hide();
+        if (como == "miniIcono") {
+            principal.setWindowState(Qt::WindowMinimized);
+            principal.hide();
+        }
+        const QString texto =
+            QStringLiteral("No se ha podido guardar la llamada en el archivo \"%1\":\n"
+                           "No queda espacio en el disco.\n\nTarimetro la conserva y volverá a "
+                           "intentarlo al terminar la próxima llamada.")
+                .arg(QStringLiteral("/home/usuario-con-un-nombre-largo/.local/share/Tarimetro/"
+                                    "llamadas.rdl"));
+        const Abierta abierta = DondeSeAbre([&] {
+            Dialogos::Actual().Mensaje(&principal, QMessageBox::Critical, QString(), texto);
+        });
+        QCOMPARE(abierta.Titulo, QStringLiteral("Tarimetro"));
+        const QRect disponible = principal.screen()->availableGeometry();
+        QVERIFY2(disponible.contains(abierta.Marco), qPrintable(Texto(abierta.Marco)));
+        QString motivo;
+        const QPoint centro =
+            como == "visible" ? principal.frameGeometry().center() : disponible.center();
+        QVERIFY2(Centrada(abierta.Marco, centro, &motivo), qPrintable(motivo));
+    }
+
     void consejosDeLaPrincipalNoLaDesbordan_data()
     {
         QTest::addColumn<QString>("tarifa");
