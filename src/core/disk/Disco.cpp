@@ -55,11 +55,20 @@ int EscribirTodo(int descriptor, const QByteArray& bytes, const QString& ruta)
     return inyectado;
 }
 
+/**
+ * An injected failure of a flush fails the system's flush itself (on no descriptor), so that a
+ * test sees the flush asked of the system.
+ */
+int Sincronizado(int descriptor, int inyectado)
+{
+    if (::fsync(inyectado != 0 ? -1 : descriptor) == 0)
+        return 0;
+    return inyectado != 0 ? inyectado : errno;
+}
+
 int SincronizarDescriptor(int descriptor, const QString& ruta)
 {
-    if (const int inyectado = ErroresInyectados::Error(Operacion::Sincronizacion, ruta))
-        return inyectado;
-    return ::fsync(descriptor) == 0 ? 0 : errno;
+    return Sincronizado(descriptor, ErroresInyectados::Error(Operacion::Sincronizacion, ruta));
 }
 
 int CortarDescriptor(int descriptor, qint64 tamano)
@@ -73,13 +82,12 @@ int CortarDescriptor(int descriptor, qint64 tamano)
 
 int SincronizarCarpeta(const QString& ruta)
 {
-    if (const int inyectado = ErroresInyectados::Error(Operacion::Carpeta, ruta))
-        return inyectado;
+    const int inyectado = ErroresInyectados::Error(Operacion::Carpeta, ruta);
     const int fd = ::open(Codificado(QFileInfo(ruta).absolutePath()).constData(),
                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return errno;
-    const int error = ::fsync(fd) == 0 ? 0 : errno;
+        return inyectado != 0 ? inyectado : errno;
+    const int error = Sincronizado(fd, inyectado);
     ::close(fd);
     return error;
 }

@@ -44,11 +44,12 @@ Disco::Resultado RegistroFijo::Crear(const QString& ruta, const QByteArray& byte
 
 int RegistroFijo::Volcar()
 {
-    if (const int inyectado =
-            ErroresInyectados::Error(ErroresInyectados::Operacion::Sincronizacion, m_Ruta))
-        return inyectado;
-    if (::msync(m_Mapa, static_cast<size_t>(m_Tamano), MS_SYNC) != 0)
-        return errno;
+    // An injected failure fails the flush itself (on an address that starts no page), so that
+    // a test sees the flush asked of the system.
+    const int inyectado =
+        ErroresInyectados::Error(ErroresInyectados::Operacion::Sincronizacion, m_Ruta);
+    if (::msync(inyectado != 0 ? m_Mapa + 1 : m_Mapa, static_cast<size_t>(m_Tamano), MS_SYNC) != 0)
+        return inyectado != 0 ? inyectado : errno;
     ++m_Sincronizaciones;
     return 0;
 }

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -211,6 +212,42 @@ private slots:
         ErroresInyectados::Quitar();
         QVERIFY(Disco::Renombrar(origen, carpeta.filePath(QStringLiteral("c"))).Correcta);
         QCOMPARE(Bytes(carpeta.filePath(QStringLiteral("c"))), QByteArray("a"));
+    }
+
+    void BorrarCarpetaNoSigueEnlaces_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("an ordinary folder, a link to a folder in it") << "carpeta";
+        QTest::newRow("a link to a folder") << "enlace";
+        QTest::newRow("a dangling link") << "colgante";
+        QTest::newRow("nothing there") << "nada";
+    }
+
+    void BorrarCarpetaNoSigueEnlaces()
+    {
+        // What a link points to is never the program's to remove: only the link goes.
+        QFETCH(QString, caso);
+        QTemporaryDir dir;
+        const QString ajena = dir.filePath(QStringLiteral("ajena"));
+        QVERIFY(QDir().mkpath(ajena + QStringLiteral("/sub")));
+        QVERIFY(Poner(ajena + QStringLiteral("/sub/dato"), "de otro"));
+        const QString ruta = dir.filePath(QStringLiteral("historial.migracion"));
+        if (caso == QLatin1String("carpeta")) {
+            QVERIFY(QDir().mkpath(ruta + QStringLiteral("/dentro")));
+            QVERIFY(Poner(ruta + QStringLiteral("/dentro/propio"), "propio"));
+            QVERIFY(QFile::link(ajena, ruta + QStringLiteral("/dentro/enlace")));
+        } else if (caso == QLatin1String("enlace")) {
+            QVERIFY(QFile::link(ajena, ruta));
+        } else if (caso == QLatin1String("colgante")) {
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("no-existe")), ruta));
+        }
+        const Disco::Resultado borrado = Disco::BorrarCarpeta(ruta);
+        QCOMPARE(Bytes(ajena + QStringLiteral("/sub/dato")), QByteArray("de otro"));
+        QVERIFY2(borrado.Correcta, qPrintable(borrado.Motivo));
+        struct stat datos = {};
+        QCOMPARE(::lstat(QFile::encodeName(ruta).constData(), &datos), -1);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{"ajena"});
     }
 
     void RenombrarSinRenombradoExclusivo_data()

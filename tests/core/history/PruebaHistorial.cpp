@@ -524,6 +524,47 @@ private slots:
         QVERIFY(!QFileInfo::exists(migracion));
     }
 
+    void MigracionQueNoSePoneEnSuSitio()
+    {
+        // The folder made, its rename into place refused: told, and nothing hidden in the
+        // migration folder; the next start does it again.
+        const QString ruta = Rutas::ArchivoAntiguas();
+        QCOMPARE(Escrito(ruta, DeNoviembre()), QString());
+        const QByteArray antiguas = AyudaLlamadas::Bytes(ruta);
+        const QString migracion = Rutas::CarpetaDatos() + QStringLiteral("/historial.migracion");
+        ErroresInyectados::Inyectar(ErroresInyectados::Operacion::Renombrado, EIO,
+                                    QStringLiteral("/historial.migracion"));
+        const Historial::Resultado fallida = Historial::Arrancar(ruta, std::nullopt, std::nullopt);
+        ErroresInyectados::Quitar();
+        QVERIFY(!fallida.Correcta);
+        QVERIFY2(fallida.Motivo.contains(QStringLiteral("Se intentará de nuevo")),
+                 qPrintable(fallida.Motivo));
+        QVERIFY(!QFileInfo::exists(Historial::Carpeta()));
+        QVERIFY(!QFileInfo::exists(migracion));
+        QCOMPARE(AyudaLlamadas::Bytes(ruta), antiguas);
+
+        QVERIFY(Historial::Arrancar(ruta, std::nullopt, std::nullopt).Correcta);
+        QCOMPARE(AyudaLlamadas::LeerLista(
+                     Historial::RutaPeriodo(QDate(2026, 11, 20), QDate(2026, 12, 19))),
+                 DeNoviembre());
+    }
+
+    void MigracionQueEsUnEnlaceNoBorraLoAjeno()
+    {
+        // A "historial.migracion" that is a link to a folder of the user's: the link goes, what
+        // it points to stays.
+        const QString ruta = Rutas::ArchivoAntiguas();
+        QCOMPARE(Escrito(ruta, DeNoviembre()), QString());
+        const QString ajena = QFileInfo(Rutas::CarpetaDatos()).path() + QStringLiteral("/fotos");
+        QVERIFY(QDir().mkpath(ajena));
+        QVERIFY(AyudaLlamadas::EscribirBytes(ajena + QStringLiteral("/verano.jpg"), "foto"));
+        QVERIFY(QFile::link(ajena, Rutas::CarpetaDatos() + QStringLiteral("/historial.migracion")));
+        QVERIFY(Historial::Arrancar(ruta, std::nullopt, std::nullopt).Correcta);
+        QCOMPARE(AyudaLlamadas::Bytes(ajena + QStringLiteral("/verano.jpg")), QByteArray("foto"));
+        QVERIFY(QFileInfo(Historial::Carpeta()).isDir());
+        QVERIFY(!QFileInfo(Historial::Carpeta()).isSymLink());
+    }
+
     void UnHistorialQueNoEsCarpetaNoBloquea()
     {
         Rutas::CarpetaDatos();

@@ -2,6 +2,7 @@
 #include "calllog/ArchivoLlamadas.h"
 #include "common/Formatos.h"
 #include "common/General.h"
+#include "disk/ErroresInyectados.h"
 #include "meter/RegistroLlamada.h"
 #include "meter/RespaldoLlamada.h"
 #include "support/core/RelojSimulado.h"
@@ -173,6 +174,34 @@ private slots:
         QVERIFY2(recuperadas.first().Mensaje.contains(QDir::toNativeSeparators(aparte)),
                  qPrintable(recuperadas.first().Mensaje));
         QCOMPARE(Bytes(Registro()), registro);
+    }
+
+    void ApartadoFallidoDiceDondeSigue()
+    {
+        // The stop cannot set the file aside: the call is stored all the same, and the file
+        // that goes then is the one still under its old name, so that the call, deleted by
+        // the user afterwards, does not come back at the next start.
+        RelojSimulado reloj(QDateTime(QDate(1999, 5, 24), QTime(17, 0, 0)));
+        RespaldoLlamada respaldo(Carpeta());
+        Llamar(respaldo, reloj, 90);
+        ErroresInyectados::Inyectar(ErroresInyectados::Operacion::Renombrado, EIO,
+                                    RespaldoLlamada::NombreArchivo);
+        const ResultadoDe<QString> apartado = respaldo.Apartar();
+        ErroresInyectados::Quitar();
+        QVERIFY(!apartado.Correcta);
+        QCOMPARE(apartado.Error, EIO);
+        QCOMPARE(apartado.Valor, Respaldo());
+        QVERIFY(QFile::exists(apartado.Valor));
+
+        RespaldoLlamada::Datos datos = Datos(QDateTime(QDate(1999, 5, 24), QTime(17, 0, 0)));
+        datos.UltimoTick = reloj.Ahora();
+        QVERIFY(ArchivoLlamadas::Anadir(Registro(), RespaldoLlamada::Registro(datos)).Correcta);
+        QVERIFY(RespaldoLlamada::Quitar(apartado.Valor).Correcta);
+        QCOMPARE(QDir(Carpeta()).entryList({QStringLiteral("llamada-en-curso*")}, QDir::Files),
+                 QStringList());
+        QVERIFY(ArchivoLlamadas::Vaciar(Registro()).Correcta);
+        QVERIFY(RespaldoLlamada::Recuperar(Carpeta(), Registro(), QStringLiteral("15")).isEmpty());
+        QVERIFY(Lista(Registro()).isEmpty());
     }
 
     void CaidaTrasGuardarNoLaDuplica_data()
