@@ -166,6 +166,9 @@ VentanaHistorial::VentanaHistorial(QWidget* padre)
         marco.moveCenter(pantalla->availableGeometry().center());
         move(marco.topLeft());
     }
+    // The keys move through the periods from the start: the view's switch, first in the
+    // chain, would take an arrow for a change of view.
+    m_Tabla->setFocus();
 }
 
 void VentanaHistorial::CrearTabla()

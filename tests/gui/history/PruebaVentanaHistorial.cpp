@@ -217,6 +217,22 @@ private slots:
         QCOMPARE(grafico->ConsejoEn(QPoint(0, 2)), QString());
     }
 
+    void LasFlechasRecorrenLosPeriodosAlAbrir()
+    {
+        // A first arrow moves between the periods, not from one view to the other.
+        Preparar();
+        VentanaHistorial ventana;
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ventana.Tabla()));
+        const int filas = ventana.Tabla()->rowCount();
+        QVERIFY(filas >= 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(ventana.Tabla()->rowCount(), filas);
+        QCOMPARE(ventana.Tabla()->currentRow(), 1);
+    }
+
     void DobleClicAbreElPeriodo()
     {
         Preparar();
