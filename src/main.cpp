@@ -6,6 +6,7 @@
 #include "common/Formatos.h"
 #include "meter/Form1.h"
 #include "platform/AperturaPantalla.h"
+#include "platform/BusSesion.h"
 #include "platform/Dialogos.h"
 #include "platform/InstanciaUnica.h"
 #include "platform/MedicionArranque.h"
@@ -100,6 +101,10 @@ int main(int argc, char* argv[])
         argumentos << QString::fromLocal8Bit(argv[i]);
     if (const std::optional<int> estado = AtenderLineaOrdenes(argumentos))
         return *estado;
+
+    // Before anything of Qt's waits on it for ever.
+    if (const QString sinBus = BusSesion::Preparar(); !sinBus.isEmpty())
+        std::fprintf(stderr, "%s\n", sinBus.toLocal8Bit().constData());
 
     std::optional<AperturaPantalla> apertura(std::in_place, argumentos);
     QApplication aplicacion(argc, argv);
