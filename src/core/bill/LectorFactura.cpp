@@ -370,10 +370,9 @@ struct Pendiente
 
 } // namespace
 
-QString LectorFactura::Visible(QStringView texto)
+QString LectorFactura::Visible(QStringView texto, qsizetype maximo)
 {
-    constexpr qsizetype Maximo = 40;
-    QString visible = texto.left(Maximo).toString();
+    QString visible = texto.left(maximo).toString();
     if (!visible.isEmpty() && visible.back().isHighSurrogate())
         visible.chop(1);
     for (QChar& c : visible)

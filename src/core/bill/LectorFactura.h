@@ -29,6 +29,6 @@ public:
     static ResultadoDe<Factura> Leer(const QString& ruta);
     static ResultadoDe<Factura> LeerBytes(const QByteArray& bytes);
 
-    /** A text of the file as a message may repeat it: control characters as "?", 40 at most. */
-    static QString Visible(QStringView texto);
+    /** A text of the file as a message may repeat it: control characters as "?", cut at maximo. */
+    static QString Visible(QStringView texto, qsizetype maximo = 40);
 };

@@ -3,6 +3,7 @@
 
 #include "calllog/ArchivoLlamadas.h"
 #include "commandline/ExportacionLlamadas.h"
+#include "commandline/OrdenesCotejo.h"
 #include "commandline/OrdenesHistorial.h"
 #include "commandline/ResumenLlamadas.h"
 #include "common/Reloj.h"
@@ -128,7 +129,7 @@ QString TextoAyuda()
                "telefónica. Sin opciones abre el programa en el área de notificación.\n"
                "\n"
                "Opciones:\n") +
-           opciones + OrdenesHistorial::TextoAyuda() +
+           opciones + OrdenesHistorial::TextoAyuda() + OrdenesCotejo::TextoAyuda() +
            QStringLiteral("\nLos registros están en %1.\n")
                .arg(QDir::toNativeSeparators(QFileInfo(RutaLlamadas()).path()));
 }
@@ -314,6 +315,7 @@ std::optional<Respuesta> Atender(const QStringList& argumentos, const QLocale& l
                              : QCommandLineOption(opcion.Nombres, QString(), QStringLiteral("x")));
     lector.addOptions(OpcionesQt());
     lector.addOptions(OrdenesHistorial::Opciones());
+    lector.addOptions(OrdenesCotejo::Opciones());
 
     if (!lector.parse(argumentos)) {
         const QStringList desconocidas = lector.unknownOptionNames();
@@ -333,7 +335,10 @@ std::optional<Respuesta> Atender(const QStringList& argumentos, const QLocale& l
         if (opcion.Tipo == Clase::Informacion && lector.isSet(opcion.Nombres.first()))
             return opcion.Atender(sinValor);
 
-    // The history's commands take --exportar and --antiguas in their own way.
+    // The check of a bill and the history's commands take --exportar and --antiguas in their
+    // own way.
+    if (std::optional<Respuesta> cotejo = OrdenesCotejo::Atender(lector, local))
+        return cotejo;
     if (std::optional<Respuesta> historial = OrdenesHistorial::Atender(lector, local))
         return historial;
 

@@ -16,7 +16,8 @@ namespace LineaOrdenes {
 
 struct Respuesta
 {
-    int Estado = 0;    ///< exit status: 0 done, 1 the log could not be read, 2 a bad command line
+    int Estado = 0;    ///< exit status: 0 done, 1 the log could not be read, 2 a bad command line,
+                       ///< 3 a bill that differs from the log (--cotejar)
     QByteArray Salida; ///< for standard output (UTF-8)
     QByteArray Error;  ///< for standard error: one line
 };
