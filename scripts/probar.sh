@@ -73,8 +73,8 @@ probar_sanitizado() {
 parte "compilación con sanitizadores" construir_sanitizado
 parte "pruebas con sanitizadores" probar_sanitizado
 
-# 3. Fuzzing of the call log reader and writer and of the recovery of a damaged log, for a
-# bounded time each, when clang is there. A crash, a leak or a sanitizer report ends the
+# 3. Fuzzing of the call log reader and writer, of the recovery of a damaged log and of the
+# reader and the check of a bill, for a bounded time each, when clang is there. A crash, a leak or a sanitizer report ends the
 # script with an error.
 segundos_fuzz="${TARIMETRO_SEGUNDOS_FUZZ:-40}"
 if command -v clang++ >/dev/null 2>&1; then
@@ -84,20 +84,22 @@ if command -v clang++ >/dev/null 2>&1; then
             -DTARIMETRO_WERROR=ON -DTARIMETRO_BUILD_FUZZERS=ON \
             -DTARIMETRO_BUILD_TESTS=OFF -DTARIMETRO_BUILD_BENCHMARKS=OFF
         cmake --build "$fuzz" --parallel "$hilos" \
-            --target FuzzArchivoLlamadas FuzzRecuperacionLlamadas
+            --target FuzzArchivoLlamadas FuzzRecuperacionLlamadas FuzzFactura
     }
-    # fuzz_objetivo <target> <corpus folder of its own>: the corpus it grows is kept between
-    # runs; the seed files of the tree are read, never written.
+    # fuzz_objetivo <target> <corpus folder of its own> [seed folder of the tree, fuzz/corpus
+    # by default]: the corpus it grows is kept between runs; the seed files of the tree are
+    # read, never written.
     fuzz_objetivo() {
         local corpus="$fuzz/$2"
         mkdir -p "$corpus"
         "$fuzz/fuzz/$1" -max_total_time="$segundos_fuzz" -print_final_stats=1 \
-            -artifact_prefix="$fuzz/$1-" "$corpus" "$raiz/fuzz/corpus"
+            -artifact_prefix="$fuzz/$1-" "$corpus" "$raiz/fuzz/${3:-corpus}"
     }
     parte "compilación de los objetivos de fuzzing" construir_fuzz
     parte "fuzzing de FuzzArchivoLlamadas" fuzz_objetivo FuzzArchivoLlamadas corpus-archivo-llamadas
     parte "fuzzing de FuzzRecuperacionLlamadas" fuzz_objetivo FuzzRecuperacionLlamadas \
         corpus-recuperacion-llamadas
+    parte "fuzzing de FuzzFactura" fuzz_objetivo FuzzFactura corpus-factura-generado corpus-factura
 else
     echo "clang++ no está instalado: no se ejecuta el fuzzing." >&2
 fi
