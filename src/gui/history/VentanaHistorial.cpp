@@ -110,6 +110,8 @@ VentanaHistorial::VentanaHistorial(QWidget* padre)
     m_Carpeta = new QLabel(this);
     m_Carpeta->setObjectName(QStringLiteral("Carpeta"));
     m_Carpeta->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The table first: it has the focus as the window opens, the switch after it.
+    CrearTabla();
     m_VerPeriodos = new QRadioButton(QStringLiteral("Por &periodos"), this);
     m_VerPeriodos->setObjectName(QStringLiteral("VerPeriodos"));
     m_VerPeriodos->setChecked(true);
@@ -122,7 +124,6 @@ VentanaHistorial::VentanaHistorial(QWidget* padre)
     vistas->addButton(m_VerAnios);
     connect(m_VerAnios, &QRadioButton::toggled, this,
             [this](bool anios) { PonerVista(anios ? Vista::Anios : Vista::Periodos); });
-    CrearTabla();
     m_Grafico = new Lienzo(this);
     m_Grafico->setObjectName(QStringLiteral("Grafico"));
     m_Grafico->setMinimumHeight(120);
