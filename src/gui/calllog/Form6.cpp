@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calllog/Form6.h"
 
+#include "bill/VentanaCotejo.h"
 #include "calllog/ArchivoLlamadas.h"
 #include "calllog/CeldasLlamadas.h"
 #include "calllog/Estadisticas.h"
@@ -28,6 +29,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
+#include <QMenu>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QResizeEvent>
@@ -168,6 +170,7 @@ Form6::Form6(QWidget* padre, const QString& tarifa, const QString& archivo)
     m_Modelo = new ModeloLlamadas(this);
     CrearBarra();
     CrearTabla();
+    CrearCotejo();
     m_Grafico = new Lienzo(this);
     m_Grafico->setObjectName(QStringLiteral("Grafico"));
     m_Grafico2 = new Lienzo(this);
@@ -257,6 +260,26 @@ void Form6::CrearTabla()
         else
             ModificarCelda();
     });
+}
+
+void Form6::CrearCotejo()
+{
+    // Reached as "Historial" is from the main window, through places that change nothing of
+    // the window's look: the grid's context menu and a key.
+    m_MenuFlex = new QMenu(this);
+    m_MenuFlex->setObjectName(QStringLiteral("MenuFlex"));
+    const QKeySequence tecla(Qt::CTRL | Qt::Key_K);
+    QAction* cotejar = m_MenuFlex->addAction(QStringLiteral("Cotejar con la factura…\t") +
+                                             tecla.toString(QKeySequence::NativeText));
+    cotejar->setObjectName(QStringLiteral("Cotejar"));
+    connect(cotejar, &QAction::triggered, this, [this] { VentanaCotejo::Cotejar(this); });
+    m_Flex->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_Flex, &QWidget::customContextMenuRequested, this, [this](const QPoint& punto) {
+        m_MenuFlex->popup(m_Flex->viewport()->mapToGlobal(punto));
+    });
+    auto* atajo = new QShortcut(tecla, this);
+    atajo->setObjectName(QStringLiteral("AtajoCotejo"));
+    connect(atajo, &QShortcut::activated, this, [this] { VentanaCotejo::Cotejar(this); });
 }
 
 const Llamadas& Form6::ListaLlamadas() const

@@ -17,6 +17,7 @@
 class Lienzo;
 class ModeloLlamadas;
 class QAction;
+class QMenu;
 class QTableView;
 class QToolBar;
 
@@ -102,6 +103,8 @@ private:
 
     void CrearBarra();
     void CrearTabla();
+    /** "Cotejar con la factura…": the grid's context menu and Ctrl+K. */
+    void CrearCotejo();
     void PasosDeApertura(const QString& archivo);
     /** ArchivoActual becomes archivo; an ended period's log is shown read-only. */
     void PonerArchivo(const QString& archivo);
@@ -117,6 +120,7 @@ private:
 
     QToolBar* m_Barra = nullptr;
     QTableView* m_Flex = nullptr;
+    QMenu* m_MenuFlex = nullptr;
     ModeloLlamadas* m_Modelo = nullptr;
     Lienzo* m_Grafico = nullptr;
     Lienzo* m_Grafico2 = nullptr;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/VentanaHistorial.h"
 
+#include "bill/VentanaCotejo.h"
 #include "calllog/ArchivoLlamadas.h"
 #include "calllog/ComparacionTarifas.h"
 #include "calllog/Estadisticas.h"
@@ -143,6 +144,7 @@ VentanaHistorial::VentanaHistorial(QWidget* padre)
     botones->addWidget(m_Comparar);
     botones->addWidget(m_CompararOtro);
     botones->addWidget(m_Exportar);
+    botones->addWidget(m_Cotejar);
     botones->addStretch(1);
     botones->addWidget(m_Cerrar);
     columna->addLayout(botones);
@@ -222,11 +224,15 @@ void VentanaHistorial::CrearBotones()
     m_Exportar = boton("Exportar", QStringLiteral("&Exportar..."));
     m_Exportar->setToolTip(QStringLiteral("Escribe las llamadas de lo elegido, cada una con su "
                                           "periodo, en CSV o en JSON"));
+    m_Cotejar = boton("Cotejar", QStringLiteral("Cotejar con la &factura…"));
+    m_Cotejar->setToolTip(QStringLiteral(
+        "La lista de llamadas de la factura del teléfono junto a las llamadas guardadas"));
     m_Cerrar = boton("Cerrar", QStringLiteral("Cerrar"));
     connect(m_Abrir, &QPushButton::clicked, this, [this] { AbrirFila(FilaActual()); });
     connect(m_Comparar, &QPushButton::clicked, this, &VentanaHistorial::CompararSeleccion);
     connect(m_CompararOtro, &QPushButton::clicked, this, &VentanaHistorial::CompararOtro);
     connect(m_Exportar, &QPushButton::clicked, this, &VentanaHistorial::Exportar);
+    connect(m_Cotejar, &QPushButton::clicked, this, [this] { VentanaCotejo::Cotejar(this); });
     connect(m_Cerrar, &QPushButton::clicked, this, &QDialog::accept);
 }
 

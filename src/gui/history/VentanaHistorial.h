@@ -96,6 +96,7 @@ private:
     QPushButton* m_Comparar = nullptr;
     QPushButton* m_CompararOtro = nullptr;
     QPushButton* m_Exportar = nullptr;
+    QPushButton* m_Cotejar = nullptr;
     QPushButton* m_Cerrar = nullptr;
     QRadioButton* m_VerPeriodos = nullptr;
     QRadioButton* m_VerAnios = nullptr;
