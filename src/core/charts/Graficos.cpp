@@ -190,6 +190,64 @@ QString TextoLlamada(const Llamadas& lista, int k, const QLocale& local)
              Formatos::TextoValorFecha(llamada.Hora, local), llamada.Importe.TextoPlano(local));
 }
 
+namespace {
+
+/** The index of the largest of the sums, the first of equals; -1 when every one is 0. */
+template<typename Sumas>
+int MayorSuma(const Sumas& sumas)
+{
+    int mayor = -1;
+    for (int i = 0; i < static_cast<int>(sumas.size()); ++i) {
+        const Dinero suma = sumas[static_cast<std::size_t>(i)];
+        if (Dinero() < suma && (mayor < 0 || sumas[static_cast<std::size_t>(mayor)] < suma))
+            mayor = i;
+    }
+    return mayor;
+}
+
+template<std::size_t N>
+int TotalLlamadas(const std::array<int, N>& llamadas)
+{
+    int total = 0;
+    for (int n : llamadas)
+        total += n;
+    return total;
+}
+
+} // namespace
+
+QString ResumenRegularidad(const Llamadas& lista, const QLocale& local)
+{
+    if (lista.isEmpty())
+        return QStringLiteral("Sin llamadas");
+    int mayor = 0;
+    for (int k = 1; k < lista.size(); ++k) {
+        if (lista.at(mayor).Importe < lista.at(k).Importe)
+            mayor = k;
+    }
+    return QStringLiteral("%1; la de mayor importe: %2")
+        .arg(TextoLlamadas(static_cast<int>(lista.size())), TextoLlamada(lista, mayor, local));
+}
+
+QString ResumenHoras(const Importes& importes, const QLocale& local)
+{
+    const int mayor = MayorSuma(importes.PorHora);
+    if (mayor < 0)
+        return QStringLiteral("Sin importes");
+    return QStringLiteral("%1; la hora de mayor importe: %2")
+        .arg(TextoLlamadas(TotalLlamadas(importes.LlamadasHora)),
+             TextoHora(importes, mayor, local));
+}
+
+QString ResumenDias(const Importes& importes, const QLocale& local)
+{
+    const int mayor = MayorSuma(importes.PorDia);
+    if (mayor < 0)
+        return QStringLiteral("Sin importes");
+    return QStringLiteral("%1; el día de mayor importe: %2")
+        .arg(TextoLlamadas(TotalLlamadas(importes.LlamadasDia)), TextoDia(importes, mayor, local));
+}
+
 TotalesFranja CalcularFranjas(const Llamadas& lista, bool festivos)
 {
     TotalesFranja franjas;

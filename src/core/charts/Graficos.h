@@ -59,6 +59,14 @@ QString TextoDia(const Importes& importes, int dia, const QLocale& local = QLoca
 /** "Llamada 12, del 14/03/1999 a las 10:05:00: 123,45 pts" (k from 0). */
 QString TextoLlamada(const Llamadas& lista, int k, const QLocale& local = QLocale());
 
+/**
+ * What a screen reader gives for the whole chart: how many calls it draws and its highest
+ * point or bar, in the words of its tooltips ("2 llamadas; la de mayor importe: Llamada 1, …").
+ */
+QString ResumenRegularidad(const Llamadas& lista, const QLocale& local = QLocale());
+QString ResumenHoras(const Importes& importes, const QLocale& local = QLocale());
+QString ResumenDias(const Importes& importes, const QLocale& local = QLocale());
+
 struct TotalesFranja
 {
     Dinero Punta;

@@ -16,6 +16,7 @@
 #include "common/ErroresArchivo.h"
 #include "common/Formatos.h"
 #include "common/Lienzo.h"
+#include "common/NombresAccesibles.h"
 #include "common/Reloj.h"
 #include "common/Rutas.h"
 #include "disk/Disco.h"
@@ -33,6 +34,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QShortcut>
 #include <QTableView>
@@ -177,6 +179,9 @@ Form6::Form6(QWidget* padre, const QString& tarifa, const QString& archivo)
     m_Grafico2->setObjectName(QStringLiteral("Grafico2"));
     m_Grafico3 = new Lienzo(this);
     m_Grafico3->setObjectName(QStringLiteral("Grafico3"));
+    NombresAccesibles::Grafico(m_Grafico, QStringLiteral("Regularidad"));
+    NombresAccesibles::Grafico(m_Grafico2, QStringLiteral("Importe por hora"));
+    NombresAccesibles::Grafico(m_Grafico3, QStringLiteral("Importe por día"));
     m_Grafico->hide();
     m_Grafico2->hide();
     m_Grafico3->hide();
@@ -231,15 +236,22 @@ void Form6::CrearBarra()
             accion->setToolTip(texto);
             accion->setCheckable(definicion.Doble);
         }
-        connect(accion, &QAction::triggered, this, [this, i] { PulsarBoton(i); });
+        // A check button answers its new state, however it came: a click, or a screen reader
+        // that toggles the button without triggering its action.
+        if (definicion.Doble)
+            connect(accion, &QAction::toggled, this, [this, i] { PulsarBoton(i); });
+        else
+            connect(accion, &QAction::triggered, this, [this, i] { PulsarBoton(i); });
         m_Botones[i] = accion;
     }
+    NombresAccesibles::Barra(m_Barra, QStringLiteral("Barra de herramientas"));
 }
 
 void Form6::CrearTabla()
 {
     m_Flex = new QTableView(this);
     m_Flex->setObjectName(QStringLiteral("Flex"));
+    m_Flex->setAccessibleName(QStringLiteral("Llamadas"));
     m_Flex->setModel(m_Modelo);
     m_Flex->setSelectionMode(QAbstractItemView::SingleSelection);
     m_Flex->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -723,6 +735,7 @@ void Form6::DibujarRegularidad()
     const Llamadas lista = ListaLlamadas();
     Graficos::DibujarRegularidad(imagen, lista, Graficos::ColorFondoActual(m_Tarifa, m_Festivos));
     m_Grafico->PonerImagen(imagen);
+    NombresAccesibles::ResumenGrafico(m_Grafico, Graficos::ResumenRegularidad(lista));
     // The values of the drawing, not of the list as it may be later: the tooltip tells what
     // the picture shows.
     const QSize tamano = imagen.size();
@@ -743,6 +756,8 @@ void Form6::DibujarImportes()
     m_Grafico2->PonerImagen(horas);
     m_Grafico3->PonerImagen(dias);
     const Graficos::Importes importes = Graficos::CalcularImportes(ListaLlamadas());
+    NombresAccesibles::ResumenGrafico(m_Grafico2, Graficos::ResumenHoras(importes));
+    NombresAccesibles::ResumenGrafico(m_Grafico3, Graficos::ResumenDias(importes));
     const int anchoHoras = horas.width();
     const int anchoDias = dias.width();
     m_Grafico2->PonerConsejos([importes, anchoHoras](const QPoint& punto) {
@@ -771,8 +786,10 @@ void Form6::MostrarTotales()
 void Form6::PulsarBoton(int Indice)
 {
     QAction* boton = Boton(Indice);
-    if (!boton)
+    // A check button the window itself releases (the other chart's) does nothing of its own.
+    if (!boton || m_Soltando)
         return;
+    const QScopedValueRollback<bool> soltando(m_Soltando, true);
     if (const auto accion = Botones[Indice - 1].Accion)
         accion(*this, boton->isChecked());
 }
@@ -826,6 +843,7 @@ void Form6::resizeEvent(QResizeEvent* evento)
     QDialog::resizeEvent(evento);
     // Every resize hides the charts and releases their buttons; colouring stays.
     m_Vista = Vista::Ninguna;
+    const QScopedValueRollback<bool> soltando(m_Soltando, true);
     m_Botones.at(BotonRegularidad)->setChecked(false);
     m_Botones.at(BotonImportes)->setChecked(false);
     ColocarControles();

@@ -128,6 +128,7 @@ private:
     QVector<QAction*> m_Botones; ///< index 0 unused, 1 … 20 as in the toolbar
 
     Vista m_Vista = Vista::Ninguna;
+    bool m_Soltando = false; ///< a button's command runs, or the window releases the buttons
     QString m_Tarifa;
     QString m_ArchivoActual;
     bool m_SoloLectura = false;

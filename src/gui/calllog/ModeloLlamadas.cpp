@@ -68,6 +68,13 @@ QVariant ModeloLlamadas::data(const QModelIndex& indice, int rol) const
     switch (rol) {
     case Qt::DisplayRole:
         return CeldasLlamadas::TextoCelda(m_Lista.at(fila), fila + 1, indice.column());
+    case Qt::AccessibleTextRole: {
+        // A screen reader reads a cell with its column's heading: "Importe: 45,6".
+        const QString cabecera = m_Cabeceras.value(indice.column());
+        const QString texto =
+            CeldasLlamadas::TextoCelda(m_Lista.at(fila), fila + 1, indice.column());
+        return texto.isEmpty() ? cabecera : cabecera + QStringLiteral(": ") + texto;
+    }
     case Qt::ToolTipRole: {
         const Llamada& llamada = m_Lista.at(fila);
         return DesgloseLlamada::Texto(

@@ -12,6 +12,7 @@
 #include "commandline/ExportacionLlamadas.h"
 #include "common/Formatos.h"
 #include "common/Lienzo.h"
+#include "common/NombresAccesibles.h"
 #include "common/Rutas.h"
 #include "disk/Disco.h"
 #include "history/SeleccionHistorial.h"
@@ -99,6 +100,32 @@ enum Columna { ColPeriodo, ColLlamadas, ColTiempo, ColPesetas, ColEuros, ColPres
 
 } // namespace
 
+QString VentanaHistorial::TextoBarra(const Periodo& p)
+{
+    if (p.Tipo != Periodo::Estado::Correcto)
+        return TextoFechas(p) + QStringLiteral(": ") + Celdas(p).value(1);
+    const ResumenPeriodo::Suma& s = p.Figuras.Total;
+    return QStringLiteral("%1: %2 %3, %4 pts")
+        .arg(TextoFechas(p), QString::number(s.Llamadas),
+             s.Llamadas == 1 ? QStringLiteral("llamada") : QStringLiteral("llamadas"),
+             s.Importe.TextoFijo());
+}
+
+QString VentanaHistorial::ResumenGrafico(const QVector<Periodo>& periodos)
+{
+    const Periodo* mayor = nullptr;
+    for (const Periodo& p : periodos) {
+        if (p.Tipo == Periodo::Estado::Correcto &&
+            (!mayor || mayor->Figuras.Total.Importe < p.Figuras.Total.Importe))
+            mayor = &p;
+    }
+    const QString cuantos = periodos.size() == 1
+                                ? QStringLiteral("1 periodo")
+                                : QStringLiteral("%1 periodos").arg(periodos.size());
+    return mayor ? cuantos + QStringLiteral("; el de mayor importe: ") + TextoBarra(*mayor)
+                 : cuantos;
+}
+
 VentanaHistorial::VentanaHistorial(QWidget* padre)
     : QDialog(padre, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
@@ -128,7 +155,7 @@ VentanaHistorial::VentanaHistorial(QWidget* padre)
     m_Grafico = new Lienzo(this);
     m_Grafico->setObjectName(QStringLiteral("Grafico"));
     m_Grafico->setMinimumHeight(120);
-    m_Grafico->setAccessibleName(QStringLiteral("Importe de cada periodo"));
+    NombresAccesibles::Grafico(m_Grafico, QStringLiteral("Importe de cada periodo"));
     CrearBotones();
 
     auto* columna = new QVBoxLayout(this);
@@ -178,6 +205,7 @@ void VentanaHistorial::CrearTabla()
 {
     m_Tabla = new QTableWidget(0, static_cast<int>(Cabeceras.size()), this);
     m_Tabla->setObjectName(QStringLiteral("Tabla"));
+    m_Tabla->setAccessibleName(QStringLiteral("Periodos"));
     m_Tabla->setHorizontalHeaderLabels(Cabeceras);
     m_Tabla->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_Tabla->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -428,6 +456,12 @@ void VentanaHistorial::PonerFila(int fila, const QStringList& celdas, const QStr
         celda->setTextAlignment(columna == 0 || !legible ? Qt::AlignLeft | Qt::AlignVCenter
                                                          : Qt::AlignRight | Qt::AlignVCenter);
         celda->setToolTip(consejo);
+        // A screen reader reads a cell with its column's heading: "Pesetas: 57,9".
+        const QTableWidgetItem* cabecera = m_Tabla->horizontalHeaderItem(columna);
+        const QString titulo = cabecera ? cabecera->text() : QString();
+        celda->setData(Qt::AccessibleTextRole, celda->text().isEmpty()
+                                                   ? titulo
+                                                   : titulo + QStringLiteral(": ") + celda->text());
         m_Tabla->setItem(fila, columna, celda);
     }
     if (!legible)
@@ -476,19 +510,13 @@ void VentanaHistorial::DibujarGrafico()
     QImage imagen = m_Grafico->ImagenNueva();
     Graficos::DibujarBarras(imagen, importes, Qt::white);
     m_Grafico->PonerImagen(imagen);
+    NombresAccesibles::ResumenGrafico(m_Grafico, ResumenGrafico(periodos));
     const int ancho = imagen.width();
     m_Grafico->PonerConsejos([periodos, ancho](const QPoint& punto) {
         const int i = Graficos::BarraEn(punto.x(), ancho, static_cast<int>(periodos.size()));
         if (i < 0)
             return QString();
-        const Periodo& p = periodos.at(i);
-        if (p.Tipo != Periodo::Estado::Correcto)
-            return TextoFechas(p) + QStringLiteral(": ") + Celdas(p).value(1);
-        const ResumenPeriodo::Suma& s = p.Figuras.Total;
-        return QStringLiteral("%1: %2 %3, %4 pts")
-            .arg(TextoFechas(p), QString::number(s.Llamadas),
-                 s.Llamadas == 1 ? QStringLiteral("llamada") : QStringLiteral("llamadas"),
-                 s.Importe.TextoFijo());
+        return TextoBarra(periodos.at(i));
     });
 }
 

@@ -60,6 +60,10 @@ public:
 
     /** The texts of a row's cells, as the table shows them. */
     static QStringList Celdas(const Historial::Periodo& periodo);
+    /** A bar of the chart, as its tooltip tells it. */
+    static QString TextoBarra(const Historial::Periodo& periodo);
+    /** The chart as a screen reader gives it: how many periods, and the dearest. */
+    static QString ResumenGrafico(const QVector<Historial::Periodo>& periodos);
 
     /** The position in Periodos() of a row of the periods' view; -1 for none. */
     int PeriodoDeFila(int fila) const;

@@ -3,9 +3,11 @@
 
 #include "calllog/Form6.h"
 #include "common/Colores.h"
+#include "common/EtiquetaCifra.h"
 #include "common/Formatos.h"
 #include "common/General.h"
 #include "common/IconoSvg.h"
+#include "common/NombresAccesibles.h"
 #include "common/Reloj.h"
 #include "history/VentanaHistorial.h"
 #include "meter/AcercaDe.h"
@@ -40,6 +42,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <QtMath>
 #ifndef QT_NO_SESSIONMANAGER
 #include <QSessionManager>
 #endif
@@ -53,6 +56,8 @@ const QString Parar_ = QStringLiteral("Parar");
 const QString EsperandoConexion = QStringLiteral("Esperando conexión");
 const QString ConsejoFondo = QStringLiteral("doble clic para ocultar");
 const QString ConsejoTranscurso = QStringLiteral("Progreso del periodo");
+/** What a screen reader calls the figures' panel until it knows the band in force. */
+const QString NombreFondo = QStringLiteral("Cifras de la llamada");
 
 constexpr int EscalaTranscurso = 1000;
 /** The day's check waits for midnight, but never longer than this (a suspend, a clock set). */
@@ -109,11 +114,14 @@ Form1::Form1(QWidget* padre)
     connect(m_Contador, &Contador::Sonar, this,
             [this](const QString& archivo) { Sonido().PlayWave(archivo, 1); });
     connect(m_Contador, &Contador::Notificacion, this,
-            [](const QString& titulo, const QString& texto, Contador::TipoNotificacion tipo) {
+            [this](const QString& titulo, const QString& texto, Contador::TipoNotificacion tipo) {
                 // The log cannot be opened while the call that passed the amount runs.
-                if (tipo == Contador::TipoNotificacion::Importe)
+                if (tipo == Contador::TipoNotificacion::Importe) {
                     Notificar("importe", titulo, QStringLiteral("Importe superado"), texto,
                               Urgencia::Normal, false);
+                    // A screen reader hears the amount that set the alert off.
+                    NombresAccesibles::Anunciar(Label6);
+                }
                 // The running call may be lost: the most urgent of the notices.
                 else if (tipo == Contador::TipoNotificacion::Respaldo)
                     Notificar("respaldo", titulo, QStringLiteral("Llamada sin respaldo"), texto,
@@ -185,6 +193,7 @@ void Form1::CrearBarra()
     boton(6, "BotonTarifas", QStringLiteral("&Tarifas"), QStringLiteral("tarifas.svg"));
     Barra->addSeparator();
     boton(8, "BotonSobre", QStringLiteral("&Sobre ..."), QStringLiteral("acerca.svg"));
+    NombresAccesibles::Barra(Barra, QStringLiteral("Barra de herramientas"));
 }
 
 void Form1::CrearControles()
@@ -192,29 +201,36 @@ void Form1::CrearControles()
     Fondo = new QFrame(this);
     Fondo->setObjectName(QStringLiteral("Fondo"));
     Fondo->setToolTip(ConsejoFondo);
+    Fondo->setAccessibleName(NombreFondo);
     Fondo->setAutoFillBackground(true);
     Fondo->setMinimumWidth(282);
     Fondo->installEventFilter(this);
     setCentralWidget(Fondo);
 
-    const auto etiqueta = [this](const char* nombre, const QString& texto, Qt::Alignment lado) {
-        auto* label = new QLabel(texto, Fondo);
+    // A figure is read by a screen reader with its caption, and says nothing by itself as it
+    // changes every second; the captions are read without the dots that lead the eye on.
+    const auto etiqueta = [this](const char* nombre, const QString& texto, Qt::Alignment lado,
+                                 const char* cifraDe = nullptr) {
+        QLabel* label = cifraDe ? new EtiquetaCifra(QString::fromUtf8(cifraDe), texto, Fondo)
+                                : new QLabel(texto, Fondo);
+        if (!cifraDe)
+            label->setAccessibleName(texto.section(QStringLiteral(" ."), 0, 0).trimmed());
         label->setObjectName(QLatin1String(nombre));
         label->setAlignment(lado | Qt::AlignVCenter);
         return label;
     };
     Label8 =
         etiqueta("Label8", QStringLiteral("Segundos facturados ..............."), Qt::AlignLeft);
-    Label2 = etiqueta("Label2", QStringLiteral("0"), Qt::AlignRight);
+    Label2 = etiqueta("Label2", QStringLiteral("0"), Qt::AlignRight, "Segundos facturados");
     Label5 = etiqueta("Label5", QStringLiteral("Importe en euros ......................"),
                       Qt::AlignLeft);
-    Label1 = etiqueta("Label1", QStringLiteral("0"), Qt::AlignRight);
+    Label1 = etiqueta("Label1", QStringLiteral("0"), Qt::AlignRight, "Importe en euros");
     Label4 =
         etiqueta("Label4", QStringLiteral("Importe en pesetas  ................."), Qt::AlignLeft);
-    Label6 = etiqueta("Label6", QStringLiteral("0"), Qt::AlignRight);
+    Label6 = etiqueta("Label6", QStringLiteral("0"), Qt::AlignRight, "Importe en pesetas");
     Label3 = etiqueta("Label3", QStringLiteral("Duración .................................."),
                       Qt::AlignLeft);
-    Label7 = etiqueta("Label7", QStringLiteral("00:00:00"), Qt::AlignRight);
+    Label7 = etiqueta("Label7", QStringLiteral("00:00:00"), Qt::AlignRight, "Duración");
 
     auto* cifras = new QGridLayout;
     cifras->setHorizontalSpacing(12);
@@ -251,15 +267,16 @@ void Form1::CrearControles()
     columna->addWidget(Command1);
 
     // The status bar itself comes when the window is first shown (CrearBarraEstado).
-    const auto panel = [this](const char* nombre) {
-        auto* label = new QLabel(this);
+    const auto panel = [this](const char* nombre, const char* cifraDe = nullptr) {
+        QLabel* label = cifraDe ? new EtiquetaCifra(QString::fromUtf8(cifraDe), QString(), this)
+                                : new QLabel(this);
         label->setObjectName(QLatin1String(nombre));
         label->setAlignment(Qt::AlignCenter);
         return label;
     };
-    Panel1 = panel("Panel1");
-    Panel2 = panel("Panel2");
-    Panel3 = panel("Panel3");
+    Panel1 = panel("Panel1", "Hora");
+    Panel2 = panel("Panel2", "Fecha");
+    Panel3 = panel("Panel3", "Tarifa");
     // Shown only while the running call cannot be kept on disk.
     PanelRespaldo = panel("PanelRespaldo");
     PanelRespaldo->setText(QStringLiteral("Sin respaldo"));
@@ -580,6 +597,9 @@ void Form1::Parar(bool avisos)
     m_Cifras = m_Contador->CifrasActuales();
     if (isVisible())
         MostrarCifras(m_Cifras);
+    // The figures the call ended with, told once to a screen reader.
+    for (QLabel* cifra : {Label7, Label2, Label6, Label1})
+        NombresAccesibles::Anunciar(cifra);
 
     Timer5->stop();
     if (avisos) {
@@ -706,6 +726,10 @@ void Form1::PonerConsejosFranja(const QDateTime& ahora)
         return;
     m_Franja = franja;
     Fondo->setToolTip(franja.isEmpty() ? ConsejoFondo : ConsejoFondo + QLatin1Char('\n') + franja);
+    // A screen reader is told of the new band once, by the panel's name.
+    Fondo->setAccessibleName(franja.isEmpty() ? NombreFondo
+                                              : NombreFondo + QStringLiteral(": ") +
+                                                    franja.section(QLatin1Char('\n'), 0, 0));
     for (QLabel* cifra : {Label1, Label2, Label6, Label7})
         cifra->setToolTip(franja);
     Panel3->setToolTip(franja);
@@ -838,6 +862,16 @@ void Form1::PintarTranscurso(std::optional<double> progreso)
 {
     const double parte = progreso ? qBound(0.0, *progreso, 100.0) : 0.0;
     Transcurso->setValue(qRound(parte / 100.0 * EscalaTranscurso));
+    // A screen reader reads the bar as the eye does: how far the period has gone, and its dates.
+    QString nombre = ConsejoTranscurso;
+    const std::optional<QDate> inicio = Ajustes::LeerFecha(Ajuste::FechaInicio);
+    const std::optional<QDate> final = Ajustes::LeerFecha(Ajuste::FechaFinal);
+    if (progreso && inicio && final)
+        nombre += QStringLiteral(": %1 %, del %2 al %3")
+                      .arg(QString::number(qFloor(parte)), Formatos::TextoFecha(*inicio),
+                           Formatos::TextoFecha(*final));
+    if (Transcurso->accessibleName() != nombre)
+        Transcurso->setAccessibleName(nombre);
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "common/BotonFocoVisible.h"
 #include "common/EncajePantalla.h"
 #include "common/EtiquetaPulsable.h"
+#include "common/NombresAccesibles.h"
 #include "common/Reloj.h"
 #include "period/PeriodoFechas.h"
 #include "platform/Dialogos.h"
@@ -76,6 +77,7 @@ QHBoxLayout* Form10::CrearMesAnio()
 {
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
+    NombresAccesibles::Titulo(Combo1, QStringLiteral("Mes"));
     Combo1->addItems({QStringLiteral("Enero"), QStringLiteral("Febrero"), QStringLiteral("Marzo"),
                       QStringLiteral("Abril"), QStringLiteral("Mayo"), QStringLiteral("Junio"),
                       QStringLiteral("Julio"), QStringLiteral("Agosto"),
@@ -138,6 +140,7 @@ QFrame* Form10::CrearCeldas(int lado)
         // One cell at a time takes Tab (PonerFocoCalendario); the others take a click.
         celda->setFocusPolicy(Qt::ClickFocus);
         celda->installEventFilter(this);
+        NombresAccesibles::Cifra(celda, QStringLiteral("Día"));
         celdas->addWidget(celda, (k - 1) / 7, (k - 1) % 7);
         connect(celda, &EtiquetaPulsable::Pulsada, this, [this, k] { ElegirCelda(k); });
         Label[static_cast<std::size_t>(k)] = celda;
@@ -175,6 +178,8 @@ void Form10::CrearFechas()
     }
     Label10->setBuddy(Fechas[0]);
     Label11->setBuddy(Fechas[1]);
+    NombresAccesibles::Cifra(Fechas[0], Label10->text());
+    NombresAccesibles::Cifra(Fechas[1], Label11->text());
     // Room for the bold caption of the field in turn, so that the window keeps its size.
     for (QLabel* titulo : {Label10, Label11}) {
         QFont negrita = titulo->font();

@@ -98,6 +98,7 @@ Form3::Form3(QWidget* padre)
 
     Pestana = new QTabWidget(this);
     Pestana->setObjectName(QStringLiteral("Pestana"));
+    Pestana->setAccessibleName(QStringLiteral("Opciones"));
     Picture1 = CrearGeneral();
     Picture2 = CrearSonidos();
     Picture3 = CrearPresupuesto();
@@ -227,6 +228,11 @@ QWidget* Form3::CrearSonidos()
         fila.Probar = new QPushButton(QStringLiteral(">"), pagina);
         fila.Probar->setObjectName(QString::fromLatin1(nombres[i].Probar));
         fila.Probar->setToolTip(QStringLiteral("Probar el sonido"));
+        // "..." and ">" say nothing to a screen reader: it reads what they do, and for which row.
+        fila.Buscar->setAccessibleName(QStringLiteral("Buscar archivo de sonido: %1")
+                                           .arg(QString::fromUtf8(nombres[i].Texto)));
+        fila.Probar->setAccessibleName(
+            QStringLiteral("Probar el sonido: %1").arg(QString::fromUtf8(nombres[i].Texto)));
         for (QPushButton* boton : {fila.Buscar, fila.Probar}) {
             boton->setAutoDefault(false);
             boton->setFixedWidth(boton->fontMetrics().horizontalAdvance(QStringLiteral("...")) +
@@ -255,6 +261,9 @@ QWidget* Form3::CrearSonidos()
                        2, 0, 1, 3);
     Filas[3].Extra = CampoNumero("Text6", 5, pagina);
     Filas[3].ExtraFlechas = Flechas("UpDown2", Filas[3].Extra, Ajuste::Importe, pagina);
+    Filas[0].Extra->setAccessibleName(
+        QStringLiteral("Minutos entre sonidos mientras está conectado"));
+    Filas[3].Extra->setAccessibleName(QStringLiteral("Importe del aviso en pesetas"));
     rejilla->addLayout(FilaNumero(Filas[3].Extra, Filas[3].ExtraFlechas, QStringLiteral("Pesetas")),
                        11, 0, 1, 3);
     // "Minutos" belongs to the first row: Tab reaches it before the second row's box.

@@ -3,7 +3,9 @@
 
 #include "common/Colores.h"
 #include "common/EncajePantalla.h"
+#include "common/EtiquetaCifra.h"
 #include "common/EtiquetaPulsable.h"
+#include "common/NombresAccesibles.h"
 #include "platform/Dialogos.h"
 #include "settings/Ajustes.h"
 #include "tariffs/FilasTarifa.h"
@@ -78,6 +80,7 @@ QHBoxLayout* Form8::CrearEleccion()
 {
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
+    NombresAccesibles::Titulo(Combo1, QStringLiteral("Tarifa"));
     Command1 = new QPushButton(QStringLiteral("&Aceptar"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setDefault(true);
@@ -143,6 +146,9 @@ QGridLayout* Form8::CrearTabla()
                                        {"Label17", "Label18", "Label19", "Label20"},
                                        {"Label21", "Label22", "Label23", "Label24"},
                                        {"Label27", "Label28", "Label29", "Label30"}};
+    const QString consejosCabeceras[] = {
+        QStringLiteral("Inicio del periodo"), QStringLiteral("Fin del periodo"),
+        QStringLiteral("Coste Inicial"), QStringLiteral("Coste cada minuto")};
     auto* tabla = new QGridLayout(Label4);
     const int margen = style()->pixelMetric(QStyle::PM_LayoutLeftMargin) / 2;
     tabla->setContentsMargins(margen, margen, margen, margen);
@@ -152,7 +158,9 @@ QGridLayout* Form8::CrearTabla()
         PonerFondo(Franjas[fila], Qt::white);
         tabla->addWidget(Franjas[fila], static_cast<int>(fila), 0, 1, 4);
         for (std::size_t columna = 0; columna < 4; ++columna) {
-            QLabel* celda = Etiqueta(nombresCeldas[fila][columna], QString(), Label4);
+            // Read with its column's heading: "Coste cada minuto: 1,64 pts".
+            QLabel* celda = new EtiquetaCifra(consejosCabeceras[columna], QString(), Label4);
+            celda->setObjectName(QString::fromLatin1(nombresCeldas[fila][columna]));
             celda->setAlignment(Qt::AlignCenter);
             celda->setMargin(1);
             tabla->addWidget(celda, static_cast<int>(fila), static_cast<int>(columna));

@@ -9,6 +9,7 @@
 #include "support/gui/ContadorEventos.h"
 #include "support/gui/DialogosDePrueba.h"
 #include "support/gui/EntornoVentanas.h"
+#include "support/gui/LectorPantalla.h"
 #include "support/gui/NotificacionesDePrueba.h"
 #include "support/gui/ReproductorDePrueba.h"
 
@@ -29,6 +30,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTimer>
 #include <QtTest>
@@ -197,6 +199,64 @@ private slots:
         QVERIFY(!banco.Timer("Timer2")->isActive());
         banco.Ventana->Restaurar();
         QVERIFY(banco.Timer("Timer2")->isActive());
+    }
+
+    void lectorDePantalla()
+    {
+        Banco banco(QDateTime(Martes, QTime(12, 0)));
+        banco.Ajustar();
+        QVERIFY(banco.Arrancar());
+        banco.Ventana->Restaurar();
+        QStringList faltas = LectorPantalla::Faltas(banco.Ventana.get());
+        faltas += LectorPantalla::Faltas(banco.Control<QMenu>("Princi"));
+        QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
+        const auto nombre = [&banco](const char* control) {
+            return LectorPantalla::Nombre(banco.Control<QWidget>(control));
+        };
+        QCOMPARE(nombre("Label6"), QStringLiteral("Importe en pesetas: 0"));
+        QCOMPARE(nombre("Label7"), QStringLiteral("Duración: 00:00:00"));
+        QCOMPARE(nombre("Label4"), QStringLiteral("Importe en pesetas"));
+        QCOMPARE(nombre("Panel1"), QStringLiteral("Hora: 12:00:00"));
+        QCOMPARE(nombre("Panel3"), QStringLiteral("Tarifa: Metropolitana"));
+        QVERIFY2(nombre("Transcurso")
+                     .contains(QRegularExpression(QStringLiteral(
+                         "^Progreso del periodo: \\d+ %, del \\d\\d/\\d\\d/\\d{4} al "
+                         "\\d\\d/\\d\\d/\\d{4}$"))),
+                 qPrintable(nombre("Transcurso")));
+
+        // The reader is given the figures as they stand when it asks.
+        banco.Pulsar();
+        for (int i = 0; i < 10; ++i) {
+            banco.Reloj.Avanzar(1);
+            banco.Ventana->Timer1Timer();
+            banco.Ventana->Timer2Timer();
+        }
+        QVERIFY(banco.Texto("Label6") != QStringLiteral("0"));
+        QCOMPARE(nombre("Label6"), QStringLiteral("Importe en pesetas: ") + banco.Texto("Label6"));
+        QCOMPARE(nombre("Label7"), QStringLiteral("Duración: ") + banco.Texto("Label7"));
+        QCOMPARE(nombre("Panel1"), QStringLiteral("Hora: 12:00:10"));
+    }
+
+    void lectorOyeLaFranja()
+    {
+        // Metropolitana: hora punta until 22:00 on a weekday, then hora reducida.
+        Banco banco(QDateTime(Martes, QTime(21, 59, 55)));
+        banco.Ajustar();
+        QVERIFY(banco.Arrancar());
+        banco.Ventana->Restaurar();
+        auto* fondo = banco.Control<QWidget>("Fondo");
+        QVERIFY2(LectorPantalla::Nombre(fondo).startsWith(
+                     QStringLiteral("Cifras de la llamada: Hora punta")),
+                 qPrintable(LectorPantalla::Nombre(fondo)));
+        banco.Pulsar();
+        for (int i = 0; i < 10; ++i) {
+            banco.Reloj.Avanzar(1);
+            banco.Ventana->Timer1Timer();
+            banco.Ventana->Timer2Timer();
+        }
+        QVERIFY2(LectorPantalla::Nombre(fondo).startsWith(
+                     QStringLiteral("Cifras de la llamada: Hora reducida")),
+                 qPrintable(LectorPantalla::Nombre(fondo)));
     }
 
     void primerTickConNegociacion()
