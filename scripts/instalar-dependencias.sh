@@ -40,7 +40,9 @@ ejecucion=(
 # dbus-monitor from dbus-bin, the daemon, and dbus-user-session so that dunst's need of a
 # session bus is met without dbus-x11, whose autolaunch would give the other tests a bus)
 # and a notification server (dunst, with dunstctl); the metadata test desktop-file-validate,
-# appstreamcli and groff. The reader's benchmark needs python3 (its yardstick is Python's csv
+# appstreamcli and groff; the screen reader's test an accessibility bus (at-spi-bus-launcher
+# and the registry from at-spi2-core) read from Python (python3-gi, gir1.2-atspi-2.0). The
+# log reader's benchmark needs python3 (its yardstick is Python's csv
 # module); the sanitizer and fuzzing builds clang; the format target git and clang-format.
 pruebas=(
     git python3
@@ -51,6 +53,7 @@ pruebas=(
     x11-xserver-utils
     iproute2 procps
     dbus-bin dbus-daemon dbus-user-session dunst
+    at-spi2-core python3-gi gir1.2-atspi-2.0
     desktop-file-utils
     appstream groff-base
 )
