@@ -146,22 +146,6 @@ Respuesta Version(const Peticion&)
 
 // What the Ordenes share ---------------------------------------------------------------
 
-/**
- * The settings file as the windows take it: a FIFO, a device or a file far too big
- * for one is refused before anything reads it (reading a FIFO would never end).
- */
-Resultado ComprobarAjustes()
-{
-    const Resultado comprobado = Ajustes::ComprobarArchivoAjustes();
-    if (comprobado.Correcta)
-        return comprobado;
-    // Its first paragraph names the file and the reason; the rest is for the windows.
-    QString motivo = comprobado.Motivo.section(QStringLiteral("\n\n"), 0, 0);
-    if (!motivo.isEmpty())
-        motivo[0] = motivo.at(0).toLower();
-    return Resultado::Fallo(motivo);
-}
-
 struct [[nodiscard]] Registro : Resultado
 {
     QString Ruta; ///< as the user reads it
@@ -294,6 +278,18 @@ QString Enumerar(const QStringList& nombres)
 }
 
 } // namespace
+
+Resultado ComprobarAjustes()
+{
+    const Resultado comprobado = Ajustes::ComprobarArchivoAjustes();
+    if (comprobado.Correcta)
+        return comprobado;
+    // Its first paragraph names the file and the reason; the rest is for the windows.
+    QString motivo = comprobado.Motivo.section(QStringLiteral("\n\n"), 0, 0);
+    if (!motivo.isEmpty())
+        motivo[0] = motivo.at(0).toLower();
+    return Resultado::Fallo(motivo);
+}
 
 QString RutaLlamadas()
 {

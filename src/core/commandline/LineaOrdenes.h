@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/Resultado.h"
+
 #include <QByteArray>
 #include <QLocale>
 #include <QStringList>
@@ -28,6 +30,13 @@ struct Respuesta
  * are let through to the windows.
  */
 std::optional<Respuesta> Atender(const QStringList& argumentos, const QLocale& local = QLocale());
+
+/**
+ * The settings file as the windows take it, for every command that reads a setting: a FIFO,
+ * a device or a file far too big for one is refused before anything reads it (reading a
+ * FIFO would never end). Motivo is the one line to say, without the program's name.
+ */
+Resultado ComprobarAjustes();
 
 /** Where the two logs are, without creating their folder. */
 QString RutaLlamadas();

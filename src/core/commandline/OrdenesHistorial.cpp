@@ -485,6 +485,13 @@ std::optional<Respuesta> Atender(const QCommandLineParser& lector, const QLocale
     if (sueltos.size() > 1)
         return Uso(QStringLiteral("argumento de más: ") + Eco(sueltos.at(1)));
 
+    // The comparison reads the IVA and the holidays, a year the current period's dates: a
+    // settings file that is no regular file is refused before anything reads it.
+    if (comparar || anio) {
+        if (const Resultado ajustes = LineaOrdenes::ComprobarAjustes(); !ajustes.Correcta)
+            return Fallo(1, Linea(ajustes.Motivo));
+    }
+
     if (comparar) {
         if (!sueltos.isEmpty()) {
             if (lector.isSet(QStringLiteral("antiguas")) || anio)

@@ -385,21 +385,46 @@ private slots:
     {
         QTest::addColumn<QString>("clase");
         QTest::addColumn<QString>("motivo");
-        QTest::newRow("tubería") << "fifo"
-                                 << "no es un archivo normal";
-        QTest::newRow("carpeta") << "carpeta"
-                                 << "es una carpeta";
-        QTest::newRow("demasiado grande") << "grande"
-                                          << "más de los 1048576";
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<bool>("leeAjustes");
+        const QList<std::pair<QString, QString>> clases = {
+            {QStringLiteral("fifo"), QStringLiteral("no es un archivo normal")},
+            {QStringLiteral("carpeta"), QStringLiteral("es una carpeta")},
+            {QStringLiteral("grande"), QStringLiteral("más de los 1048576")}};
+        // "{registro}" is the path of llamadas.rdl.
+        const QList<std::pair<QStringList, bool>> ordenes = {
+            {{"--resumen"}, true},
+            {{"--resumen", "--antiguas"}, true},
+            {{"--comparar"}, true},
+            {{"--comparar", "--antiguas"}, true},
+            {{"--comparar", "{registro}"}, true},
+            {{"--comparar", "--anio", "1999"}, true},
+            {{"--historial", "--anio", "1999"}, true},
+            {{"--top", "--anio", "1999"}, true},
+            {{"--exportar", "csv", "--anio", "1999"}, true},
+            {{"--exportar", "csv"}, false},
+            {{"--exportar", "json", "--antiguas"}, false},
+            {{"--historial"}, false},
+            {{"--historial", "--exportar", "json"}, false},
+            {{"--top"}, false}};
+        for (const auto& [clase, motivo] : clases)
+            for (const auto& [argumentos, lee] : ordenes)
+                QTest::addRow("%s %s", qPrintable(clase), qPrintable(argumentos.join(' ')))
+                    << clase << motivo << argumentos << lee;
     }
     void ajustesQueNoSonUnArchivo()
     {
-        // The windows refuse these settings files; so does the summary, at once (a FIFO would
-        // make it wait for ever), and the file stays as it was.
+        // The windows refuse these settings files; so does every command that reads a
+        // setting, at once (a FIFO would make it wait for ever), and the file stays as it
+        // was. The commands that read no setting answer as usual.
         QFETCH(QString, clase);
         QFETCH(QString, motivo);
+        QFETCH(QStringList, argumentos);
+        QFETCH(bool, leeAjustes);
         EntornoPrueba entorno;
         QVERIFY(ArchivoLlamadas::Escribir(Rutas::ArchivoLlamadas(), Tres()).Correcta);
+        QVERIFY(ArchivoLlamadas::Escribir(Rutas::ArchivoAntiguas(), Tres()).Correcta);
+        argumentos.replaceInStrings(QStringLiteral("{registro}"), Rutas::ArchivoLlamadas());
         const QString ajustes = Rutas::ArchivoAjustes();
         QVERIFY(QDir().mkpath(QFileInfo(ajustes).path()));
         if (clase == QLatin1String("fifo"))
@@ -411,11 +436,18 @@ private slots:
                                                QByteArray(Ajustes::MaximoBytesAjustes, '#')));
         const QStringList antes = Contenido(entorno.Carpeta());
 
-        const auto respuesta = Orden({QStringLiteral("--resumen")});
+        const auto respuesta = Orden(argumentos);
         QVERIFY(respuesta);
+        QCOMPARE(Contenido(entorno.Carpeta()), antes);
+        QCOMPARE(QFileInfo(ajustes).isFile(), clase == QLatin1String("grande"));
+        const QString error = QString::fromUtf8(respuesta->Error);
+        if (!leeAjustes) {
+            QVERIFY2(respuesta->Estado == 0, qPrintable(error));
+            QVERIFY(!respuesta->Salida.isEmpty());
+            return;
+        }
         QCOMPARE(respuesta->Estado, 1);
         QVERIFY(respuesta->Salida.isEmpty());
-        const QString error = QString::fromUtf8(respuesta->Error);
         QVERIFY2(error.startsWith(QStringLiteral("tarimetro: no se pueden leer los ajustes de "
                                                  "Tarimetro en \"") +
                                   ajustes + QStringLiteral("\": ")),
@@ -424,13 +456,6 @@ private slots:
         QVERIFY2(error.endsWith(QLatin1Char('\n')) && error.count(QLatin1Char('\n')) == 1,
                  qPrintable(error));
         QVERIFY2(!error.contains(QLatin1String("iniciarse")), qPrintable(error));
-        QCOMPARE(Contenido(entorno.Carpeta()), antes);
-        QCOMPARE(QFileInfo(ajustes).isFile(), clase == QLatin1String("grande"));
-
-        // The export reads no settings.
-        const auto exportacion = Orden({QStringLiteral("--exportar"), QStringLiteral("csv")});
-        QCOMPARE(exportacion->Estado, 0);
-        QCOMPARE(exportacion->Salida.count('\n'), 4);
     }
 
     void ecoRecortado_data()
