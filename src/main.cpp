@@ -23,6 +23,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include <unistd.h>
+
 namespace {
 
 /**
@@ -34,10 +36,14 @@ std::optional<int> AtenderLineaOrdenes(const QStringList& argumentos)
     const std::optional<LineaOrdenes::Respuesta> respuesta = LineaOrdenes::Atender(argumentos);
     if (!respuesta)
         return std::nullopt;
-    std::fwrite(respuesta->Salida.constData(), 1, static_cast<size_t>(respuesta->Salida.size()),
-                stdout);
-    std::fwrite(respuesta->Error.constData(), 1, static_cast<size_t>(respuesta->Error.size()),
-                stderr);
+    // A terminal gets text read from files with its control characters written out; a pipe
+    // or a file gets the bytes as they are (an export is data).
+    const QByteArray salida =
+        ::isatty(STDOUT_FILENO) ? LineaOrdenes::ParaTerminal(respuesta->Salida) : respuesta->Salida;
+    const QByteArray error =
+        ::isatty(STDERR_FILENO) ? LineaOrdenes::ParaTerminal(respuesta->Error) : respuesta->Error;
+    std::fwrite(salida.constData(), 1, static_cast<size_t>(salida.size()), stdout);
+    std::fwrite(error.constData(), 1, static_cast<size_t>(error.size()), stderr);
     if (std::ferror(stdout) || std::fflush(stdout) != 0) {
         std::fputs("tarimetro: no se pudo escribir la salida\n", stderr);
         return EXIT_FAILURE;

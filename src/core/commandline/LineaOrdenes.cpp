@@ -279,6 +279,66 @@ QString Enumerar(const QStringList& nombres)
 
 } // namespace
 
+QByteArray ParaTerminal(const QByteArray& bytes)
+{
+    static constexpr char Cifras[] = "0123456789abcdef";
+    const auto escapar = [](QByteArray& salida, const char* prefijo, uchar valor) {
+        salida += prefijo;
+        salida += Cifras[valor >> 4];
+        salida += Cifras[valor & 0xf];
+    };
+    const auto continuacion = [&bytes](qsizetype i) {
+        return i < bytes.size() && (uchar(bytes.at(i)) & 0xc0) == 0x80;
+    };
+    QByteArray salida;
+    salida.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size();) {
+        const uchar c = uchar(bytes.at(i));
+        if (c < 0x80) {
+            if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7f)
+                escapar(salida, "\\x", c);
+            else
+                salida += char(c);
+            ++i;
+            continue;
+        }
+        // A whole UTF-8 sequence, neither overlong nor a surrogate nor past U+10FFFF.
+        qsizetype largo = 0;
+        uchar minimo = 0x80, maximo = 0xbf;
+        if (c >= 0xc2 && c <= 0xdf) {
+            largo = 2;
+        } else if (c >= 0xe0 && c <= 0xef) {
+            largo = 3;
+            if (c == 0xe0)
+                minimo = 0xa0;
+            else if (c == 0xed)
+                maximo = 0x9f;
+        } else if (c >= 0xf0 && c <= 0xf4) {
+            largo = 4;
+            if (c == 0xf0)
+                minimo = 0x90;
+            else if (c == 0xf4)
+                maximo = 0x8f;
+        }
+        bool entera = largo > 0 && i + 1 < bytes.size() && uchar(bytes.at(i + 1)) >= minimo &&
+                      uchar(bytes.at(i + 1)) <= maximo;
+        for (qsizetype k = 2; entera && k < largo; ++k)
+            entera = continuacion(i + k);
+        if (!entera) {
+            escapar(salida, "\\x", c);
+            ++i;
+            continue;
+        }
+        // The C1 controls (U+0080 to U+009F): some terminals obey them too.
+        if (c == 0xc2 && uchar(bytes.at(i + 1)) <= 0x9f)
+            escapar(salida, "\\u00", uchar(bytes.at(i + 1)));
+        else
+            salida += bytes.mid(i, largo);
+        i += largo;
+    }
+    return salida;
+}
+
 Resultado ComprobarAjustes()
 {
     const Resultado comprobado = Ajustes::ComprobarArchivoAjustes();

@@ -38,6 +38,14 @@ std::optional<Respuesta> Atender(const QStringList& argumentos, const QLocale& l
  */
 Resultado ComprobarAjustes();
 
+/**
+ * What goes to a terminal: the control characters but the line end and the tab, the C1
+ * controls and the bytes that are no UTF-8 written out as \xHH (\u0080 … \u009f for C1),
+ * so that text read from a file (a damaged log, a file's name) cannot move the cursor,
+ * retitle or clear the terminal. Anything else stays as it is.
+ */
+QByteArray ParaTerminal(const QByteArray& bytes);
+
 /** Where the two logs are, without creating their folder. */
 QString RutaLlamadas();
 QString RutaAntiguas();

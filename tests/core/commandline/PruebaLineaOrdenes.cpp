@@ -458,6 +458,38 @@ private slots:
         QVERIFY2(!error.contains(QLatin1String("iniciarse")), qPrintable(error));
     }
 
+    void paraTerminal_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("escrito");
+        QTest::newRow("the title and the clearing of a hostile log")
+            << QByteArray("\x1b]0;t\x07\x1b[2J") << QByteArray("\\x1b]0;t\\x07\\x1b[2J");
+        QTest::newRow("line ends and tabs stay, a carriage return does not")
+            << QByteArray("a\tb\nc\r\n") << QByteArray("a\tb\nc\\x0d\n");
+        QTest::newRow("NUL and DEL") << QByteArray("a\0b\x7f", 4) << QByteArray("a\\x00b\\x7f");
+        QTest::newRow("Spanish letters and the euro stay")
+            << QByteArray("Cálculo año 1 €") << QByteArray("Cálculo año 1 €");
+        QTest::newRow("a C1 control (CSI) as UTF-8") << QByteArray("a\xc2\x9b"
+                                                                   "2J")
+                                                     << QByteArray("a\\u009b2J");
+        QTest::newRow("the first character past C1 stays")
+            << QByteArray("\xc2\xa0") << QByteArray("\xc2\xa0");
+        QTest::newRow("a lone byte that is no UTF-8 (CSI in Latin-1)")
+            << QByteArray("a\x9b") << QByteArray("a\\x9b");
+        QTest::newRow("an overlong ESC") << QByteArray("\xc0\x9b") << QByteArray("\\xc0\\x9b");
+        QTest::newRow("a sequence cut short at the end")
+            << QByteArray("\xe2\x82") << QByteArray("\\xe2\\x82");
+        QTest::newRow("a surrogate") << QByteArray("\xed\xa0\x80") << QByteArray("\\xed\\xa0\\x80");
+        QTest::newRow("four bytes stay")
+            << QByteArray("\xf0\x9f\x93\x9e") << QByteArray("\xf0\x9f\x93\x9e");
+    }
+    void paraTerminal()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, escrito);
+        QCOMPARE(LineaOrdenes::ParaTerminal(bytes), escrito);
+    }
+
     void ecoRecortado_data()
     {
         QTest::addColumn<QStringList>("argumentos");
