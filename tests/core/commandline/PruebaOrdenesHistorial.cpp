@@ -209,6 +209,30 @@ private slots:
         QCOMPARE(vacio->Salida, QByteArray("{\n  \"Periodos\": [],\n  \"Anios\": []\n}\n"));
     }
 
+    void FormatoEnMayusculas_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::newRow("history in CSV") << QStringList{"--historial", "--exportar", "CSV"};
+        QTest::newRow("history in Json") << QStringList{"--historial", "--exportar", "Json"};
+        QTest::newRow("the log in CSV") << QStringList{"--exportar", "CSV"};
+        QTest::newRow("the log in JSON") << QStringList{"--exportar", "JSON"};
+    }
+    void FormatoEnMayusculas()
+    {
+        // The format's name in any case, the same answer as in small letters.
+        QFETCH(QStringList, argumentos);
+        DosRenovaciones();
+        QVERIFY(ArchivoLlamadas::Escribir(Rutas::ArchivoLlamadas(), DeDiciembre()).Correcta);
+        const auto mayusculas = Orden(argumentos);
+        argumentos.last() = argumentos.last().toLower();
+        const auto minusculas = Orden(argumentos);
+        QCOMPARE(minusculas->Estado, 0);
+        QCOMPARE(mayusculas->Estado, 0);
+        QCOMPARE(mayusculas->Error, QByteArray());
+        QVERIFY(!minusculas->Salida.isEmpty());
+        QCOMPARE(mayusculas->Salida, minusculas->Salida);
+    }
+
     void Comparar()
     {
         QVERIFY(Ajustes::ValoresPorDefecto(QDate(1999, 5, 25)));

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/core/ReferenciaTarifas.h"
+
 #include "tariffs/PrecioTarifas.h"
 #include "tariffs/TablaTarifas.h"
 #include "tariffs/Tarifas.h"
@@ -142,6 +144,39 @@ private slots:
                                      .arg(festivos)
                                      .arg(Texto(obtenido), esperados.join(QStringLiteral(" o ")))));
         }
+    }
+
+    void ComienzoSaltadoEnPrimavera_data()
+    {
+        QTest::addColumn<int>("tarifa");
+        for (std::size_t i = 0; i < TablaTarifas().size(); ++i)
+            QTest::newRow(TablaTarifas()[i].Nombre) << int(i);
+    }
+
+    void ComienzoSaltadoEnPrimavera()
+    {
+        // 02:30 of 28 March 1999 never came in Spain (02:00 became 03:00): read under the
+        // offset after the jump, the call began at 00:30 UTC. It runs from the Sunday into
+        // Monday's working hours, so that an hour off would change the bill.
+        QFETCH(int, tarifa);
+        qputenv("TZ", "Europe/Madrid");
+        tzset();
+        const QDate fecha(1999, 3, 28);
+        const QTime hora(2, 30);
+        const QDateTime inicio(fecha, hora, Qt::OffsetFromUTC, 2 * 3600);
+        const QDateTime fin(QDate(1999, 3, 29), QTime(10, 0), Qt::OffsetFromUTC, 2 * 3600);
+        const qint64 duracion = inicio.secsTo(fin);
+        QCOMPARE(ComienzoLocal(fecha, hora).toSecsSinceEpoch(), inicio.toSecsSinceEpoch());
+
+        const QString nombre = QString::fromLatin1(TablaTarifas()[std::size_t(tarifa)].Nombre);
+        const Dinero esperado = Referencia::CosteReal(inicio, fin, 0, nombre, 0, 16);
+        // An hour off is another amount: the call's end moves within Monday's bands.
+        QVERIFY(Referencia::CosteReal(inicio.addSecs(3600), fin.addSecs(3600), 0, nombre, 0, 16) !=
+                esperado);
+        PrecioTarifas precio;
+        const auto costes = precio.Costes(fecha, hora, duracion, false);
+        QVERIFY(costes);
+        QCOMPARE(costes->at(std::size_t(tarifa)), esperado);
     }
 
     void SinComienzo()
