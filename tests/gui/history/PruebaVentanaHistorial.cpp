@@ -311,6 +311,55 @@ private slots:
         QCOMPARE(m_Entorno->Dialogos().Mensajes.at(2).Icono, QMessageBox::Critical);
     }
 
+    void LaLineaDeOrdenesComparaComoLaVentana()
+    {
+        // --comparar prices the calls under the IVA and the holidays the window uses: for
+        // each setting of both, the same figures, and the four differ.
+        Preparar();
+        const QString registro = m_Entorno->CarpetaDatos() + QStringLiteral("/festivo.rdl");
+        // 1 January 2027, a Friday and a national holiday, in working hours.
+        QVERIFY(ArchivoLlamadas::Escribir(registro, {Hacer(QDate(2027, 1, 1), QTime(11, 0), 600,
+                                                           600, Dinero::DesdeEntero(100))})
+                    .Correcta);
+        const auto cifras = [](const QString& texto) {
+            QStringList lineas;
+            for (const QString& linea : texto.split(QLatin1Char('\n')))
+                if (linea.trimmed().startsWith(QStringLiteral("Con ")))
+                    lineas << linea.simplified();
+            return lineas;
+        };
+        const quint8 iva = Tarifas::IVA;
+        const quint8 cuanto = Tarifas::CuantoIVA;
+        const auto restaurar = qScopeGuard([iva, cuanto] {
+            Tarifas::IVA = iva;
+            Tarifas::CuantoIVA = cuanto;
+        });
+        QList<QStringList> vistas;
+        for (const bool conIVA : {false, true}) {
+            for (const bool festivos : {false, true}) {
+                QVERIFY(Ajustes::EscribirVarios({{Ajuste::IVA, conIVA ? "1" : "0"},
+                                                 {Ajuste::CuantoIVA, "16"},
+                                                 {Ajuste::FestivosSINO, festivos ? "1" : "0"}})
+                            .empty());
+                // The window takes the IVA from the meter, which read it at its start.
+                Tarifas::IVA = conIVA ? 1 : 0;
+                Tarifas::CuantoIVA = 16;
+                VentanaHistorial ventana;
+                m_Entorno->Dialogos().Archivos << registro;
+                const qsizetype antes = m_Entorno->Dialogos().Mensajes.size();
+                ventana.CompararOtro();
+                QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), antes + 1);
+                const QStringList enVentana = cifras(m_Entorno->Dialogos().Mensajes.last().Texto);
+                QCOMPARE(enVentana.size(), 3);
+                const auto orden = AyudaOrdenes::Orden({QStringLiteral("--comparar"), registro});
+                QCOMPARE(orden->Estado, 0);
+                QCOMPARE(cifras(QString::fromUtf8(orden->Salida)), enVentana);
+                QVERIFY2(!vistas.contains(enVentana), qPrintable(enVentana.join(QLatin1Char('|'))));
+                vistas << enVentana;
+            }
+        }
+    }
+
     void SinHistorialQuedaElPeriodoActual()
     {
         QVERIFY(Ajustes::ValoresPorDefecto(QDate(2027, 1, 19)));
