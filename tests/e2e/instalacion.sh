@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix and checks that exactly the program, its
-# sound module, its desktop entry and its icons are installed, and that the entry is valid.
+# sound and printing modules, its desktop entry and its icons are installed, and that the entry is valid.
 # Usage: instalacion.sh BUILD_DIRECTORY
 set -euo pipefail
 compilacion="${1:?falta la carpeta de compilación}"
@@ -11,10 +11,11 @@ trap 'rm -rf "$prefijo"' EXIT
 fallar() { printf 'FALLO: %s\n' "$*" >&2; exit 1; }
 
 cmake --install "$compilacion" --prefix "$prefijo" >/dev/null
-# The sound module goes in the library folder the build was configured with.
+# The modules go in the library folder the build was configured with.
 libdir="$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$compilacion/CMakeCache.txt")"
 
 esperado="bin/tarimetro
+${libdir:-lib}/tarimetro/tarimetro-impresion.so
 ${libdir:-lib}/tarimetro/tarimetro-sonido.so
 share/applications/tarimetro.desktop
 share/icons/hicolor/16x16/apps/tarimetro.png

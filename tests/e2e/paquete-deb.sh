@@ -21,12 +21,13 @@ deb="${paquetes[0]}"
 
 [ "$(dpkg-deb -f "$deb" Package)" = tarimetro ] || fallar "el paquete no se llama tarimetro"
 depende="$(dpkg-deb -f "$deb" Depends)"
-for dependencia in libqt6widgets6 libqt6core6 libqt6svg6 libqt6multimedia6 libc6; do
+for dependencia in libqt6widgets6 libqt6core6 libqt6svg6 libqt6multimedia6 libqt6printsupport6 libc6; do
     grep -Eq "(^|, )$dependencia( |,|$)" <<<"$depende" || fallar "el paquete no declara $dependencia: $depende"
 done
 
 libdir="$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$compilacion/CMakeCache.txt")"
 esperado="./usr/bin/tarimetro
+./usr/${libdir:-lib}/tarimetro/tarimetro-impresion.so
 ./usr/${libdir:-lib}/tarimetro/tarimetro-sonido.so
 ./usr/share/applications/tarimetro.desktop
 ./usr/share/icons/hicolor/16x16/apps/tarimetro.png

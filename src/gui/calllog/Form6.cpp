@@ -5,7 +5,6 @@
 #include "calllog/ArchivoLlamadas.h"
 #include "calllog/CeldasLlamadas.h"
 #include "calllog/Estadisticas.h"
-#include "calllog/ImpresionListado.h"
 #include "calllog/ListadoLlamadas.h"
 #include "calllog/ModeloLlamadas.h"
 #include "calllog/NombreGuardado.h"
@@ -31,8 +30,6 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QMenu>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -657,10 +654,13 @@ void Form6::EliminarLlamada()
 
 void Form6::ImprimirListado()
 {
-    if (!Dialogos::Actual().Imprimir(this, m_Impresora))
+    QPrinter* impresora = m_Impresora.Dispositivo();
+    if (!impresora) {
+        Dialogos::Actual().Mensaje(this, QMessageBox::Critical, QString(), Impresora::Aviso());
         return;
-    m_Impresora.setPageSize(QPageSize(QPageSize::A4));
-    m_Impresora.setPageMargins(QMarginsF(5, 10, 5, 10), QPageLayout::Millimeter);
+    }
+    if (!Dialogos::Actual().Imprimir(this, *impresora))
+        return;
     CalcularTotales();
 
     const Llamadas& lista = ListaLlamadas();
@@ -669,8 +669,8 @@ void Form6::ImprimirListado()
     for (int k = 0; k < lista.size(); ++k)
         lineas.append(ListadoLlamadas::LineaLlamada(lista.at(k), k + 1));
     const Estadisticas::Totales totales{m_TotalImporte, m_TotalSegundos, m_TotalConexion};
-    const bool impreso = ImpresionListado::Imprimir(
-        m_Impresora, m_Flex->font(),
+    const bool impreso = m_Impresora.ImprimirListado(
+        m_Flex->font(),
         ListadoLlamadas::Cabecera(QDir::toNativeSeparators(m_ArchivoActual), Reloj::Actual().Hoy(),
                                   totales, lista.size()),
         ListadoLlamadas::Titulos(), lineas);

@@ -3,12 +3,12 @@
 
 #include "calllog/Llamada.h"
 #include "common/Dinero.h"
+#include "platform/Impresora.h"
 #include "tariffs/Tarifas.h"
 
 #include <QByteArray>
 #include <QDate>
 #include <QDialog>
-#include <QPrinter>
 #include <QString>
 #include <QVector>
 
@@ -146,5 +146,5 @@ private:
     qint64 m_TotalConexion = 0;
 
     // Kept for the window's life, so that the printer chosen once is proposed again.
-    QPrinter m_Impresora{QPrinter::HighResolution};
+    Impresora m_Impresora;
 };

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Dialogos.h"
 
-#include "platform/DialogoImpresion.h"
+#include "platform/Impresion.h"
+#include "platform/Impresora.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
-#include <QPrinter>
 #include <QScreen>
 
 namespace {
@@ -68,9 +68,12 @@ std::optional<QFont> Dialogos::Fuente(QWidget* padre, const QFont& inicial)
 
 bool Dialogos::Imprimir(QWidget* padre, QPrinter& impresora)
 {
-    impresora.setPrintRange(QPrinter::AllPages);
-    DialogoImpresion dialogo(&impresora, padre);
-    return dialogo.exec() == QDialog::Accepted;
+    Impresion* modulo = Impresora::Modulo();
+    if (!modulo) {
+        Mensaje(padre, QMessageBox::Critical, QString(), Impresora::Aviso());
+        return false;
+    }
+    return modulo->Dialogo(padre, impresora);
 }
 
 void Dialogos::CentrarSiPadreOculto(QWidget* caja, QWidget* padre)

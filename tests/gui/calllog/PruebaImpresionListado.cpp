@@ -5,6 +5,7 @@
 #include "calllog/Form6.h"
 #include "common/General.h"
 #include "common/Rutas.h"
+#include "platform/Impresora.h"
 
 #include <QFileInfo>
 #include <QPrinter>
@@ -25,6 +26,8 @@ class DialogosPdf : public DialogosDePrueba
 public:
     bool Imprimir(QWidget* padre, QPrinter& impresora) override
     {
+        Impresoras << &impresora;
+        Propuestas << impresora.outputFileName();
         if (!DialogosDePrueba::Imprimir(padre, impresora))
             return false;
         impresora.setOutputFormat(QPrinter::PdfFormat);
@@ -38,6 +41,9 @@ public:
     }
 
     QString Salida;
+    /** The printer each dialog was given, and the output file it proposed. */
+    QList<const QPrinter*> Impresoras;
+    QStringList Propuestas;
     int Desde = 0;
     int Hasta = 0;
 };
@@ -234,6 +240,55 @@ private slots:
         ventana.ImprimirListado(); // the queue is empty: the dialog is cancelled
         QVERIFY(!QFileInfo::exists(Dialogos().Salida));
         QVERIFY(Dialogos().Mensajes.isEmpty());
+    }
+
+    void laImpresoraElegidaSePropone()
+    {
+        QVERIFY(ArchivoLlamadas::Escribir(Rutas::ArchivoLlamadas(), Tres()).Correcta);
+        Form6 ventana;
+        const QString primera = m_Entorno->Carpeta() + QStringLiteral("/primera.pdf");
+        Dialogos().Salida = primera;
+        Dialogos().Impresiones << true << true;
+        ventana.ImprimirListado();
+        Dialogos().Salida = m_Entorno->Carpeta() + QStringLiteral("/segunda.pdf");
+        ventana.ImprimirListado();
+        QVERIFY(Dialogos().Mensajes.isEmpty());
+        QCOMPARE(Dialogos().Impresoras.size(), 2);
+        QCOMPARE(Dialogos().Impresoras.at(1), Dialogos().Impresoras.at(0));
+        QCOMPARE(Dialogos().Propuestas.at(1), primera);
+        QCOMPARE(Paginas(primera).size(), 1);
+        QCOMPARE(Paginas(Dialogos().Salida).size(), 1);
+    }
+
+    void sinModuloDeImpresion()
+    {
+        QVERIFY(ArchivoLlamadas::Escribir(Rutas::ArchivoLlamadas(), Tres()).Correcta);
+        Impresora::UsarModulo(m_Entorno->Carpeta() + QStringLiteral("/no-hay/modulo.so"));
+        Form6 ventana;
+        Dialogos().Salida = m_Entorno->Carpeta() + QStringLiteral("/sin-modulo.pdf");
+        Dialogos().Impresiones << true;
+        ventana.ImprimirListado();
+        // No dialog was asked, nothing printed, and the user is told why.
+        QCOMPARE(Dialogos().Impresoras.size(), 0);
+        QVERIFY(!QFileInfo::exists(Dialogos().Salida));
+        QCOMPARE(Dialogos().Mensajes.size(), 1);
+        QCOMPARE(Dialogos().Mensajes.at(0).Icono, QMessageBox::Critical);
+        QVERIFY2(Dialogos().Mensajes.at(0).Texto.startsWith(QStringLiteral(
+                     "No se puede imprimir: no se ha podido cargar el módulo de impresión")),
+                 qPrintable(Dialogos().Mensajes.at(0).Texto));
+        QVERIFY(Dialogos().Mensajes.at(0).Texto.contains(QStringLiteral("modulo.so")));
+
+        // The print dialog, asked straight, says the same and is cancelled.
+        QPrinter impresora;
+        QVERIFY(!Dialogos().::Dialogos::Imprimir(&ventana, impresora));
+        QCOMPARE(Dialogos().Mensajes.size(), 2);
+        QCOMPARE(Dialogos().Mensajes.at(1).Texto, Dialogos().Mensajes.at(0).Texto);
+
+        // Once the module is there, the same window prints.
+        Impresora::UsarModulo(QStringLiteral(MODULO_IMPRESION));
+        ventana.ImprimirListado();
+        QCOMPARE(Dialogos().Mensajes.size(), 2);
+        QCOMPARE(Paginas(Dialogos().Salida).size(), 1);
     }
 
     void archivoTrasAbrir()

@@ -17,6 +17,7 @@
 #include "meter/Form1.h"
 #include "period/Form10.h"
 #include "platform/Dialogos.h"
+#include "platform/Impresora.h"
 #include "settings/Ajustes.h"
 #include "settings/Form3.h"
 #include "support/core/LogCompleto.h"
@@ -143,6 +144,7 @@ private slots:
     {
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
         EncajePantalla::Instalar();
+        Impresora::UsarModulo(QStringLiteral(MODULO_IMPRESION));
         const QScreen* pantalla = QGuiApplication::primaryScreen();
         qInfo("Pantalla %dx%d a escala %.2f, %.0f ppp", pantalla->geometry().width(),
               pantalla->geometry().height(), pantalla->devicePixelRatio(),

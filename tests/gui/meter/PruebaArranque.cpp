@@ -2,6 +2,9 @@
 // The program itself, started with the start-up measurement hook.
 #include "support/core/EntornoPrueba.h"
 
+#include "platform/Impresora.h"
+
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
@@ -33,6 +36,24 @@ private slots:
         QVERIFY2(linea.match(salida).hasMatch(), qPrintable(salida));
         // A first run: the defaults and the empty log are in place.
         QVERIFY(QFile::exists(entorno.CarpetaDatos() + QStringLiteral("/Tarimetro/llamadas.rdl")));
+    }
+
+    void sinBibliotecaDeImpresion()
+    {
+        // Printing is a module loaded at the first print: the program needs no Qt PrintSupport.
+        QProcess ldd;
+        ldd.start(QStringLiteral("ldd"), {QStringLiteral(TARIMETRO_PROGRAMA)});
+        QVERIFY(ldd.waitForFinished(60000));
+        QCOMPARE(ldd.exitCode(), 0);
+        const QString bibliotecas = QString::fromLocal8Bit(ldd.readAllStandardOutput());
+        QVERIFY2(bibliotecas.contains(QStringLiteral("libQt6Widgets")), qPrintable(bibliotecas));
+        QVERIFY2(!bibliotecas.contains(QStringLiteral("PrintSupport")), qPrintable(bibliotecas));
+        // The module it loads then is the one built beside it.
+        const QFileInfo modulo(
+            Impresora::RutaModulo(QFileInfo(QStringLiteral(TARIMETRO_PROGRAMA)).absolutePath()));
+        QVERIFY2(modulo.isFile(), qPrintable(modulo.filePath()));
+        QCOMPARE(modulo.canonicalFilePath(),
+                 QFileInfo(QStringLiteral(MODULO_IMPRESION)).canonicalFilePath());
     }
 };
 

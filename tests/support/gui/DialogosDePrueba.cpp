@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/gui/DialogosDePrueba.h"
 
-#include <QPrinter>
+#include "platform/Impresora.h"
 
 DialogosDePrueba::DialogosDePrueba()
 {
     Dialogos::Instalar(this);
+    // The windows print through the printing module of this build.
+    Impresora::UsarModulo(QStringLiteral(MODULO_IMPRESION));
 }
 
 DialogosDePrueba::~DialogosDePrueba()
 {
     Dialogos::Instalar(nullptr);
+    Impresora::UsarModulo(QString());
 }
 
 QMessageBox::StandardButton DialogosDePrueba::Mensaje(QWidget*, QMessageBox::Icon icono,
