@@ -142,7 +142,16 @@ QMap<QString, QVariant> Todos(QSettings& ajustes)
     return valores;
 }
 
-Resultado EscribirEn(const QString& seccion, const QString& clave, const QString& valor)
+/** One value to store under its section and key. */
+struct Escrito
+{
+    QString Seccion;
+    QString Clave;
+    QString Valor;
+};
+
+/** Stores every value in one replacement of the file: all of them, or none. */
+Resultado EscribirEn(const std::vector<Escrito>& escritos)
 {
     // QSettings replaces the target of a link by renaming over it, whatever it is.
     const Resultado comprobado = ComprobarArchivoAjustes();
@@ -155,11 +164,23 @@ Resultado EscribirEn(const QString& seccion, const QString& clave, const QString
         QSettings ajustes(borrador, Formato());
         if (!ajustes.isWritable())
             return false;
-        const Ubicacion u = Ubicar(ajustes, seccion, clave);
-        ajustes.setValue(u.Ruta(), valor);
+        QStringList rutas;
+        for (const Escrito& escrito : escritos) {
+            const Ubicacion u = Ubicar(ajustes, escrito.Seccion, escrito.Clave);
+            ajustes.setValue(u.Ruta(), escrito.Valor);
+            rutas << u.Ruta();
+        }
         ajustes.sync();
         esperados = Todos(ajustes);
-        return ajustes.status() == QSettings::NoError && Texto(esperados.value(u.Ruta())) == valor;
+        if (ajustes.status() != QSettings::NoError)
+            return false;
+        // A key given twice holds the last of its values.
+        for (qsizetype i = 0; i < rutas.size(); ++i) {
+            if (rutas.lastIndexOf(rutas.at(i)) == i &&
+                Texto(esperados.value(rutas.at(i))) != escritos[std::size_t(i)].Valor)
+                return false;
+        }
+        return true;
     };
     // Read afresh: a QSettings with nothing to write reads its file again.
     const auto comprobar = [&](const QString& borrador) {
@@ -171,6 +192,11 @@ Resultado EscribirEn(const QString& seccion, const QString& clave, const QString
     if (!guardado.Correcta)
         return NoGuardado(guardado.Motivo, guardado.Error);
     return Resultado::Bien();
+}
+
+Resultado EscribirEn(const QString& seccion, const QString& clave, const QString& valor)
+{
+    return EscribirEn(std::vector<Escrito>{{seccion, clave, valor}});
 }
 
 QString LeerTexto(const QString& seccion, const QString& clave)
@@ -354,9 +380,12 @@ std::vector<Ajuste> EscribirVarios(const Valores& valores)
             fallidos.push_back(valor.first);
         return fallidos;
     }
-    for (const auto& [ajuste, valor] : valores) {
-        if (!EscribirEn(SeccionDe(ajuste), NombreDe(ajuste), valor).Correcta)
-            fallidos.push_back(ajuste);
+    std::vector<Escrito> escritos;
+    for (const auto& [ajuste, valor] : valores)
+        escritos.push_back({SeccionDe(ajuste), NombreDe(ajuste), valor});
+    if (!EscribirEn(escritos).Correcta) {
+        for (const auto& valor : valores)
+            fallidos.push_back(valor.first);
     }
     return fallidos;
 }

@@ -72,8 +72,10 @@ bool LeerInterruptor(Ajuste ajuste);
 using Valores = std::vector<std::pair<Ajuste, QString>>;
 
 /**
- * Writes every value, in order, going on after a failure; returns the settings
- * that could not be written (empty when all were), in the order given.
+ * Writes every value in one replacement of the file, so that settings that go
+ * together (the period's two dates) never stand half written; returns the
+ * settings that could not be written, in the order given: empty when all were,
+ * all of them when the file could not be replaced.
  */
 [[nodiscard]] std::vector<Ajuste> EscribirVarios(const Valores& valores);
 

@@ -400,19 +400,10 @@ void Form10::Aceptar()
         return;
     }
 
-    const Ajustes::Valores anteriores{{Ajuste::FechaInicio, Ajustes::Leer(Ajuste::FechaInicio)},
-                                      {Ajuste::FechaFinal, Ajustes::Leer(Ajuste::FechaFinal)}};
+    // One write for both: half a period would roll over at the wrong time.
     const std::vector<Ajuste> fallidos =
         Ajustes::EscribirVarios({{Ajuste::FechaInicio, inicio}, {Ajuste::FechaFinal, final}});
     if (!fallidos.empty()) {
-        // Half a period would roll over at the wrong time: bring back the date that was written.
-        Ajustes::Valores devueltos;
-        for (const auto& anterior : anteriores) {
-            if (std::find(fallidos.begin(), fallidos.end(), anterior.first) == fallidos.end())
-                devueltos.push_back(anterior);
-        }
-        // A store that refuses this as well keeps the date written: the message is the same.
-        (void)Ajustes::EscribirVarios(devueltos);
         Dialogos::Actual().Mensaje(this, QMessageBox::Critical, QString(),
                                    QStringLiteral("No se ha podido guardar el periodo de fechas "
                                                   "en los ajustes del programa."));

@@ -355,6 +355,28 @@ private slots:
         QCOMPARE(ini.allKeys().size(), int(ClavesAjustes::Todas().size()));
     }
 
+    void EscribirVariosTodosONinguno()
+    {
+        // The period's two dates go together: a store that refuses one replacement of the file
+        // and takes the next must not end with the new start and the old end.
+        QVERIFY(Ajustes::ValoresPorDefecto(Hoy));
+        const auto limpieza = qScopeGuard([] { ErroresInyectados::Quitar(); });
+        ErroresInyectados::Inyectar(ErroresInyectados::Operacion::Renombrado, EIO,
+                                    QStringLiteral("Tarimetro.conf"), 1, 1);
+        const std::vector<Ajuste> fallidos =
+            Ajustes::EscribirVarios({{Ajuste::FechaInicio, QStringLiteral("1/6/1999")},
+                                     {Ajuste::FechaFinal, QStringLiteral("30/6/1999")}});
+        QCOMPARE(fallidos, (std::vector<Ajuste>{Ajuste::FechaInicio, Ajuste::FechaFinal}));
+        QCOMPARE(Ajustes::Leer(Ajuste::FechaInicio), QStringLiteral("23/05/1999"));
+        QCOMPARE(Ajustes::Leer(Ajuste::FechaFinal), QStringLiteral("22/07/1999"));
+        // The store takes writes again: both at once.
+        QVERIFY(Ajustes::EscribirVarios({{Ajuste::FechaInicio, QStringLiteral("1/6/1999")},
+                                         {Ajuste::FechaFinal, QStringLiteral("30/6/1999")}})
+                    .empty());
+        QCOMPARE(Ajustes::Leer(Ajuste::FechaInicio), QStringLiteral("1/6/1999"));
+        QCOMPARE(Ajustes::Leer(Ajuste::FechaFinal), QStringLiteral("30/6/1999"));
+    }
+
     void PrimeraVezEscribeExactamenteLosValoresPorDefecto()
     {
         const Ajustes::Reparacion reparacion = Ajustes::RepararAjustes(Hoy);

@@ -3,6 +3,7 @@
 #include "support/gui/EntornoVentanas.h"
 
 #include "common/ArribaAbajo.h"
+#include "disk/ErroresInyectados.h"
 #include "period/Form10.h"
 #include "settings/Ajustes.h"
 
@@ -11,9 +12,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -44,6 +47,7 @@ private slots:
     void flechasDelAnio();
     void aceptarGuarda();
     void aceptarSinAjustes();
+    void aceptarEnUnDiscoQueDejaDeEscribir();
     void aceptarRechaza_data();
     void aceptarRechaza();
     void cerrarNoGuarda();
@@ -331,6 +335,25 @@ void PruebaForm10::aceptarSinAjustes()
     QVERIFY(m_Ventana->isVisible());
     QCOMPARE(Campo(0)->text(), QStringLiteral("1/5/1999"));
     QCOMPARE(Campo(1)->text(), QStringLiteral("30/6/1999"));
+}
+
+void PruebaForm10::aceptarEnUnDiscoQueDejaDeEscribir()
+{
+    // The settings file is replaced once, then never again: the two dates are one write, so the
+    // store cannot be left with the new start and the old end (a rollover at the wrong time).
+    Abrir(QDate(1999, 5, 23));
+    const auto limpieza = qScopeGuard([] { ErroresInyectados::Quitar(); });
+    ErroresInyectados::Inyectar(ErroresInyectados::Operacion::Renombrado, EIO,
+                                QStringLiteral("Tarimetro.conf"), 2);
+    Mostrar(1999, 3);
+    Pulsar(Celda(9));
+    Pulsar(Campo(0));
+    Mostrar(1999, 4);
+    Pulsar(Celda(8));
+    Pulsar(Campo(1));
+    Control<QPushButton>(QStringLiteral("Command1"))->click();
+    QCOMPARE(Almacenado(), QStringList({"9/3/1999", "5/4/1999"}));
+    QVERIFY(m_Entorno->Dialogos().Mensajes.isEmpty());
 }
 
 void PruebaForm10::aceptarRechaza_data()
