@@ -41,7 +41,9 @@ ejecucion=(
 # session bus is met without dbus-x11, whose autolaunch would give the other tests a bus)
 # and a notification server (dunst, with dunstctl); the metadata test desktop-file-validate,
 # appstreamcli and groff; the screen reader's test an accessibility bus (at-spi-bus-launcher
-# and the registry from at-spi2-core) read from Python (python3-gi, gir1.2-atspi-2.0). The
+# and the registry from at-spi2-core) read from Python (python3-gi, gir1.2-atspi-2.0); the
+# StatusNotifierItem test a desktop panel whose status tray is a real watcher and host
+# (xfce4-panel, with its settings daemon xfconf). The
 # log reader's benchmark needs python3 (its yardstick is Python's csv
 # module); the sanitizer and fuzzing builds clang; the format target git and clang-format.
 pruebas=(
@@ -54,6 +56,7 @@ pruebas=(
     iproute2 procps
     dbus-bin dbus-daemon dbus-user-session dunst
     at-spi2-core python3-gi gir1.2-atspi-2.0
+    xfce4-panel xfconf
     desktop-file-utils
     appstream groff-base
 )

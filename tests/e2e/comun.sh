@@ -116,7 +116,8 @@ e2e_preparar()
     export TZ="${TZ:-Europe/Madrid}"
 
     e2e_iniciar_x
-    e2e_iniciar_bandeja
+    # A test of another notification area (a StatusNotifierItem host) starts its own.
+    [ -n "${E2E_SIN_TRAYER:-}" ] || e2e_iniciar_bandeja
 }
 
 # e2e_bus_privado "$@" (before e2e_preparar): runs the test script again inside a session

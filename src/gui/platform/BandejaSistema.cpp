@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/BandejaSistema.h"
 
+#include "common/Reloj.h"
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -24,16 +27,31 @@ void BandejaSistema::Anadir(const QIcon& icono, const QString& consejo, QMenu* m
 {
     if (!m_Icono) {
         m_Icono = new QSystemTrayIcon(this);
-        connect(m_Icono, &QSystemTrayIcon::activated, this,
-                [this](QSystemTrayIcon::ActivationReason motivo) {
-                    if (motivo == QSystemTrayIcon::DoubleClick)
-                        emit DobleClic();
-                });
+        connect(m_Icono, &QSystemTrayIcon::activated, this, &BandejaSistema::Activado);
     }
     m_Icono->setIcon(icono);
     m_Icono->setToolTip(consejo);
     m_Icono->setContextMenu(menu);
     m_Icono->show();
+}
+
+void BandejaSistema::Activado(QSystemTrayIcon::ActivationReason motivo)
+{
+    const QDateTime ahora = Reloj::Actual().Ahora();
+    const qint64 intervalo = QApplication::doubleClickInterval();
+    const auto dentro = [&](const QDateTime& antes) {
+        return antes.isValid() && antes.msecsTo(ahora) >= 0 && antes.msecsTo(ahora) <= intervalo;
+    };
+    bool doble = motivo == QSystemTrayIcon::DoubleClick;
+    if (motivo == QSystemTrayIcon::Trigger) {
+        doble = dentro(m_UltimoClic);
+        m_UltimoClic = doble ? QDateTime() : ahora;
+    }
+    if (!doble || dentro(m_UltimoDoble))
+        return;
+    m_UltimoDoble = ahora;
+    m_UltimoClic = QDateTime();
+    emit DobleClic();
 }
 
 void BandejaSistema::PonerImagen(const QIcon& icono)

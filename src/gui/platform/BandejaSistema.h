@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDateTime>
 #include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QSystemTrayIcon>
 
 class QMenu;
-class QSystemTrayIcon;
 
 /**
  * The desktop's notification area: one icon with a tooltip and a pop-up menu.
@@ -36,6 +37,14 @@ public:
      */
     virtual void Notificar(const QString& titulo, const QString& texto);
 
+    /**
+     * What a click on the icon tells: an XEmbed area tells a double click as such; a
+     * StatusNotifierItem host (KDE Plasma, GNOME's AppIndicator, Xfce's status tray) only
+     * tells each click (Trigger), and two of them within the desktop's double-click time
+     * are one double click. A double click is told once however both ways report it.
+     */
+    void Activado(QSystemTrayIcon::ActivationReason motivo);
+
     static BandejaSistema& Actual();
     /** Installs a tray (nullptr brings back the real one). The caller keeps ownership. */
     static void Instalar(BandejaSistema* bandeja);
@@ -45,4 +54,6 @@ signals:
 
 private:
     QPointer<QSystemTrayIcon> m_Icono;
+    QDateTime m_UltimoClic;  ///< the last click not yet part of a double click
+    QDateTime m_UltimoDoble; ///< the last double click told
 };
