@@ -7,14 +7,13 @@
 #include "calllog/Estadisticas.h"
 #include "calllog/Form6.h"
 #include "calllog/NombreGuardado.h"
-#include "charts/DibujoGraficos.h"
-#include "charts/Graficos.h"
 #include "commandline/ExportacionLlamadas.h"
 #include "common/Formatos.h"
 #include "common/Lienzo.h"
 #include "common/NombresAccesibles.h"
 #include "common/Rutas.h"
 #include "disk/Disco.h"
+#include "history/GraficoHistorial.h"
 #include "history/SeleccionHistorial.h"
 #include "platform/Dialogos.h"
 #include "settings/Ajustes.h"
@@ -26,6 +25,8 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -229,7 +230,12 @@ void VentanaHistorial::CrearTabla()
     });
     connect(m_Tabla, &QTableWidget::cellDoubleClicked, this,
             [this](int fila, int) { AbrirFila(fila); });
-    connect(m_Tabla, &QTableWidget::currentCellChanged, this, &VentanaHistorial::ActualizarBotones);
+    connect(m_Tabla, &QTableWidget::currentCellChanged, this, [this](int fila, int, int anterior) {
+        ActualizarBotones();
+        // The chosen bar follows the chosen row.
+        if (fila != anterior && m_Grafico)
+            DibujarGrafico();
+    });
     connect(m_Tabla, &QTableWidget::itemSelectionChanged, this,
             &VentanaHistorial::ActualizarBotones);
 }
@@ -331,6 +337,8 @@ void VentanaHistorial::PonerVista(Vista vista)
     m_Tabla->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     m_Tabla->setHorizontalHeaderLabels(vista == Vista::Anios ? CabecerasAnios : Cabeceras);
     Rellenar();
+    m_Grafico->setAccessibleName(vista == Vista::Anios ? QStringLiteral("Importe de cada año")
+                                                       : QStringLiteral("Importe de cada periodo"));
     // The period under way, or the year of today's calls: the last of either list.
     int fila = static_cast<int>(m_Filas.size()) - 1;
     if (vista == Vista::Periodos)
@@ -340,6 +348,7 @@ void VentanaHistorial::PonerVista(Vista vista)
     if (fila >= 0)
         m_Tabla->setCurrentCell(fila, 0);
     ActualizarBotones();
+    DibujarGrafico();
 }
 
 void VentanaHistorial::Ordenar(int columna, Qt::SortOrder orden)
@@ -496,27 +505,100 @@ int VentanaHistorial::AnioDeFila(int fila) const
     return m_Anios.at(m_Filas.at(fila)).Numero;
 }
 
-void VentanaHistorial::DibujarGrafico()
+QString VentanaHistorial::NombreBarra(const Periodo& p)
 {
+    if (!p.Inicio.isValid() || !p.Final.isValid())
+        return p.Nombre;
+    // A month long: the month that holds most of its days, as its bill is named.
+    if (p.Final == p.Inicio.addMonths(1).addDays(-1)) {
+        const QDate medio = p.Inicio.addDays(p.Inicio.daysTo(p.Final) / 2);
+        return QLocale().monthName(medio.month(), QLocale::ShortFormat) + QLatin1Char('\n') +
+               QString::number(medio.year());
+    }
+    return p.Inicio.toString(QStringLiteral("dd/MM")) + QStringLiteral("–") +
+           p.Final.toString(QStringLiteral("dd/MM")) + QLatin1Char('\n') +
+           QString::number(p.Final.year());
+}
+
+GraficoHistorial::Datos VentanaHistorial::DatosGrafico(QVector<QString>& consejos) const
+{
+    GraficoHistorial::Datos datos;
+    consejos.clear();
+    const auto consejo = [](const QString& nombre, const ResumenPeriodo::Suma& s) {
+        return QStringLiteral("%1: %2 %3, %4 pts")
+            .arg(nombre, QString::number(s.Llamadas),
+                 s.Llamadas == 1 ? QStringLiteral("llamada") : QStringLiteral("llamadas"),
+                 s.Importe.TextoFijo());
+    };
+    if (m_Vista == Vista::Anios) {
+        const int elegido = AnioDeFila(FilaActual());
+        for (const Anio& a : m_Anios) {
+            if (a.Numero == elegido)
+                datos.Elegida = static_cast<int>(datos.Barras.size());
+            datos.Barras.append(
+                {QString::number(a.Numero), a.Figuras.Importe, true, a.Presupuesto});
+            consejos.append(consejo(QString::number(a.Numero), a.Figuras));
+        }
+        return datos;
+    }
     // A bar for each period, in the order of their dates; a file that is no period has none.
-    QVector<Periodo> periodos;
-    QVector<Dinero> importes;
-    for (const Periodo& p : m_Periodos) {
+    const int elegido = PeriodoDeFila(FilaActual());
+    for (int i = 0; i < m_Periodos.size(); ++i) {
+        const Periodo& p = m_Periodos.at(i);
         if (p.Tipo == Periodo::Estado::Ajeno)
             continue;
-        periodos.append(p);
-        importes.append(p.Tipo == Periodo::Estado::Correcto ? p.Figuras.Total.Importe : Dinero());
+        if (i == elegido)
+            datos.Elegida = static_cast<int>(datos.Barras.size());
+        const bool legible = p.Tipo == Periodo::Estado::Correcto;
+        std::optional<double> presupuesto;
+        if (p.Presupuesto && *p.Presupuesto > 0)
+            presupuesto = *p.Presupuesto;
+        datos.Barras.append(
+            {NombreBarra(p), legible ? p.Figuras.Total.Importe : Dinero(), legible, presupuesto});
+        consejos.append(TextoBarra(p));
     }
-    QImage imagen = m_Grafico->ImagenNueva();
-    Graficos::DibujarBarras(imagen, importes, Qt::white);
+    return datos;
+}
+
+void VentanaHistorial::DibujarGrafico()
+{
+    QVector<QString> consejos;
+    const GraficoHistorial::Datos datos = DatosGrafico(consejos);
+    // Drawn at the screen's scale, sharp on a screen of twice the pixels.
+    const qreal escala = m_Grafico->devicePixelRatioF();
+    const QSize tamano = m_Grafico->size().expandedTo(QSize(1, 1));
+    QImage imagen(tamano * escala, QImage::Format_RGB32);
+    imagen.setDevicePixelRatio(escala);
+    {
+        QPainter pintor(&imagen);
+        pintor.setRenderHint(QPainter::Antialiasing, false);
+        pintor.setRenderHint(QPainter::TextAntialiasing, true);
+        GraficoHistorial::Dibujar(pintor, datos, tamano, font());
+    }
     m_Grafico->PonerImagen(imagen);
-    NombresAccesibles::ResumenGrafico(m_Grafico, ResumenGrafico(periodos));
-    const int ancho = imagen.width();
-    m_Grafico->PonerConsejos([periodos, ancho](const QPoint& punto) {
-        const int i = Graficos::BarraEn(punto.x(), ancho, static_cast<int>(periodos.size()));
-        if (i < 0)
-            return QString();
-        return TextoBarra(periodos.at(i));
+    if (m_Vista == Vista::Periodos) {
+        QVector<Periodo> periodos;
+        for (const Periodo& p : m_Periodos)
+            if (p.Tipo != Periodo::Estado::Ajeno)
+                periodos.append(p);
+        NombresAccesibles::ResumenGrafico(m_Grafico, ResumenGrafico(periodos));
+    } else {
+        const Anio* mayor = nullptr;
+        for (const Anio& a : m_Anios)
+            if (!mayor || mayor->Figuras.Importe < a.Figuras.Importe)
+                mayor = &a;
+        const QString cuantos = m_Anios.size() == 1 ? QStringLiteral("1 año")
+                                                    : QStringLiteral("%1 años").arg(m_Anios.size());
+        NombresAccesibles::ResumenGrafico(
+            m_Grafico, mayor ? cuantos + QStringLiteral("; el de mayor importe: ") +
+                                   consejos.at(static_cast<int>(mayor - m_Anios.constData()))
+                             : cuantos);
+    }
+    const GraficoHistorial::Geometria geometria = GraficoHistorial::Medir(datos, tamano, font());
+    m_Grafico->PonerConsejos([consejos, geometria, escala](const QPoint& punto) {
+        // The tooltip's point is in the widget's pixels.
+        const int i = GraficoHistorial::BarraEn(geometria, punto);
+        return i < 0 ? QString() : consejos.at(i);
     });
 }
 

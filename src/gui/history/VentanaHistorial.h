@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "history/GraficoHistorial.h"
 #include "history/Historial.h"
 
 #include <QDialog>
@@ -65,6 +66,9 @@ public:
     /** The chart as a screen reader gives it: how many periods, and the dearest. */
     static QString ResumenGrafico(const QVector<Historial::Periodo>& periodos);
 
+    /** The name under a period's bar: "dic\n2026" for a month long, its dates otherwise. */
+    static QString NombreBarra(const Historial::Periodo& periodo);
+
     /** The position in Periodos() of a row of the periods' view; -1 for none. */
     int PeriodoDeFila(int fila) const;
     /** The year of a row of the years' view; 0 for none. */
@@ -88,6 +92,7 @@ private:
     void PonerFila(int fila, const QStringList& celdas, const QString& consejo, bool legible);
     void ActualizarBotones();
     void DibujarGrafico();
+    GraficoHistorial::Datos DatosGrafico(QVector<QString>& consejos) const;
     void Comparar(const QString& ruta, const QString& titulo);
     int FilaActual() const;
     QVector<int> FilasElegidas() const;

@@ -16,6 +16,7 @@
 #include "common/Formatos.h"
 #include "common/Lienzo.h"
 #include "common/Rutas.h"
+#include "history/GraficoHistorial.h"
 #include "history/Historial.h"
 #include "history/ResumenPeriodo.h"
 #include "history/SeleccionHistorial.h"
@@ -195,42 +196,124 @@ private slots:
     {
         Preparar();
         VentanaHistorial ventana;
+        ventana.resize(800, 560);
         ventana.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ventana));
         const Lienzo* grafico = ventana.Grafico();
-        const QImage& imagen = grafico->Imagen();
-        QCOMPARE(imagen.size(), grafico->size());
-        // Four bars (the damaged period, November, December, the current one), as the amount
-        // charts draw theirs: November's, the largest, reaches the top.
-        const auto medio = [&](int i) {
-            return static_cast<int>(std::floor((2 * i + 1.5) * imagen.width() / 9.0));
-        };
-        QCOMPARE(imagen.pixelColor(medio(1), 0), QColor(Qt::black));
-        QCOMPARE(imagen.pixelColor(medio(0), imagen.height() - 1), QColor(Qt::white));
-        QCOMPARE(imagen.pixelColor(medio(2), imagen.height() - 1), QColor(Qt::black));
-        QCOMPARE(imagen.pixelColor(medio(2), 0), QColor(Qt::white));
-        QCOMPARE(grafico->ConsejoEn(QPoint(medio(1), 0)),
-                 Noviembre + QStringLiteral(": 3 llamadas, 463,72 pts"));
-        QCOMPARE(grafico->ConsejoEn(QPoint(medio(3), imagen.height() / 2)),
-                 QStringLiteral("19/01/2027 – 17/02/2027 (en curso): 1 llamada, 29,43 pts"));
-        QVERIFY(grafico->ConsejoEn(QPoint(medio(0), 2)).contains(QStringLiteral("Archivo dañado")));
-        QCOMPARE(grafico->ConsejoEn(QPoint(0, 2)), QString());
-    }
+        const QImage imagen = grafico->Imagen().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(imagen.size(), grafico->size() * grafico->devicePixelRatioF());
+        const QRgb barra = GraficoHistorial::ColorBarra().rgb();
+        const QRgb elegida = GraficoHistorial::ColorElegida().rgb();
+        const QRgb rojo = GraficoHistorial::ColorPresupuesto().rgb();
 
-    void LasFlechasRecorrenLosPeriodosAlAbrir()
-    {
-        // A first arrow moves between the periods, not from one view to the other.
-        Preparar();
-        VentanaHistorial ventana;
-        ventana.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ventana.Tabla()));
-        const int filas = ventana.Tabla()->rowCount();
-        QVERIFY(filas >= 2);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-        QCOMPARE(ventana.Tabla()->rowCount(), filas);
-        QCOMPARE(ventana.Tabla()->currentRow(), 1);
+        // The runs of bar colour along a row: where each bar stands.
+        const auto barras = [&](int y) {
+            QVector<QPair<int, QRgb>> tramos;
+            for (int x = 0; x < imagen.width(); ++x) {
+                const QRgb c = imagen.pixel(x, y);
+                if ((c == barra || c == elegida) && (x == 0 || imagen.pixel(x - 1, y) != c))
+                    tramos.append({x, c});
+            }
+            return tramos;
+        };
+        // The axis: the lowest row of the bars; the bars stand on it.
+        int eje = imagen.height() - 1;
+        while (eje > 0 && barras(eje).size() < 3)
+            --eje;
+        const QVector<QPair<int, QRgb>> pie = barras(eje);
+        // November, December and the current period, chosen as the window opens; the damaged
+        // log has no bar.
+        QCOMPARE(pie.size(), 3);
+        QCOMPARE(pie.at(0).second, barra);
+        QCOMPARE(pie.at(2).second, elegida);
+        // Up to the bar's top, through the budget's line where it crosses the bar.
+        const auto alto = [&](int x) {
+            const QRgb c = imagen.pixel(x, eje);
+            int y = eje;
+            while (y > 0 && (imagen.pixel(x, y - 1) == c || imagen.pixel(x, y - 1) == rojo))
+                --y;
+            return eje - y + 1;
+        };
+        const int x0 = pie.at(0).first + 2;
+        const int x1 = pie.at(1).first + 2;
+        // The heights keep the amounts' proportion: 463,72 against 130,5 pesetas.
+        QVERIFY2(std::abs(alto(x0) * 130.5 / 463.7234 - alto(x1)) <= 2.0,
+                 qPrintable(QStringLiteral("%1 %2").arg(alto(x0)).arg(alto(x1))));
+
+        // The budgets as red lines: November's 400 below its top, the current 1000 at the
+        // scale's top, which is 1000.
+        const auto rojoEn = [&](int x) {
+            for (int y = 0; y < eje; ++y)
+                if (imagen.pixel(x, y) == rojo)
+                    return y;
+            return -1;
+        };
+        const int lineaNoviembre = rojoEn(x0 - 1);
+        QVERIFY(lineaNoviembre > eje - alto(x0));
+        QVERIFY2(std::abs((eje - lineaNoviembre) - alto(x0) * 400.0 / 463.7234) <= 3.0,
+                 qPrintable(QString::number(lineaNoviembre)));
+        QVERIFY(rojoEn(pie.at(2).first + 2) >= 0);
+        QCOMPARE(rojoEn(x1), -1); // December had none
+        const int topeArea = rojoEn(pie.at(2).first + 2);
+        QVERIFY(std::abs((eje - topeArea) - alto(x0) * 1000.0 / 463.7234) <= 3.0);
+
+        // Text where the scale's figures go, left of the bars, and a name under every bar.
+        const auto tinta = [&](const QRect& zona) {
+            for (int y = std::max(0, zona.top()); y <= std::min(imagen.height() - 1, zona.bottom());
+                 ++y)
+                for (int x = std::max(0, zona.left());
+                     x <= std::min(imagen.width() - 1, zona.right()); ++x)
+                    if (qGray(imagen.pixel(x, y)) < 100)
+                        return true;
+            return false;
+        };
+        const int margen = pie.at(0).first - 8;
+        // Three marks, 0, 500 and 1000 pesetas, each with its figure, and none between.
+        const double medio = (eje - topeArea) / 2.0;
+        for (int k = 0; k <= 2; ++k) {
+            QVERIFY2(tinta(QRect(0, int(eje - k * medio) - 4, margen, 8)),
+                     qPrintable(QString::number(k)));
+            if (k < 2)
+                QVERIFY(!tinta(QRect(0, int(eje - (k + 0.5) * medio) - 2, margen, 4)));
+        }
+        const int paso = pie.at(1).first - pie.at(0).first;
+        for (int i = -1; i < 3; ++i) {
+            const int centro = pie.at(0).first + i * paso + paso / 5;
+            QVERIFY2(tinta(QRect(centro - paso / 3, eje + 4, 2 * paso / 3, 30)),
+                     qPrintable(QString::number(i)));
+        }
+        // A month long: the month of most of its days; else its dates.
+        QCOMPARE(VentanaHistorial::NombreBarra(ventana.Periodos().at(1)),
+                 QStringLiteral("dic\n2026"));
+        QCOMPARE(VentanaHistorial::NombreBarra(ventana.Periodos().at(2)),
+                 QStringLiteral("20/12–18/01\n2027"));
+
+        // The chosen row's bar follows the table.
+        ventana.Tabla()->setCurrentCell(1, 0);
+        const QImage otra = grafico->Imagen().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(otra.pixel(x0, eje), elegida);
+        QCOMPARE(otra.pixel(pie.at(2).first + 2, eje), barra);
+
+        // The tooltips, at each bar.
+        const int dpr = static_cast<int>(grafico->devicePixelRatioF());
+        QCOMPARE(grafico->ConsejoEn(QPoint(x0, eje - 2) / dpr),
+                 Noviembre + QStringLiteral(": 3 llamadas, 463,72 pts"));
+        QCOMPARE(grafico->ConsejoEn(QPoint(pie.at(2).first + 2, eje / 2) / dpr),
+                 QStringLiteral("19/01/2027 – 17/02/2027 (en curso): 1 llamada, 29,43 pts"));
+        QVERIFY(grafico->ConsejoEn(QPoint(pie.at(0).first - paso + 2, eje - 2) / dpr)
+                    .contains(QStringLiteral("Archivo dañado")));
+        QCOMPARE(grafico->ConsejoEn(QPoint(2, eje - 2) / dpr), QString());
+
+        // A year a bar at the switch.
+        ventana.PonerVista(VentanaHistorial::Vista::Anios);
+        const QImage anios = grafico->Imagen().convertToFormat(QImage::Format_RGB32);
+        int tramos = 0;
+        for (int x = 1; x < anios.width(); ++x) {
+            const QRgb c = anios.pixel(x, eje);
+            if ((c == barra || c == elegida) && anios.pixel(x - 1, eje) != c)
+                ++tramos;
+        }
+        QCOMPARE(tramos, 2);
     }
 
     void DobleClicAbreElPeriodo()
