@@ -84,11 +84,14 @@ Arranque::Avance Arranque::LeerAjustes(QDate hoy)
             return avisado;
     }
 
-    const std::optional<QDate> inicio = Ajustes::LeerFecha(Ajuste::FechaInicio);
-    const std::optional<QDate> final = Ajustes::LeerFecha(Ajuste::FechaFinal);
-    const std::optional<quint8> iva = Ajustes::LeerByte(Ajuste::IVA);
-    const std::optional<quint8> cuantoIva = Ajustes::LeerByte(Ajuste::CuantoIVA);
-    const std::optional<quint8> negociacion = Ajustes::LeerByte(Ajuste::Negociacion);
+    const QStringList leidos =
+        Ajustes::LeerVarios({Ajuste::FechaInicio, Ajuste::FechaFinal, Ajuste::IVA,
+                             Ajuste::CuantoIVA, Ajuste::Negociacion, Ajuste::Tarifa});
+    const std::optional<QDate> inicio = Ajustes::ConvertirFecha(leidos.at(0));
+    const std::optional<QDate> final = Ajustes::ConvertirFecha(leidos.at(1));
+    const std::optional<quint8> iva = Ajustes::ConvertirByte(leidos.at(2));
+    const std::optional<quint8> cuantoIva = Ajustes::ConvertirByte(leidos.at(3));
+    const std::optional<quint8> negociacion = Ajustes::ConvertirByte(leidos.at(4));
     if (!inicio || !final || !iva || !cuantoIva || !negociacion)
         return Fallar(QStringLiteral("No se han podido leer los ajustes de Tarimetro, ni siquiera "
                                      "después de restablecer sus valores iniciales.\n"
@@ -96,7 +99,7 @@ Arranque::Avance Arranque::LeerAjustes(QDate hoy)
                                      "El programa no puede iniciarse.")
                           .arg(Rutas::ArchivoAjustes()));
     m_Contador.PonerCalculo(*iva, *cuantoIva, *negociacion);
-    m_Contador.PonerTarifa(Ajustes::Leer(Ajuste::Tarifa));
+    m_Contador.PonerTarifa(leidos.at(5));
     m_Inicio = *inicio;
     m_Final = *final;
     m_LargoArranque = inicio->daysTo(*final);

@@ -326,6 +326,19 @@ QString Leer(Ajuste ajuste)
     return LeerTexto(SeccionDe(ajuste), NombreDe(ajuste));
 }
 
+QStringList LeerVarios(const std::vector<Ajuste>& ajustes)
+{
+    QSettings almacen(Rutas::ArchivoAjustes(), Formato());
+    Indice indice(almacen);
+    QStringList textos;
+    textos.reserve(int(ajustes.size()));
+    for (const Ajuste ajuste : ajustes) {
+        const Ubicacion u = indice.Ubicar(SeccionDe(ajuste), NombreDe(ajuste));
+        textos.append(u.Existe ? Texto(almacen.value(u.Ruta())) : QString());
+    }
+    return textos;
+}
+
 bool Existe(Ajuste ajuste)
 {
     return ExisteTexto(SeccionDe(ajuste), NombreDe(ajuste));

@@ -24,6 +24,12 @@ namespace Ajustes {
 QString Leer(Ajuste ajuste);
 
 /**
+ * What Leer gives for each setting, in the order given, from one read of the store: for
+ * a reader that needs several settings at the same moment.
+ */
+QStringList LeerVarios(const std::vector<Ajuste>& ajustes);
+
+/**
  * One state of the settings file: every write, by this program or another, gives
  * another. It costs one look at the file, not a read of it, so what reads the same
  * settings every second keeps them and reads them again only when the seal changes.

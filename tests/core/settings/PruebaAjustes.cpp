@@ -633,6 +633,43 @@ private slots:
         QCOMPARE(Ajustes::Leer(Ajuste::FechaFinal), QStringLiteral("31/3/1999"));
     }
 
+    void VariosALaVezComoUnoAUno_data()
+    {
+        QTest::addColumn<QByteArray>("almacen");
+        QTest::newRow("sin archivo") << QByteArray();
+        QTest::newRow("vacio") << QByteArray("");
+        QTest::newRow("en cualquier caso")
+            << QByteArray("[datos]\nfechainicio=1/3/1999\nFECHAFINAL=31/3/1999\n"
+                          "[OPCIONES]\nnegociacion=25\nIVA=\n");
+        QTest::newRow("una seccion repetida en otro caso")
+            << QByteArray("[Opciones]\nIVA=1\n[opciones]\nCuantoIVA=16\n[Tarifas]\n"
+                          "Tarifa=Provincial\n");
+        QTest::newRow("lista con comas y texto entre comillas")
+            << QByteArray("[Datos]\nNoAceptar=1, 2,3\n[Tarifas]\nTarifa=\"Metropolitana\"\n"
+                          "[Sonidos]\nPasoSonido=/tmp/a b.wav\n");
+    }
+
+    void VariosALaVezComoUnoAUno()
+    {
+        QFETCH(QByteArray, almacen);
+        if (!almacen.isNull())
+            QVERIFY(Poner(Rutas::ArchivoAjustes(), almacen));
+        std::vector<Ajuste> todos;
+        for (const ClavesAjustes::Clave& clave : ClavesAjustes::Todas())
+            todos.push_back(clave.Id);
+        // Backwards as well: the order asked is the order given back.
+        std::vector<Ajuste> alReves(todos.rbegin(), todos.rend());
+        for (const std::vector<Ajuste>* orden : {&todos, &alReves}) {
+            const QStringList leidos = Ajustes::LeerVarios(*orden);
+            QCOMPARE(leidos.size(), int(orden->size()));
+            for (std::size_t i = 0; i < orden->size(); ++i)
+                QCOMPARE(leidos.at(int(i)), Ajustes::Leer(orden->at(i)));
+        }
+        if (almacen.contains("FECHAFINAL"))
+            QCOMPARE(Ajustes::LeerVarios({Ajuste::FechaFinal, Ajuste::Negociacion}),
+                     (QStringList{QStringLiteral("31/3/1999"), QStringLiteral("25")}));
+    }
+
     void AlmacenQueNoSePuedeEscribir_data()
     {
         QTest::addColumn<QString>("caso");
