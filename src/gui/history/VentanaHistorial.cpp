@@ -473,8 +473,13 @@ void VentanaHistorial::PonerFila(int fila, const QStringList& celdas, const QStr
                                                    : titulo + QStringLiteral(": ") + celda->text());
         m_Tabla->setItem(fila, columna, celda);
     }
-    if (!legible)
+    if (!legible) {
         m_Tabla->setSpan(fila, 1, 1, static_cast<int>(Cabeceras.size()) - 1);
+        // The reason of an unreadable file runs over the figure columns and is cut where
+        // they end (the tooltip holds it whole): it sets no column's width.
+        // The row's height comes from its first cell.
+        m_Tabla->item(fila, 1)->setData(Qt::SizeHintRole, QSize(0, 0));
+    }
 }
 
 void VentanaHistorial::ActualizarBotones()

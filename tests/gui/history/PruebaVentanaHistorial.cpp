@@ -192,6 +192,37 @@ private slots:
                 QVERIFY(Historial::LeerEntrada(p.Ruta, Historial::Resumenes::Leer).DelResumen);
     }
 
+    void UnMotivoLargoNoEnsanchaLasColumnas()
+    {
+        // A damaged entry whose reason quotes a long line: the figures of the good rows stay
+        // in their columns, and the whole reason is in the row's tooltip.
+        Preparar();
+        const QString ruta = Historial::Carpeta() + QStringLiteral("/2026-10-21_2026-11-19.rdl");
+        VentanaHistorial corta;
+        corta.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&corta));
+        QVector<int> anchos;
+        for (int columna = 0; columna < corta.Tabla()->columnCount(); ++columna)
+            anchos << corta.Tabla()->columnWidth(columna);
+        corta.close();
+
+        QVERIFY(EscribirBytes(ruta, QByteArray(400, 'x') + "\r\n"));
+        VentanaHistorial ventana;
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        const QTableWidget* tabla = ventana.Tabla();
+        const QTableWidgetItem* motivo = tabla->item(0, 1);
+        QVERIFY(motivo->text().startsWith(QStringLiteral("Archivo dañado: ")));
+        QVERIFY(motivo->text().size() > 400);
+        QCOMPARE(motivo->toolTip(), motivo->text());
+        for (int columna = 0; columna < tabla->columnCount(); ++columna)
+            QVERIFY2(tabla->columnWidth(columna) <= anchos.at(columna) + 2,
+                     qPrintable(QStringLiteral("columna %1: %2 en lugar de %3")
+                                    .arg(columna)
+                                    .arg(tabla->columnWidth(columna))
+                                    .arg(anchos.at(columna))));
+    }
+
     void ElGraficoYSusConsejos()
     {
         Preparar();
