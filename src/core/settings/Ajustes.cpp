@@ -458,7 +458,10 @@ Reparacion RepararAjustes(QDate hoy)
     for (const ClavesAjustes::Clave& clave : tabla) {
         const Ubicacion u = indice.Ubicar(clave.SeccionTexto(), clave.NombreTexto());
         algoGuardado = algoGuardado || u.Existe;
-        const bool legible = u.Existe && clave.Convierte(Texto(ajustes->value(u.Ruta())));
+        // A number out of its row's bounds is no value of the key: every read would ignore it.
+        const QString texto = u.Existe ? Texto(ajustes->value(u.Ruta())) : QString();
+        const bool legible = u.Existe && clave.Convierte(texto) &&
+                             (clave.Valores.Vacio() || clave.Numero(texto).has_value());
         if (!legible) {
             ilegibles.append(&clave);
             if (!u.Existe && clave.Nueva)

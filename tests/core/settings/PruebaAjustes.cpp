@@ -457,6 +457,12 @@ private slots:
         QTest::newRow("NoAceptar con letras")
             << QStringLiteral("Opciones/NoAceptar") << QStringLiteral("quince")
             << QStringList{QStringLiteral("Opciones/NoAceptar")};
+        // A budget out of its row's bounds would be ignored at every read: it is repaired
+        // and said once, as what cannot be read.
+        for (const char* presupuesto : {"-500", "nan", "1e308", "3000000000"})
+            QTest::addRow("Presupuesto %s no es un presupuesto", presupuesto)
+                << QStringLiteral("Opciones/Presupuesto") << QString::fromLatin1(presupuesto)
+                << QStringList{QStringLiteral("Opciones/Presupuesto")};
         QTest::newRow("FechaInicio imposible repone las dos fechas")
             << QStringLiteral("Datos/FechaInicio") << QStringLiteral("31/2/1999") << fechas;
         QTest::newRow("FechaFinal borrada repone las dos fechas")
