@@ -407,12 +407,11 @@ bool ValoresPorDefecto(QDate hoy)
 {
     if (!SePuedeEscribir())
         return false;
-    bool correcto = true;
-    for (const ClavesAjustes::Clave& clave : ClavesAjustes::Todas()) {
-        correcto = EscribirEn(clave.SeccionTexto(), clave.NombreTexto(), clave.ValorPorDefecto(hoy))
-                       .Correcta &&
-                   correcto;
-    }
+    // Every default in one replacement of the file, each put on disk, not one for each key.
+    std::vector<Escrito> escritos;
+    for (const ClavesAjustes::Clave& clave : ClavesAjustes::Todas())
+        escritos.push_back({clave.SeccionTexto(), clave.NombreTexto(), clave.ValorPorDefecto(hoy)});
+    const bool correcto = EscribirEn(escritos).Correcta;
     return ArchivoLlamadas::Vaciar(Rutas::ArchivoLlamadas()).Correcta && correcto;
 }
 
@@ -513,19 +512,21 @@ Reparacion RepararAjustes(QDate hoy)
             return reparacion;
         }
     }
-    // In the order of the table, whatever the order in which they were found.
+    // In the order of the table, whatever the order in which they were found, and in one
+    // replacement of the file: a first start puts the file on disk once, not once a key.
+    std::vector<Escrito> escritos;
     for (const ClavesAjustes::Clave& clave : tabla) {
         if (!ilegibles.contains(&clave))
             continue;
-        correcto = EscribirEn(clave.SeccionTexto(), clave.NombreTexto(), clave.ValorPorDefecto(hoy))
-                       .Correcta &&
-                   correcto;
+        escritos.push_back({clave.SeccionTexto(), clave.NombreTexto(), clave.ValorPorDefecto(hoy)});
         const QString ruta = clave.SeccionTexto() + QLatin1Char('/') + clave.NombreTexto();
         if (reparacion.PrimeraVez || !nuevas.contains(&clave))
             reparacion.Claves.append(ruta);
         else
             reparacion.Nuevas.append(ruta);
     }
+    if (!escritos.empty())
+        correcto = EscribirEn(escritos).Correcta;
     const QString llamadas = Rutas::ArchivoLlamadas();
     if (!QFileInfo::exists(llamadas))
         correcto = ArchivoLlamadas::Vaciar(llamadas).Correcta && correcto;

@@ -377,6 +377,32 @@ private slots:
         QCOMPARE(Ajustes::Leer(Ajuste::FechaFinal), QStringLiteral("30/6/1999"));
     }
 
+    void UnaSolaSustitucionDelArchivo_data()
+    {
+        QTest::addColumn<bool>("repararVacio");
+        QTest::newRow("the first start's repair") << true;
+        QTest::newRow("every default at once") << false;
+    }
+
+    void UnaSolaSustitucionDelArchivo()
+    {
+        // Every key is stored by the first replacement of the file: a disk that refuses the
+        // ones after it keeps them all, and nothing is put on disk once a key.
+        const auto limpieza = qScopeGuard([] { ErroresInyectados::Quitar(); });
+        ErroresInyectados::Inyectar(ErroresInyectados::Operacion::Renombrado, EIO,
+                                    QStringLiteral("Tarimetro.conf"), 2);
+        QFETCH(bool, repararVacio);
+        if (repararVacio) {
+            const Ajustes::Reparacion reparacion = Ajustes::RepararAjustes(Hoy);
+            QVERIFY(reparacion.Correcta);
+            QVERIFY(reparacion.PrimeraVez);
+        } else {
+            QVERIFY(Ajustes::ValoresPorDefecto(Hoy));
+        }
+        QSettings ini(Rutas::ArchivoAjustes(), QSettings::IniFormat);
+        QCOMPARE(ini.allKeys().size(), int(ClavesAjustes::Todas().size()));
+    }
+
     void PrimeraVezEscribeExactamenteLosValoresPorDefecto()
     {
         const Ajustes::Reparacion reparacion = Ajustes::RepararAjustes(Hoy);
