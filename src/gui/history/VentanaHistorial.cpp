@@ -19,6 +19,7 @@
 #include "settings/Ajustes.h"
 #include "tariffs/Tarifas.h"
 
+#include <QBuffer>
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -31,6 +32,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSvgGenerator>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -172,6 +174,7 @@ VentanaHistorial::VentanaHistorial(QWidget* padre)
     botones->addWidget(m_Comparar);
     botones->addWidget(m_CompararOtro);
     botones->addWidget(m_Exportar);
+    botones->addWidget(m_GuardarImagen);
     botones->addWidget(m_Cotejar);
     botones->addStretch(1);
     botones->addWidget(m_Cerrar);
@@ -261,11 +264,14 @@ void VentanaHistorial::CrearBotones()
     m_Cotejar = boton("Cotejar", QStringLiteral("Cotejar con la &factura…"));
     m_Cotejar->setToolTip(QStringLiteral(
         "La lista de llamadas de la factura del teléfono junto a las llamadas guardadas"));
+    m_GuardarImagen = boton("GuardarImagen", QStringLiteral("Guardar &imagen..."));
+    m_GuardarImagen->setToolTip(QStringLiteral("Guarda el gráfico en PNG o en SVG"));
     m_Cerrar = boton("Cerrar", QStringLiteral("Cerrar"));
     connect(m_Abrir, &QPushButton::clicked, this, [this] { AbrirFila(FilaActual()); });
     connect(m_Comparar, &QPushButton::clicked, this, &VentanaHistorial::CompararSeleccion);
     connect(m_CompararOtro, &QPushButton::clicked, this, &VentanaHistorial::CompararOtro);
     connect(m_Exportar, &QPushButton::clicked, this, &VentanaHistorial::Exportar);
+    connect(m_GuardarImagen, &QPushButton::clicked, this, &VentanaHistorial::GuardarImagen);
     connect(m_Cotejar, &QPushButton::clicked, this, [this] { VentanaCotejo::Cotejar(this); });
     connect(m_Cerrar, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -826,4 +832,57 @@ void VentanaHistorial::Exportar()
             QStringLiteral("No se han exportado las llamadas de %1, que no se puede%2 leer.")
                 .arg(Enumeracion(e.Llamadas.Danados),
                      e.Llamadas.Danados.size() == 1 ? QString() : QStringLiteral("n")));
+}
+
+QByteArray VentanaHistorial::ImagenGrafico(bool svg) const
+{
+    QVector<QString> consejos;
+    const GraficoHistorial::Datos datos = DatosGrafico(consejos);
+    const QSize tamano = m_Grafico->size().expandedTo(QSize(1, 1));
+    QByteArray bytes;
+    QBuffer destino(&bytes);
+    destino.open(QIODevice::WriteOnly);
+    if (svg) {
+        QSvgGenerator generador;
+        generador.setOutputDevice(&destino);
+        generador.setSize(tamano);
+        generador.setViewBox(QRect(QPoint(0, 0), tamano));
+        generador.setTitle(QStringLiteral("Historial"));
+        generador.setDescription(m_Grafico->accessibleName());
+        QPainter pintor(&generador);
+        GraficoHistorial::Dibujar(pintor, datos, tamano, font());
+        pintor.end();
+        return bytes;
+    }
+    // The picture shown, pixel for pixel.
+    m_Grafico->Imagen().save(&destino, "PNG");
+    return bytes;
+}
+
+void VentanaHistorial::GuardarImagen()
+{
+    const Dialogos::ArchivoElegido elegido = Dialogos::Actual().ArchivoParaGuardar(
+        this, QStringLiteral("Guardar el gráfico como ..."),
+        QStringLiteral("Imagen PNG (*.png);;Imagen SVG (*.svg)"), QDir::homePath());
+    if (elegido.Nombre.isEmpty())
+        return;
+    const QString archivo = NombreGuardado::ConExtension(elegido.Nombre, elegido.Filtro);
+    // The dialog asked before replacing the name typed, not the one completed here.
+    if (archivo != elegido.Nombre && QFileInfo::exists(archivo) &&
+        Dialogos::Actual().Mensaje(
+            this, QMessageBox::Question, QString(),
+            QStringLiteral("El archivo \"%1\" ya existe.\r\n¿Desea reemplazarlo?")
+                .arg(QDir::toNativeSeparators(archivo)),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    const bool svg =
+        QFileInfo(archivo).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0;
+    const QByteArray bytes = ImagenGrafico(svg);
+    const Resultado escrito = bytes.isEmpty()
+                                  ? Resultado::Fallo(QStringLiteral("no se ha podido dibujar"))
+                                  : Disco::Reemplazar(archivo, bytes);
+    if (!escrito.Correcta)
+        Dialogos::Actual().Mensaje(this, QMessageBox::Critical, QString(),
+                                   QStringLiteral("No se ha podido guardar la imagen en %1: %2")
+                                       .arg(QDir::toNativeSeparators(archivo), escrito.Motivo));
 }

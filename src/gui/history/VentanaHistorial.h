@@ -47,6 +47,10 @@ public:
     void CompararSeleccion();
     /** The calls of the rows chosen to a CSV or JSON file the user names. */
     void Exportar();
+    /** The chart as it is shown, to a PNG or SVG file the user names. */
+    void GuardarImagen();
+    /** The chart's drawing as a file's bytes: PNG at the screen's scale, or SVG. */
+    QByteArray ImagenGrafico(bool svg) const;
 
     /** The period of a row in "Llamadas registradas", as "Abrir" opens any log. */
     void AbrirFila(int fila);
@@ -105,6 +109,7 @@ private:
     QPushButton* m_Comparar = nullptr;
     QPushButton* m_CompararOtro = nullptr;
     QPushButton* m_Exportar = nullptr;
+    QPushButton* m_GuardarImagen = nullptr;
     QPushButton* m_Cotejar = nullptr;
     QPushButton* m_Cerrar = nullptr;
     QRadioButton* m_VerPeriodos = nullptr;

@@ -35,6 +35,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSvgRenderer>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
@@ -786,6 +787,44 @@ private slots:
         QCOMPARE(cuantas.size(), 2);
         // Nothing of the history changed.
         QCOMPARE(Historial::Listar(Historial::Resumenes::Leer).size(), 15);
+    }
+
+    void GuardarLaImagen()
+    {
+        Preparar();
+        VentanaHistorial ventana;
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        const QString base = m_Entorno->CarpetaDatos() + QStringLiteral("/grafico");
+        // PNG: the picture shown, pixel for pixel.
+        m_Entorno->Dialogos().Archivos << base;
+        m_Entorno->Dialogos().FiltrosElegidos << QStringLiteral("Imagen PNG (*.png)");
+        ventana.findChild<QPushButton*>(QStringLiteral("GuardarImagen"))->click();
+        const QImage png(base + QStringLiteral(".png"));
+        QVERIFY(!png.isNull());
+        QCOMPARE(png.convertToFormat(QImage::Format_RGB32),
+                 ventana.Grafico()->Imagen().convertToFormat(QImage::Format_RGB32));
+
+        // SVG: the same drawing as vectors and text, the scale and the names readable in it.
+        m_Entorno->Dialogos().Archivos << base + QStringLiteral(".svg");
+        ventana.GuardarImagen();
+        const QByteArray svg = Bytes(base + QStringLiteral(".svg"));
+        QVERIFY(svg.contains("<svg"));
+        for (const char* texto : {">pts<", ">1000<", ">500<", ">dic<", ">20/12–18/01<"})
+            QVERIFY2(svg.contains(texto), texto);
+        QSvgRenderer lector(svg);
+        QVERIFY(lector.isValid());
+        QCOMPARE(lector.viewBox(), QRect(QPoint(0, 0), ventana.Grafico()->size()));
+
+        // A name that is a folder: said, and nothing written.
+        QVERIFY(QDir().mkpath(base + QStringLiteral("-carpeta.png")));
+        m_Entorno->Dialogos().Archivos << base + QStringLiteral("-carpeta.png");
+        ventana.GuardarImagen();
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
+        QCOMPARE(m_Entorno->Dialogos().Mensajes.at(0).Icono, QMessageBox::Critical);
+        QVERIFY(m_Entorno->Dialogos().Mensajes.at(0).Texto.startsWith(
+            QStringLiteral("No se ha podido guardar la imagen en ")));
+        QVERIFY(QFileInfo(base + QStringLiteral("-carpeta.png")).isDir());
     }
 };
 
