@@ -634,7 +634,12 @@ void Form1::AplicarModo(const QString& modo)
         setWindowState(windowState() | Qt::WindowMinimized);
         show();
     } else if (modo == QLatin1String("Mini Icono")) {
-        setWindowState(windowState() | Qt::WindowMinimized);
+        // Qt makes the native window to minimize it: a window not made yet (hidden in the
+        // tray since start-up) only notes the state, and takes it when it is first shown.
+        if (windowHandle())
+            setWindowState(windowState() | Qt::WindowMinimized);
+        else
+            overrideWindowState(windowState() | Qt::WindowMinimized);
         Ocultar();
     }
 }

@@ -442,6 +442,8 @@ private slots:
         // "Mini Icono", the first-run mode.
         QVERIFY(banco.Ventana->isMinimized());
         QCOMPARE(banco.Ventana->isVisible(), !hayBandeja);
+        // Hidden in the tray, the window is not made on the screen yet.
+        QCOMPARE(banco.Ventana->windowHandle() != nullptr, !hayBandeja);
         QCOMPARE(banco.Bandeja.Anadidos, 1);
         QCOMPARE(banco.Bandeja.Consejo, QStringLiteral("Esperando conexión"));
         QCOMPARE(banco.Bandeja.Menu.data(), banco.Control<QMenu>("Princi"));
