@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The history of 24 periods, each a full log of 32 766 calls: listing it and opening the
-// "Historial" window, with the summaries beside the logs and without them (the first
-// opening), beside reading one full log, all in this same run (goal: the window in ≤ 300 ms).
+// The history of 24 periods (TARIMETRO_BANCO_PERIODOS others), each a full log of 32 766
+// calls: listing it and opening the "Historial" window, with the summaries beside the logs and
+// without them (the first opening), sorting it and switching it to years, beside reading one
+// full log and opening an empty dialog, all in this same run (goal: the window in ≤ 300 ms).
 #include "calllog/ArchivoLlamadas.h"
 #include "common/Rutas.h"
 #include "history/Historial.h"
@@ -16,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
@@ -26,7 +28,10 @@
 
 namespace {
 
-constexpr int Periodos = 24;
+/** TARIMETRO_BANCO_PERIODOS=240 measures the history of twenty years. */
+const int Periodos = qEnvironmentVariableIsSet("TARIMETRO_BANCO_PERIODOS")
+                         ? qEnvironmentVariableIntValue("TARIMETRO_BANCO_PERIODOS")
+                         : 24;
 
 /** No box may stop the measurement; any message spoils the run. */
 class DialogosSilenciosos : public Dialogos
@@ -111,6 +116,46 @@ void AbrirVentana(benchmark::State& estado, bool conResumenes)
     Dialogos::Instalar(nullptr);
 }
 
+/** The yardstick: one empty dialog opened and painted, as the window is. */
+void DialogoVacio(benchmark::State& estado)
+{
+    for (auto _ : estado) {
+        std::optional<QDialog> dialogo;
+        dialogo.emplace();
+        dialogo->resize(640, 480);
+        dialogo->show();
+        QPixmap imagen = dialogo->grab();
+        benchmark::DoNotOptimize(imagen);
+        estado.PauseTiming();
+        dialogo.reset();
+        estado.ResumeTiming();
+    }
+}
+
+/** The open window sorted by pesetas and back by dates, or switched to years and back. */
+void Cambiar(benchmark::State& estado, bool anios)
+{
+    DialogosSilenciosos dialogos;
+    Dialogos::Instalar(&dialogos);
+    Historial::Listar(Historial::Resumenes::LeerYActualizar);
+    VentanaHistorial ventana;
+    ventana.show();
+    for (auto _ : estado) {
+        if (anios) {
+            ventana.PonerVista(VentanaHistorial::Vista::Anios);
+            ventana.PonerVista(VentanaHistorial::Vista::Periodos);
+        } else {
+            ventana.Ordenar(3, Qt::DescendingOrder);
+            ventana.Ordenar(0, Qt::AscendingOrder);
+        }
+        QPixmap imagen = ventana.grab();
+        benchmark::DoNotOptimize(imagen);
+    }
+    if (ventana.Periodos().size() != Periodos + 1 || !dialogos.Texto.isEmpty())
+        estado.SkipWithError("the window did not show the whole history");
+    Dialogos::Instalar(nullptr);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -153,6 +198,15 @@ int main(int argc, char* argv[])
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(5);
+    benchmark::RegisterBenchmark("DialogoVacio", DialogoVacio)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("OrdenarYVolver", Cambiar, false)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("AniosYVolver", Cambiar, true)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     InformeTiempos informe(InformeTiempos::Medida::Real);
     if (!informe.Correr(argc, argv))
         return 1;
@@ -169,5 +223,13 @@ int main(int argc, char* argv[])
                     "con resúmenes es %.1f veces más rápido\n",
                     sinResumenes, sinResumenes / leer,
                     conResumenes > 0 ? sinResumenes / conResumenes : 0.0);
+    const double vacio = informe.Tiempo("DialogoVacio/real_time");
+    const double ordenar = informe.Tiempo("OrdenarYVolver/real_time");
+    const double cambiar = informe.Tiempo("AniosYVolver/real_time");
+    if (vacio > 0 && conResumenes > 0)
+        std::printf("Frente a un diálogo vacío (%.1f ms): abrir con resúmenes %.2f veces; ordenar "
+                    "por pesetas y volver, pintada, %.2f veces; pasar a años y volver, pintada, "
+                    "%.2f veces\n",
+                    vacio, conResumenes / vacio, ordenar / vacio, cambiar / vacio);
     return 0;
 }

@@ -425,6 +425,11 @@ void VentanaHistorial::Rellenar()
     });
 
     const SeleccionHistorial::Extremos extremos = SeleccionHistorial::PeriodosExtremos(m_Periodos);
+    // Columns fitted to their contents measure every row again at each new cell of a table on
+    // the screen: they are fitted once, when the table is full.
+    QHeaderView* cabecera = m_Tabla->horizontalHeader();
+    cabecera->setSectionResizeMode(QHeaderView::Interactive);
+    const QSignalBlocker silencio(m_Tabla);
     m_Tabla->clearSpans();
     m_Tabla->setRowCount(cuantas);
     for (int fila = 0; fila < cuantas; ++fila) {
@@ -460,6 +465,9 @@ void VentanaHistorial::Rellenar()
                 celda->setForeground(marca);
             }
     }
+    cabecera->setSectionResizeMode(QHeaderView::ResizeToContents);
+    if (m_Abrir)
+        ActualizarBotones();
 }
 
 void VentanaHistorial::PonerFila(int fila, const QStringList& celdas, const QString& consejo,
