@@ -102,8 +102,11 @@ void Contador::Iniciar()
     m_Protegida = true;
     m_Llamada.InicioMs = ahora.toMSecsSinceEpoch();
     AnotarRespaldo(ahora, m_Llamada.InicioMs);
+}
 
-    if (Ajustes::LeerInterruptor(Ajuste::InicioSINO))
+void Contador::SonarInicio()
+{
+    if (EnCurso() && Ajustes::LeerInterruptor(Ajuste::InicioSINO))
         emit Sonar(Ajustes::Leer(Ajuste::InicioSonido));
 }
 

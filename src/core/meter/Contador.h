@@ -92,11 +92,13 @@ public:
     void PonerTarifa(const QString& tarifa);
 
     bool EnCurso() const { return m_EstadoContador == Estado::EnCurso; }
-    /**
-     * Starts a call now and keeps it on disk until it is stored; plays the start
-     * sound when chosen.
-     */
+    /** Starts a call now and keeps it on disk until it is stored. */
     void Iniciar();
+    /**
+     * The start sound of the running call, when chosen: once its timer runs and the
+     * window has taken its mode for the call.
+     */
+    void SonarInicio();
     /** The figures at the current whole second; plays the alerts that are due. */
     const Cifras& Tick();
     /**

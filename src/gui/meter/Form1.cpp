@@ -526,6 +526,7 @@ void Form1::Iniciar()
     m_Tictac = false;
     Timer1->start();
     AplicarModo(Ajustes::Leer(Ajuste::AlConectar));
+    m_Contador->SonarInicio();
     Timer5->start();
 }
 

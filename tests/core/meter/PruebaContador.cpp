@@ -747,7 +747,9 @@ private slots:
                        {Ajuste::FinalSINO, finalSINO},
                        {Ajuste::FinalSonido, "final.wav"}});
         QVERIFY(banco.Arrancador->Arrancar());
+        // As the window starts a call: the sound once its timer and window mode are set.
         banco.Medidor->Iniciar();
+        banco.Medidor->SonarInicio();
         banco.Segundos(3);
         banco.Medidor->Parar(true);
         QCOMPARE(banco.Sonidos, esperados);

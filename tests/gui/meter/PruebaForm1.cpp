@@ -323,6 +323,38 @@ private slots:
         QCOMPARE(banco.Reproductor.Reproducidos, QStringList({"inicio.wav", "final.wav"}));
     }
 
+    void ordenDelInicio_data()
+    {
+        QTest::addColumn<QString>("alConectar");
+        QTest::newRow("hidden, back on the screen for the call") << "Normal";
+        QTest::newRow("shown, hidden in the tray for the call") << "Mini Icono";
+    }
+
+    void ordenDelInicio()
+    {
+        // Timer1 first, then the window's mode for the call, then the start sound, and only
+        // then the blinking of Timer5.
+        QFETCH(QString, alConectar);
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar({{Ajuste::InicioSINO, "1"},
+                       {Ajuste::InicioSonido, "inicio.wav"},
+                       {Ajuste::AlAbrir, alConectar == "Normal" ? "Mini Icono" : "Normal"},
+                       {Ajuste::AlConectar, alConectar}});
+        QVERIFY(banco.Arrancar());
+        const bool visibleAntes = banco.Ventana->isVisible();
+        QStringList visto;
+        banco.Reproductor.AlReproducir = [&](const QString&) {
+            visto << (banco.Timer("Timer1")->isActive() ? "Timer1" : "sin Timer1")
+                  << (banco.Ventana->isVisible() != visibleAntes ? "modo" : "sin modo")
+                  << (banco.Timer("Timer5")->isActive() ? "Timer5" : "sin Timer5");
+        };
+        banco.Pulsar();
+        QCOMPARE(banco.Reproductor.Reproducidos, QStringList{"inicio.wav"});
+        QCOMPARE(visto, (QStringList{"Timer1", "modo", "sin Timer5"}));
+        QVERIFY(banco.Timer("Timer5")->isActive());
+        banco.Reproductor.AlReproducir = nullptr;
+    }
+
     void deteccionAutomatica()
     {
         Banco banco(QDateTime(Martes, QTime(10, 0)));
