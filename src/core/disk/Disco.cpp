@@ -496,6 +496,28 @@ Resultado Renombrar(const QString& origen, const QString& destino)
     return AsegurarCambio(error, QStringLiteral("No se puede cambiar de nombre"), destino);
 }
 
+namespace {
+
+qint64 Milisegundos(const timespec& t)
+{
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+/** Gives ruta a modification time a millisecond after antes when it has none later. */
+void PosteriorA(const QString& ruta, const timespec& antes)
+{
+    struct stat ahora;
+    if (::stat(Codificado(ruta).constData(), &ahora) != 0 ||
+        Milisegundos(ahora.st_mtim) > Milisegundos(antes))
+        return;
+    const qint64 ms = Milisegundos(antes) + 1;
+    const timespec tiempos[2] = {{0, UTIME_OMIT}, {time_t(ms / 1000), long(ms % 1000) * 1000000}};
+    // Only the time: should it fail, the file is whole all the same.
+    (void)::utimensat(AT_FDCWD, Codificado(ruta).constData(), tiempos, 0);
+}
+
+} // namespace
+
 Resultado GuardarCon(const QString& ruta, const std::function<bool(const QString&)>& escribir,
                      const std::function<bool(const QString&)>& comprobar)
 {
@@ -504,6 +526,12 @@ Resultado GuardarCon(const QString& ruta, const std::function<bool(const QString
     if (!SePuedeReemplazar(ruta))
         return Resultado::Fallo(NoReemplazable(ruta));
     QByteArray actuales;
+    // QSettings takes a file it has read for unchanged while its size and its time, to the
+    // millisecond, are the same: a replacement of the same size within the same millisecond
+    // would be read as the old file by every reader of this program. The new one always
+    // carries a later time than the file it replaces.
+    struct stat anterior;
+    const bool habia = ::stat(Codificado(ruta).constData(), &anterior) == 0;
     if (QFileInfo::exists(ruta)) {
         QFile archivo(ruta);
         if (!archivo.open(QIODevice::ReadOnly))
@@ -558,7 +586,10 @@ Resultado GuardarCon(const QString& ruta, const std::function<bool(const QString
         return Resultado::Fallo(
             QStringLiteral("No se puede leer lo escrito: %1.").arg(escrito.errorString()) +
             Intacto);
-    return Reemplazar(ruta, bytes);
+    const Resultado reemplazado = Reemplazar(ruta, bytes);
+    if (reemplazado.Correcta && habia)
+        PosteriorA(ruta, anterior.st_mtim);
+    return reemplazado;
 }
 
 } // namespace Disco

@@ -377,6 +377,24 @@ private slots:
         QCOMPARE(Ajustes::Leer(Ajuste::FechaFinal), QStringLiteral("30/6/1999"));
     }
 
+    void SeLeeLoUltimoEscrito()
+    {
+        // The file changed by another writer, then by the program with a value of the same
+        // length right after: a reader must never be given the file it read before, however
+        // close the two writes (QSettings takes a file of the same size and time to the
+        // millisecond for the same).
+        QVERIFY(Ajustes::ValoresPorDefecto(Hoy));
+        for (int i = 0; i < 200; ++i) {
+            {
+                QSettings otro(Rutas::ArchivoAjustes(), QSettings::IniFormat);
+                otro.setValue(QStringLiteral("Opciones/CuantoIVA"), QStringLiteral("-1"));
+            }
+            QCOMPARE(Ajustes::Leer(Ajuste::CuantoIVA), QStringLiteral("-1"));
+            QVERIFY(Ajustes::Escribir(Ajuste::CuantoIVA, QStringLiteral("16")).Correcta);
+            QCOMPARE(Ajustes::Leer(Ajuste::CuantoIVA), QStringLiteral("16"));
+        }
+    }
+
     void UnaSolaSustitucionDelArchivo_data()
     {
         QTest::addColumn<bool>("repararVacio");
