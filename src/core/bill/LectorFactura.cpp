@@ -19,6 +19,12 @@ enum class Columna { Otra, Fecha, Hora, FechaHora, Duracion, Importe };
 /** Lower case, without accents or spare spaces: "Duración (s)" gives "duracion (s)". */
 QString Normalizado(QStringView texto)
 {
+    // Most fields are plain ASCII: nothing to take off but the case.
+    bool ascii = true;
+    for (const QChar c : texto)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii)
+        return texto.toString().toLower().simplified();
     const QString descompuesto = texto.toString().normalized(QString::NormalizationForm_D);
     QString limpio;
     limpio.reserve(descompuesto.size());
