@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
@@ -719,6 +720,19 @@ VentanaHistorial::Eleccion VentanaHistorial::Elegir() const
                    QStringLiteral(", del %1 al %2").arg(desde, hasta);
     }
     return e;
+}
+
+void VentanaHistorial::keyPressEvent(QKeyEvent* evento)
+{
+    // The table passes Return on after it; the dialog has no default button to take it.
+    if ((evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) &&
+        evento->modifiers() == Qt::NoModifier) {
+        if (m_Abrir->isEnabled())
+            m_Abrir->click();
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
 }
 
 void VentanaHistorial::AbrirFila(int fila)

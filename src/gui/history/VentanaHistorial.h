@@ -80,6 +80,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
+    /** Return or Enter opens the row chosen, as "Abrir" does. */
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     struct Anio

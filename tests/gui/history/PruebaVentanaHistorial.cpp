@@ -193,6 +193,22 @@ private slots:
                 QVERIFY(Historial::LeerEntrada(p.Ruta, Historial::Resumenes::Leer).DelResumen);
     }
 
+    void IntroAbreElPeriodoElegido()
+    {
+        Preparar();
+        VentanaHistorial ventana;
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        QTableWidget* tabla = ventana.Tabla();
+        tabla->setFocus();
+        tabla->setCurrentCell(1, 0);
+        QString titulo;
+        AlAbrirse([&](QWidget* modal) { titulo = modal ? modal->windowTitle() : QString(); });
+        QTest::keyClick(tabla, Qt::Key_Return);
+        QVERIFY2(titulo.startsWith(QStringLiteral("Llamadas registradas")), qPrintable(titulo));
+        QVERIFY(ventana.isVisible());
+    }
+
     void UnMotivoLargoNoEnsanchaLasColumnas()
     {
         // A damaged entry whose reason quotes a long line: the figures of the good rows stay
