@@ -10,39 +10,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/comun.sh"
 e2e_bus_privado "$@"
 E2E_SIN_TRAYER=1
 e2e_preparar "$@"
-e2e_requerir xfce4-panel dbus-monitor
-SNI=(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/bandeja_sni.py")
-/usr/bin/python3 -c 'import gi; gi.require_version("Gio", "2.0")' 2>/dev/null ||
-    e2e_omitir "falta python3-gi (bash scripts/instalar-dependencias.sh lo instala)"
-sni() { "${SNI[@]}" "$@"; }
+e2e_requerir dbus-monitor
 
-# A panel with its status tray alone, configured before it first starts (no welcome box).
-configuracion="$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml"
-mkdir -p "$configuracion"
-cat >"$configuracion/xfce4-panel.xml" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<channel name="xfce4-panel" version="1.0">
-  <property name="configver" type="int" value="2"/>
-  <property name="panels" type="array">
-    <value type="int" value="1"/>
-    <property name="panel-1" type="empty">
-      <property name="position" type="string" value="p=6;x=0;y=0"/>
-      <property name="length" type="uint" value="100"/>
-      <property name="position-locked" type="bool" value="true"/>
-      <property name="size" type="uint" value="26"/>
-      <property name="plugin-ids" type="array">
-        <value type="int" value="1"/>
-      </property>
-    </property>
-  </property>
-  <property name="plugins" type="empty">
-    <property name="plugin-1" type="string" value="systray"/>
-  </property>
-</channel>
-XML
-xfce4-panel --disable-wm-check >"$E2E_DIR/panel.log" 2>&1 &
-E2E_OTROS+=("$!")
-e2e_esperar 60 "el panel de Xfce registra su bandeja de estado" sni anfitrion
+e2e_iniciar_bandeja_sni
 
 e2e_arrancar
 e2e_esperar 60 "el icono se registra como StatusNotifierItem" sni elemento

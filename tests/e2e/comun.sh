@@ -519,3 +519,63 @@ e2e_cerrar_con_escape()
     e2e_tecla "$ventana" Escape
     e2e_esperar 30 "la ventana $ventana se cierra con Escape" eval "! e2e_ventanas | cut -f1 | grep -qx '$ventana'"
 }
+
+# The program's StatusNotifierItem as a host sees it (sni elemento, consejo, menu, pulsar,
+# activar: see bandeja_sni.py).
+sni() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/bandeja_sni.py" "$@"; }
+
+# A StatusNotifierItem watcher and host on the test's session bus (e2e_bus_privado): Xfce's
+# panel with its status tray alone, on the test's X server. Skips where it is missing.
+e2e_iniciar_bandeja_sni()
+{
+    e2e_requerir xfce4-panel
+    /usr/bin/python3 -c 'import gi; gi.require_version("Gio", "2.0")' 2>/dev/null ||
+        e2e_omitir "falta python3-gi (bash scripts/instalar-dependencias.sh lo instala)"
+    # A panel with its status tray alone, configured before it first starts (no welcome box).
+    local configuracion
+    configuracion="$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml"
+    mkdir -p "$configuracion"
+    cat >"$configuracion/xfce4-panel.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=6;x=0;y=0"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="size" type="uint" value="26"/>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="systray"/>
+  </property>
+</channel>
+XML
+    xfce4-panel --disable-wm-check >"$E2E_DIR/panel.log" 2>&1 &
+    E2E_OTROS+=("$!")
+    e2e_esperar 60 "el panel de Xfce registra su bandeja de estado" sni anfitrion
+}
+
+# What a screen reader reads (lector revisar, pulsar, esperar, nombre, resumen, menu, eventos:
+# see lector_pantalla.py).
+lector() { /usr/bin/python3 -W ignore::DeprecationWarning "$(dirname "${BASH_SOURCE[0]}")/lector_pantalla.py" "$@"; }
+
+# An accessibility bus on the test's session bus (e2e_bus_privado), as a desktop with a screen
+# reader has it; the program then always talks to it. Skips where its pieces are missing.
+e2e_iniciar_accesibilidad()
+{
+    local lanzador=/usr/libexec/at-spi-bus-launcher
+    [ -x "$lanzador" ] || e2e_omitir "falta $lanzador (at-spi2-core; bash scripts/instalar-dependencias.sh lo instala)"
+    /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
+        e2e_omitir "falta gir1.2-atspi-2.0 para python3 (bash scripts/instalar-dependencias.sh lo instala)"
+    "$lanzador" --launch-immediately >"$E2E_DIR/at-spi.log" 2>&1 &
+    E2E_OTROS+=("$!")
+    e2e_esperar 30 "el bus de accesibilidad responde" dbus-send --session --print-reply \
+        --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}

@@ -9,19 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/comun.sh"
 e2e_bus_privado "$@"
 e2e_preparar "$@"
 
-LANZADOR=/usr/libexec/at-spi-bus-launcher
-LECTOR=(/usr/bin/python3 -W ignore::DeprecationWarning "$(dirname "${BASH_SOURCE[0]}")/lector_pantalla.py")
-[ -x "$LANZADOR" ] || e2e_omitir "falta $LANZADOR (at-spi2-core; bash scripts/instalar-dependencias.sh lo instala)"
-/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
-    e2e_omitir "falta gir1.2-atspi-2.0 para python3 (bash scripts/instalar-dependencias.sh lo instala)"
-
-"$LANZADOR" --launch-immediately >"$E2E_DIR/at-spi.log" 2>&1 &
-E2E_OTROS+=("$!")
-bus_accesible() { dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1; }
-e2e_esperar 30 "el bus de accesibilidad responde" bus_accesible
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
-
-lector() { "${LECTOR[@]}" "$@"; }
+e2e_iniciar_accesibilidad
 
 # revisar DESCRIPCIÓN: the windows up now, read as a reader reads them.
 revisar()
