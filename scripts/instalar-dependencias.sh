@@ -43,7 +43,8 @@ ejecucion=(
 # appstreamcli and groff; the screen reader's test an accessibility bus (at-spi-bus-launcher
 # and the registry from at-spi2-core) read from Python (python3-gi, gir1.2-atspi-2.0); the
 # StatusNotifierItem test a desktop panel whose status tray is a real watcher and host
-# (xfce4-panel, with its settings daemon xfconf). The
+# (xfce4-panel, with its settings daemon xfconf); the Wayland session's test a compositor
+# (weston, headless) and Qt's Wayland platform (qt6-wayland). The
 # log reader's benchmark needs python3 (its yardstick is Python's csv
 # module); the sanitizer and fuzzing builds clang; the format target git and clang-format.
 pruebas=(
@@ -57,6 +58,7 @@ pruebas=(
     dbus-bin dbus-daemon dbus-user-session dunst
     at-spi2-core python3-gi gir1.2-atspi-2.0
     xfce4-panel xfconf
+    weston qt6-wayland
     desktop-file-utils
     appstream groff-base
 )

@@ -6,6 +6,7 @@ Used by lector-pantalla.sh, which starts the buses, the X server and the program
     lector_pantalla.py revisar TITULO        every fault of the windows open now
     lector_pantalla.py pulsar ROL NOMBRE     does the first action of a control
     lector_pantalla.py esperar ROL NOMBRE    waits until a window of that role and name is up
+    lector_pantalla.py ausente ROL NOMBRE    waits until no such window is up
     lector_pantalla.py nombre ROL NOMBRE     prints the name of the first control of that role
                                              whose name starts with NOMBRE
     lector_pantalla.py resumen NOMBRE        prints the summary of a chart on the screen
@@ -203,6 +204,17 @@ def esperar(rol, nombre, segundos=30):
     return 1
 
 
+def ausente(rol, nombre, segundos=30):
+    fin = time.monotonic() + segundos
+    while time.monotonic() < fin:
+        if not any(v.get_role_name() == rol and v.get_name() == nombre
+                   and estado(v, Atspi.StateType.SHOWING) for v in ventanas()):
+            return 0
+        time.sleep(0.2)
+    print("%s «%s» sigue abierta tras %d s" % (rol, nombre, segundos))
+    return 1
+
+
 def nombre_de(rol, nombre):
     for ventana in ventanas():
         control = buscar(ventana, rol, nombre, exacto=False)
@@ -308,6 +320,8 @@ def main(args):
         return pulsar(args[1], args[2])
     if orden == "esperar":
         return esperar(args[1], args[2])
+    if orden == "ausente":
+        return ausente(args[1], args[2])
     if orden == "nombre":
         return nombre_de(args[1], args[2])
     if orden == "resumen":
