@@ -27,42 +27,6 @@ const QString Programa = QStringLiteral("tarimetro");
 /** How much of what the user typed a message repeats. */
 constexpr qsizetype MaximoEco = 60;
 
-/** One line for standard error: a reason given in paragraphs is joined. */
-QString EnUnaLinea(QString texto)
-{
-    texto.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return texto.simplified();
-}
-
-Respuesta Fallo(int estado, const QString& mensaje)
-{
-    return Respuesta{estado, QByteArray(),
-                     (Programa + QStringLiteral(": ") + EnUnaLinea(mensaje)).toUtf8() + '\n'};
-}
-
-Respuesta Uso(const QString& mensaje)
-{
-    return Fallo(2, mensaje + QStringLiteral(" (véase «tarimetro --help»)"));
-}
-
-/**
- * What the user typed, as a message repeats it: control characters shown as "?",
- * and no more than MaximoEco characters, so that a wrong argument of any length
- * gives one short line.
- */
-QString Eco(const QString& texto)
-{
-    QString eco = texto.left(MaximoEco);
-    if (!eco.isEmpty() && eco.back().isHighSurrogate())
-        eco.chop(1);
-    for (QChar& c : eco)
-        if (c.category() == QChar::Other_Control)
-            c = QLatin1Char('?');
-    if (eco.size() < texto.size())
-        eco += QStringLiteral("…");
-    return eco;
-}
-
 // The table of options ---------------------------------------------------------------
 
 enum class Clase {
@@ -278,6 +242,42 @@ QString Enumerar(const QStringList& nombres)
 }
 
 } // namespace
+
+/** One line for standard error: a reason given in paragraphs is joined. */
+QString EnUnaLinea(QString texto)
+{
+    texto.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return texto.simplified();
+}
+
+Respuesta Fallo(int estado, const QString& mensaje)
+{
+    return Respuesta{estado, QByteArray(),
+                     (Programa + QStringLiteral(": ") + EnUnaLinea(mensaje)).toUtf8() + '\n'};
+}
+
+Respuesta Uso(const QString& mensaje)
+{
+    return Fallo(2, mensaje + QStringLiteral(" (véase «tarimetro --help»)"));
+}
+
+/**
+ * What the user typed, as a message repeats it: control characters shown as "?",
+ * and no more than MaximoEco characters, so that a wrong argument of any length
+ * gives one short line.
+ */
+QString Eco(const QString& texto)
+{
+    QString eco = texto.left(MaximoEco);
+    if (!eco.isEmpty() && eco.back().isHighSurrogate())
+        eco.chop(1);
+    for (QChar& c : eco)
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char('?');
+    if (eco.size() < texto.size())
+        eco += QStringLiteral("…");
+    return eco;
+}
 
 QByteArray ParaTerminal(const QByteArray& bytes)
 {

@@ -46,6 +46,18 @@ Resultado ComprobarAjustes();
  */
 QByteArray ParaTerminal(const QByteArray& bytes);
 
+/** One line for standard error: a reason given in paragraphs is joined. */
+QString EnUnaLinea(QString texto);
+/** The answer of a command that failed: "tarimetro: " and the reason, in one line. */
+Respuesta Fallo(int estado, const QString& mensaje);
+/** A command line that cannot be taken: status 2, and where the options are told. */
+Respuesta Uso(const QString& mensaje);
+/**
+ * What the user typed, as a message repeats it: control characters shown as "?",
+ * and a short piece of it, so that a wrong argument of any length gives one short line.
+ */
+QString Eco(const QString& texto);
+
 /** Where the two logs are, without creating their folder. */
 QString RutaLlamadas();
 QString RutaAntiguas();

@@ -15,27 +15,13 @@ namespace OrdenesCotejo {
 
 namespace {
 
+using LineaOrdenes::EnUnaLinea;
+using LineaOrdenes::Fallo;
 using LineaOrdenes::Respuesta;
+using LineaOrdenes::Uso;
 using Estado = ParCotejo::Estado;
 
 const QString Programa = QStringLiteral("tarimetro");
-
-QString EnUnaLinea(QString texto)
-{
-    texto.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return texto.simplified();
-}
-
-Respuesta Fallo(int estado, const QString& mensaje)
-{
-    return Respuesta{estado, QByteArray(),
-                     (Programa + QStringLiteral(": ") + EnUnaLinea(mensaje)).toUtf8() + '\n'};
-}
-
-Respuesta Uso(const QString& mensaje)
-{
-    return Fallo(2, mensaje + QStringLiteral(" (véase «tarimetro --help»)"));
-}
 
 QString Fecha(QDate fecha)
 {

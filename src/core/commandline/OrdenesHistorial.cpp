@@ -22,23 +22,15 @@ namespace OrdenesHistorial {
 
 namespace {
 
+using LineaOrdenes::Eco;
+using LineaOrdenes::Fallo;
 using LineaOrdenes::Respuesta;
+using LineaOrdenes::Uso;
 using Periodo = Historial::Periodo;
 using Suma = ResumenPeriodo::Suma;
 
 const QString Programa = QStringLiteral("tarimetro");
 constexpr int AnchoPeriodo = 28;
-
-Respuesta Fallo(int estado, const QString& mensaje)
-{
-    return Respuesta{estado, QByteArray(),
-                     (Programa + QStringLiteral(": ") + mensaje).toUtf8() + '\n'};
-}
-
-Respuesta Uso(const QString& mensaje)
-{
-    return Fallo(2, mensaje + QStringLiteral(" (véase «tarimetro --help»)"));
-}
 
 QString Fecha(QDate fecha)
 {
@@ -155,22 +147,6 @@ QMap<int, Suma> Anios(const QVector<Periodo>& periodos, std::optional<int> anio)
 constexpr int CuantasPorOmision = 10;
 constexpr int MaximoCuantas = MaximoLlamadas;
 /** How much of what the user typed a message repeats. */
-constexpr qsizetype MaximoEco = 60;
-
-/** What the user typed, as a message repeats it: no control character, no more than MaximoEco. */
-QString Eco(const QString& texto)
-{
-    QString eco = texto.left(MaximoEco);
-    if (!eco.isEmpty() && eco.back().isHighSurrogate())
-        eco.chop(1);
-    for (QChar& c : eco)
-        if (c.category() == QChar::Other_Control)
-            c = QLatin1Char('?');
-    if (eco.size() < texto.size())
-        eco += QStringLiteral("…");
-    return eco;
-}
-
 std::optional<Respuesta> LeerAnio(const QCommandLineParser& lector, std::optional<int>& anio)
 {
     const QStringList valores = lector.values(QStringLiteral("anio"));
