@@ -669,8 +669,12 @@ void Form6::ImprimirListado()
     for (int k = 0; k < lista.size(); ++k)
         lineas.append(ListadoLlamadas::LineaLlamada(lista.at(k), k + 1));
     const Estadisticas::Totales totales{m_TotalImporte, m_TotalSegundos, m_TotalConexion};
+    // The listing is printed in the stored whole size, whatever fraction the dialog gave.
+    QFont fuente = m_Flex->font();
+    if (m_TamanoFuente > 0)
+        fuente.setPointSize(m_TamanoFuente);
     const bool impreso = m_Impresora.ImprimirListado(
-        m_Flex->font(),
+        fuente,
         ListadoLlamadas::Cabecera(QDir::toNativeSeparators(m_ArchivoActual), Reloj::Actual().Hoy(),
                                   totales, lista.size()),
         ListadoLlamadas::Titulos(), lineas);

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTest>
 
 #include <memory>
@@ -325,6 +326,24 @@ private slots:
         QVERIFY(ocho > 0);
         QVERIFY2(qAbs(doce / ocho - 1.5) < 0.1,
                  qPrintable(QStringLiteral("%1 / %2").arg(doce).arg(ocho)));
+
+        // A size with a fraction chosen in the font dialog is stored whole (halves to the
+        // even one), and the listing is printed in the stored size, not the grid's.
+        const double diez = alto(Imprimir(Tres(), 10));
+        Dialogos().Fuentes << QFont(QStringLiteral("DejaVu Sans"), 14);
+        Dialogos().Fuentes.back()->setPointSizeF(10.5);
+        Dialogos().Salida = m_Entorno->Carpeta() + QStringLiteral("/listado-10,5.pdf");
+        Dialogos().Impresiones << true;
+        {
+            Form6 ventana;
+            ventana.CambiarFuente();
+            QCOMPARE(ventana.TamanoFuente(), quint8(10));
+            QCOMPARE(ventana.Tabla()->font().pointSizeF(), 10.5);
+            ventana.ImprimirListado();
+        }
+        const double elegido = alto(Dialogos().Salida);
+        QVERIFY2(qAbs(elegido / diez - 1.0) < 0.015,
+                 qPrintable(QStringLiteral("%1 / %2").arg(elegido).arg(diez)));
     }
 };
 
