@@ -1,40 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bill/ExportacionCotejo.h"
 
+#include "common/Formatos.h"
+
 #include <QTime>
 
 namespace {
 
-QString CadenaJson(const QString& texto)
-{
-    QString salida = QStringLiteral("\"");
-    for (const QChar c : texto) {
-        switch (c.unicode()) {
-        case '"':
-            salida += QStringLiteral("\\\"");
-            break;
-        case '\\':
-            salida += QStringLiteral("\\\\");
-            break;
-        case '\n':
-            salida += QStringLiteral("\\n");
-            break;
-        case '\r':
-            salida += QStringLiteral("\\r");
-            break;
-        case '\t':
-            salida += QStringLiteral("\\t");
-            break;
-        default:
-            if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.category() == QChar::Other_Format ||
-                c.unicode() == 0x2028 || c.unicode() == 0x2029)
-                salida += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                salida += c;
-        }
-    }
-    return salida + QLatin1Char('"');
-}
+using Formatos::CadenaJson;
 
 QString Fecha(const ParCotejo& par)
 {

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commandline/ExportacionLlamadas.h"
 
+#include "common/Formatos.h"
 #include "common/TextoBytes.h"
 
 #include <QStringList>
 
 namespace ExportacionLlamadas {
+
+using Formatos::CadenaJson;
 
 namespace {
 
@@ -62,36 +65,6 @@ QString CampoCsv(const QString& texto)
     QString doblado = texto;
     doblado.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + doblado + QLatin1Char('"');
-}
-
-QString CadenaJson(const QString& texto)
-{
-    QString salida = QStringLiteral("\"");
-    for (const QChar c : texto) {
-        switch (c.unicode()) {
-        case '"':
-            salida += QStringLiteral("\\\"");
-            break;
-        case '\\':
-            salida += QStringLiteral("\\\\");
-            break;
-        case '\n':
-            salida += QStringLiteral("\\n");
-            break;
-        case '\r':
-            salida += QStringLiteral("\\r");
-            break;
-        case '\t':
-            salida += QStringLiteral("\\t");
-            break;
-        default:
-            if (c.unicode() < 0x20)
-                salida += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                salida += c;
-        }
-    }
-    return salida + QLatin1Char('"');
 }
 
 QString TextoFechaIso(ValorFecha fecha)

@@ -23,8 +23,6 @@ QByteArray Json(const Llamadas& lista, const QStringList& periodos);
 /** A CSV field: between double quotes, its quotes doubled, when it holds a comma, a quote or a
  *  line end. */
 QString CampoCsv(const QString& texto);
-/** A JSON string, every control character escaped. */
-QString CadenaJson(const QString& texto);
 
 /** Fecha as ISO 8601: the date alone, or date "T" time when an edit gave it a time of day. */
 QString TextoFechaIso(ValorFecha fecha);

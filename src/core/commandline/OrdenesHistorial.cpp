@@ -372,7 +372,7 @@ QByteArray CsvHistorial(const QVector<Periodo>& periodos, std::optional<int> ani
 
 QByteArray JsonHistorial(const QVector<Periodo>& periodos, std::optional<int> anio)
 {
-    using ExportacionLlamadas::CadenaJson;
+    using Formatos::CadenaJson;
     const auto cifras = [](const Suma& s) {
         return QStringLiteral(", \"Llamadas\": %1, \"Segundos\": %2, \"Conexion\": %3, "
                               "\"Importe\": %4, \"Euros\": %5")

@@ -119,8 +119,8 @@ QByteArray Csv(const Datos& d)
 
 QByteArray Json(const Datos& d)
 {
-    using ExportacionLlamadas::CadenaJson;
     using ExportacionLlamadas::TextoFechaIso;
+    using Formatos::CadenaJson;
     QString texto = QStringLiteral("{\n  \"Llamadas\": [");
     const QVector<qsizetype> llamadas = MasCaras::Llamadas(d.Lista, d.Cuantas);
     for (qsizetype i = 0; i < llamadas.size(); ++i) {

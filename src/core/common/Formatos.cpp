@@ -172,4 +172,34 @@ QString FormatoFijo(double valor, const QLocale& local)
     return FormatoDecimales(valor, 2, local);
 }
 
+QString CadenaJson(const QString& texto)
+{
+    QString salida = QStringLiteral("\"");
+    for (const QChar c : texto) {
+        switch (c.unicode()) {
+        case '"':
+            salida += QStringLiteral("\\\"");
+            break;
+        case '\\':
+            salida += QStringLiteral("\\\\");
+            break;
+        case '\n':
+            salida += QStringLiteral("\\n");
+            break;
+        case '\r':
+            salida += QStringLiteral("\\r");
+            break;
+        case '\t':
+            salida += QStringLiteral("\\t");
+            break;
+        default:
+            if (c.unicode() < 0x20)
+                salida += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                salida += c;
+        }
+    }
+    return salida + QLatin1Char('"');
+}
+
 } // namespace Formatos

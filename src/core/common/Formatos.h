@@ -38,6 +38,9 @@ std::optional<QLocale> LocalEnLugarDe(const QLocale& sistema);
 
 /** Named format "fixed": at least one digit, exactly two decimals, no thousands separator. */
 QString FormatoFijo(double valor, const QLocale& local = QLocale());
+
+/** A JSON string, every control character escaped. */
+QString CadenaJson(const QString& texto);
 /**
  * A number rounded to the given decimals, no thousands separator ("##0.0", "###0"):
  * half away from zero on the decimal value, so 16.115 gives 16,12.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commandline/ExportacionLlamadas.h"
+#include "common/Formatos.h"
 
 #include "support/core/GeneradorLlamadas.h"
 
@@ -27,7 +28,7 @@ QByteArray CsvSencillo(const Llamadas& lista)
 
 QByteArray JsonSencillo(const Llamadas& lista)
 {
-    using ExportacionLlamadas::CadenaJson;
+    using Formatos::CadenaJson;
     QString texto = QStringLiteral("[");
     for (qsizetype i = 0; i < lista.size(); ++i) {
         const Llamada& l = lista.at(i);
