@@ -815,18 +815,12 @@ void VentanaHistorial::Comparar(const QString& ruta, const QString& titulo)
                                    ComparacionTarifas::Texto(comparacion));
 }
 
-void VentanaHistorial::Exportar()
+QString VentanaHistorial::ArchivoParaGuardar(const QString& titulo, const QString& filtros)
 {
-    const Eleccion e = Elegir();
-    if (e.Vacia) {
-        Dialogos::Actual().Pitar();
-        return;
-    }
-    const Dialogos::ArchivoElegido elegido = Dialogos::Actual().ArchivoParaGuardar(
-        this, QStringLiteral("Exportar las llamadas como ..."),
-        QStringLiteral("Datos CSV (*.csv);;Datos JSON (*.json)"), QDir::homePath());
+    const Dialogos::ArchivoElegido elegido =
+        Dialogos::Actual().ArchivoParaGuardar(this, titulo, filtros, QDir::homePath());
     if (elegido.Nombre.isEmpty())
-        return;
+        return QString();
     const QString archivo = NombreGuardado::ConExtension(elegido.Nombre, elegido.Filtro);
     // The dialog asked before replacing the name typed, not the one completed here.
     if (archivo != elegido.Nombre && QFileInfo::exists(archivo) &&
@@ -835,6 +829,21 @@ void VentanaHistorial::Exportar()
             QStringLiteral("El archivo \"%1\" ya existe.\r\n¿Desea reemplazarlo?")
                 .arg(QDir::toNativeSeparators(archivo)),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return QString();
+    return archivo;
+}
+
+void VentanaHistorial::Exportar()
+{
+    const Eleccion e = Elegir();
+    if (e.Vacia) {
+        Dialogos::Actual().Pitar();
+        return;
+    }
+    const QString archivo =
+        ArchivoParaGuardar(QStringLiteral("Exportar las llamadas como ..."),
+                           QStringLiteral("Datos CSV (*.csv);;Datos JSON (*.json)"));
+    if (archivo.isEmpty())
         return;
     const bool json =
         QFileInfo(archivo).suffix().compare(QLatin1String("json"), Qt::CaseInsensitive) == 0;
@@ -883,19 +892,10 @@ QByteArray VentanaHistorial::ImagenGrafico(bool svg) const
 
 void VentanaHistorial::GuardarImagen()
 {
-    const Dialogos::ArchivoElegido elegido = Dialogos::Actual().ArchivoParaGuardar(
-        this, QStringLiteral("Guardar el gráfico como ..."),
-        QStringLiteral("Imagen PNG (*.png);;Imagen SVG (*.svg)"), QDir::homePath());
-    if (elegido.Nombre.isEmpty())
-        return;
-    const QString archivo = NombreGuardado::ConExtension(elegido.Nombre, elegido.Filtro);
-    // The dialog asked before replacing the name typed, not the one completed here.
-    if (archivo != elegido.Nombre && QFileInfo::exists(archivo) &&
-        Dialogos::Actual().Mensaje(
-            this, QMessageBox::Question, QString(),
-            QStringLiteral("El archivo \"%1\" ya existe.\r\n¿Desea reemplazarlo?")
-                .arg(QDir::toNativeSeparators(archivo)),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+    const QString archivo =
+        ArchivoParaGuardar(QStringLiteral("Guardar el gráfico como ..."),
+                           QStringLiteral("Imagen PNG (*.png);;Imagen SVG (*.svg)"));
+    if (archivo.isEmpty())
         return;
     const bool svg =
         QFileInfo(archivo).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0;

@@ -84,6 +84,11 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override;
 
 private:
+    /**
+     * A name to save to, from the save dialog with the extension of the filter chosen; empty
+     * when the user cancelled or would not replace a file already there.
+     */
+    QString ArchivoParaGuardar(const QString& titulo, const QString& filtros);
     struct Anio
     {
         int Numero = 0;
