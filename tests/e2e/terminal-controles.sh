@@ -8,6 +8,9 @@
 set -euo pipefail
 tarimetro="${1:?falta el programa}"
 command -v script >/dev/null || { echo "SKIPPED: falta script (util-linux)"; exit 77; }
+# A root without /dev/pts (a chroot with /dev bound alone) gives no terminal to run in.
+script -qec tty /dev/null </dev/null 2>/dev/null | grep -q '^/dev/' ||
+    { echo "SKIPPED: esta máquina no da una terminal (pty) en la que probar"; exit 77; }
 dir="$(mktemp -d "${TMPDIR:-/tmp}/tarimetro-terminal.XXXXXX")"
 trap 'rm -rf "$dir"' EXIT
 fallar() { printf 'FALLO: %s\n' "$*" >&2; exit 1; }
