@@ -79,6 +79,10 @@ void Recorrer(QAccessibleInterface* i, const QString& camino, QStringList& falta
             const QList<QAccessibleInterface*> cabeceras = celda->columnHeaderCells();
             const QString cabecera =
                 cabeceras.isEmpty() ? QString() : cabeceras.first()->text(QAccessible::Name);
+            // Qt makes the heading cells afresh for each call and leaves them to the caller:
+            // through the cache, so that one it keeps itself goes only once.
+            for (QAccessibleInterface* c : cabeceras)
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(c));
             if (cabecera.isEmpty() || !nombre.startsWith(cabecera))
                 falta(QStringLiteral("celda sin su cabecera"));
         }
