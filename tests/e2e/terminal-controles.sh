@@ -27,11 +27,13 @@ cp "$datos/antiguas.rdl" "$datos/historial/1999-04-20_1999-05-19.rdl"
 cp "$datos/llamadas.rdl" "$dir/otro $hostil.rdl"
 
 # en_terminal ARGUMENTS…: what the program writes to a terminal (standard output and error).
+# The line is quoted for bash ($'…'), so script runs it under bash whatever $SHELL is (a
+# POSIX sh would pass "$'…" on as it stands).
 en_terminal()
 {
     local orden
     printf -v orden '%q ' "$tarimetro" "$@"
-    script -qec "$orden" /dev/null </dev/null
+    SHELL="$BASH" script -qec "$orden" /dev/null </dev/null
 }
 
 for opciones in "--resumen --antiguas" "--historial" "--comparar --antiguas" "--exportar csv" \
