@@ -130,4 +130,13 @@ QString TextoEstimado(const Estimado& e, const QLocale& local)
            QStringLiteral("\nImporte estimado: \t\t") + e.ImporteEstimado.TextoFijo(local) + pts;
 }
 
+QString MotivoSinEstimado(std::optional<QDate> inicio, std::optional<QDate> fin)
+{
+    if (!inicio || !fin || !inicio->isValid() || !fin->isValid() || *fin < *inicio)
+        return QStringLiteral("El periodo de facturación guardado no es válido: elíjalo de "
+                              "nuevo en la ventana Periodo.");
+    return QStringLiteral("Aún no hay estimado: hacen falta llamadas en el registro y que el "
+                          "periodo lleve al menos siete días.");
+}
+
 } // namespace Estadisticas

@@ -69,5 +69,10 @@ std::optional<Estimado> CalcularEstimado(const Llamadas& lista, std::optional<QD
                                          std::optional<QDate> fin, QDate hoy);
 /** The eight lines of "Estadística de las llamadas". */
 QString TextoEstimado(const Estimado& estimado, const QLocale& local = QLocale());
+/**
+ * Why CalcularEstimado gives no figures for the period inicio … fin, in the user's words:
+ * the period stored is not a valid one, or it has no calls yet or has not run seven days.
+ */
+QString MotivoSinEstimado(std::optional<QDate> inicio, std::optional<QDate> fin);
 
 } // namespace Estadisticas

@@ -59,8 +59,7 @@ QString LineasEstimado(const Datos& d, const QLocale& local)
         return QStringLiteral("Sin estimado: este registro es de un periodo de facturación ya "
                               "terminado.");
     if (!PeriodoValido(d))
-        return QStringLiteral("El periodo de facturación guardado no es válido: elíjalo de "
-                              "nuevo en la ventana Periodo.");
+        return Estadisticas::MotivoSinEstimado(d.Inicio, d.Fin);
     QString lineas = QStringLiteral("Periodo de facturación:\tdel ") +
                      Formatos::TextoFecha(*d.Inicio, local) + QStringLiteral(" al ") +
                      Formatos::TextoFecha(*d.Fin, local);
@@ -68,8 +67,7 @@ QString LineasEstimado(const Datos& d, const QLocale& local)
         Estadisticas::CalcularEstimado(d.Lista, d.Inicio, d.Fin, d.Hoy);
     if (estimado)
         return lineas + QLatin1Char('\n') + Estadisticas::TextoEstimado(*estimado, local);
-    return lineas + QStringLiteral("\nAún no hay estimado: hacen falta llamadas en el registro y "
-                                   "que el periodo lleve al menos siete días.");
+    return lineas + QLatin1Char('\n') + Estadisticas::MotivoSinEstimado(d.Inicio, d.Fin);
 }
 
 /** The budget as the period bar's tooltip gives it; empty when it is off. */

@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QMenu>
 #include <QResizeEvent>
@@ -36,6 +37,7 @@
 #include <QShortcut>
 #include <QTableView>
 #include <QToolBar>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -241,6 +243,9 @@ void Form6::CrearBarra()
             connect(accion, &QAction::triggered, this, [this, i] { PulsarBoton(i); });
         m_Botones[i] = accion;
     }
+    // Its tooltip says why it would give no figures (ConsejoEstimado).
+    if (QWidget* estimado = m_Barra->widgetForAction(Boton(16)))
+        estimado->installEventFilter(this);
     NombresAccesibles::Barra(m_Barra, QStringLiteral("Barra de herramientas"));
 }
 
@@ -725,12 +730,44 @@ void Form6::MostrarEstimado()
                                        m_FechaFinal, Reloj::Actual().Hoy());
     if (!estimado) {
         Dialogos::Actual().Pitar();
+        // The beep alone tells nothing on a machine without sound: the reason, by the button.
+        if (QWidget* boton = m_Barra->widgetForAction(Boton(16)))
+            QToolTip::showText(boton->mapToGlobal(QPoint(0, boton->height())),
+                               ConsejoEstimado(MotivoSinEstimado()), boton);
         return;
     }
     CalcularTotales();
     Dialogos::Actual().Mensaje(this, QMessageBox::NoIcon,
                                QStringLiteral("Estadística de las llamadas"),
                                Estadisticas::TextoEstimado(*estimado));
+}
+
+QString Form6::MotivoSinEstimado() const
+{
+    const std::optional<QDate> inicio = Ajustes::ConvertirFecha(m_FechaInicio);
+    if (Estadisticas::CalcularEstimado(ListaLlamadas(), inicio, m_FechaFinal,
+                                       Reloj::Actual().Hoy()))
+        return QString();
+    return Estadisticas::MotivoSinEstimado(inicio, m_FechaFinal);
+}
+
+QString Form6::ConsejoEstimado(const QString& motivo) const
+{
+    const QString consejo = Boton(16)->toolTip();
+    return motivo.isEmpty() ? consejo : consejo + QLatin1Char('\n') + motivo;
+}
+
+bool Form6::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::ToolTip && objeto == m_Barra->widgetForAction(Boton(16))) {
+        const QString motivo = MotivoSinEstimado();
+        if (!motivo.isEmpty()) {
+            QToolTip::showText(static_cast<QHelpEvent*>(evento)->globalPos(),
+                               ConsejoEstimado(motivo), static_cast<QWidget*>(objeto));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void Form6::DibujarRegularidad()

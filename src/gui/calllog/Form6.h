@@ -63,6 +63,8 @@ public:
     void DatosHoy();
     void MostrarEstimado();
     std::optional<Dinero> ImporteEstimadoDia(int Dia) const;
+    /** Why "Estimado" would give no figures now; empty when it would give them. */
+    QString MotivoSinEstimado() const;
 
     void DibujarRegularidad();
     void DibujarImportes();
@@ -92,6 +94,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     enum class Vista { Ninguna, Regularidad, Importes };
@@ -117,6 +120,8 @@ private:
     void AvisarArchivoIlegible();
     /** Offers to show the calls of ArchivoActual that can be read; true when they are shown. */
     bool RecuperarLlamadas();
+    /** The tooltip of "Estimado", with the reason when it would give no figures. */
+    QString ConsejoEstimado(const QString& motivo) const;
 
     QToolBar* m_Barra = nullptr;
     QTableView* m_Flex = nullptr;

@@ -14,7 +14,10 @@
 #include "support/core/LogCompleto.h"
 
 #include <QAction>
+#include <QHelpEvent>
 #include <QRegularExpression>
+#include <QToolBar>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -139,6 +142,80 @@ private slots:
                                                "30/06/1999"),
                                 8),
                  Valores(dialogos.Mensajes.at(1).Texto));
+    }
+
+    void sinEstimadoElMismoMotivo_data()
+    {
+        QTest::addColumn<QDate>("hoy");
+        QTest::addColumn<bool>("conLlamadas");
+        QTest::addColumn<QString>("final");
+        QTest::addColumn<QString>("motivo"); // a part of the reason; empty: the figures
+        const QString pronto = QStringLiteral("al menos siete días");
+        const QString invalido = QStringLiteral("no es válido");
+        QTest::newRow("sexto día") << QDate(1999, 3, 6) << true << "30/04/1999" << pronto;
+        QTest::newRow("primer día") << QDate(1999, 3, 1) << true << "30/04/1999" << pronto;
+        QTest::newRow("víspera del inicio") << QDate(1999, 2, 28) << true << "30/04/1999" << pronto;
+        QTest::newRow("sin llamadas") << QDate(1999, 3, 20) << false << "30/04/1999" << pronto;
+        QTest::newRow("final antes del inicio")
+            << QDate(1999, 3, 20) << true << "28/02/1999" << invalido;
+        QTest::newRow("séptimo día: las cifras") << QDate(1999, 3, 7) << true << "30/04/1999"
+                                                 << "";
+        QTest::newRow("mediado el periodo: las cifras")
+            << QDate(1999, 4, 10) << true << "30/04/1999"
+            << "";
+    }
+    void sinEstimadoElMismoMotivo()
+    {
+        // Where "Estimado" has no figures it beeps, and says why by its button, in the words
+        // of the summary in the terminal.
+        QFETCH(QDate, hoy);
+        QFETCH(bool, conLlamadas);
+        QFETCH(QString, final);
+        QFETCH(QString, motivo);
+        EntornoPrueba entorno;
+        RelojSimulado reloj(QDateTime(hoy, QTime(12, 0)));
+        DialogosDePrueba dialogos;
+        AyudaLlamadas::PonerPeriodo(QStringLiteral("01/03/1999"), final);
+        QVERIFY(ArchivoLlamadas::Escribir(Rutas::ArchivoLlamadas(),
+                                          conLlamadas ? AyudaLlamadas::Tres() : Llamadas())
+                    .Correcta);
+        const QString resumen = QString::fromUtf8(
+            LineaOrdenes::Atender({QStringLiteral("tarimetro"), QStringLiteral("--resumen")})
+                ->Salida);
+        const QString bloque = resumen.section(QStringLiteral("\nEstimado\n"), 1);
+        QVERIFY2(!bloque.isEmpty(), qPrintable(resumen));
+
+        Form6 ventana;
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        QWidget* boton = ventana.BarraHerramientas()->widgetForAction(ventana.Boton(16));
+        QVERIFY(boton);
+        QToolTip::hideText();
+        ventana.Boton(16)->trigger();
+        const QString dicho = QToolTip::isVisible() ? QToolTip::text() : QString();
+        // Resting on the button, later, says the same.
+        QToolTip::hideText();
+        QHelpEvent encima(QEvent::ToolTip, QPoint(2, 2), boton->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(boton, &encima);
+        const QString consejo = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+
+        if (motivo.isEmpty()) {
+            QCOMPARE(dialogos.Pitidos, 0);
+            QCOMPARE(dialogos.Mensajes.size(), 1);
+            QCOMPARE(dicho, QString());
+            QCOMPARE(consejo, QStringLiteral("Estimado"));
+            return;
+        }
+        QCOMPARE(dialogos.Pitidos, 1);
+        QVERIFY(dialogos.Mensajes.isEmpty());
+        const QStringList lineas = dicho.split(QLatin1Char('\n'));
+        QCOMPARE(lineas.size(), 2);
+        QCOMPARE(lineas.at(0), QStringLiteral("Estimado"));
+        QVERIFY2(lineas.at(1).contains(motivo), qPrintable(dicho));
+        QVERIFY2(bloque.contains(QStringLiteral("  ") + lineas.at(1) + QLatin1Char('\n')),
+                 qPrintable(bloque));
+        QCOMPARE(consejo, dicho);
     }
 
     void festivosCambianLasCifras()
