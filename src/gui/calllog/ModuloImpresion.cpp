@@ -2,10 +2,11 @@
 // The printing module: the one piece of the program that needs Qt PrintSupport, built as a
 // module of its own and loaded by Impresora at the first print, so that a start does not
 // load the printing library (and CUPS behind it) that most runs never use. It gives
-// platform/Impresion.h over the print dialog and the call listing.
+// platform/Impresion.h over the print dialog, the call listing and the printed tables.
 #include "calllog/ImpresionListado.h"
 #include "platform/DialogoImpresion.h"
 #include "platform/Impresion.h"
+#include "platform/ImpresionTabla.h"
 
 #include <QMarginsF>
 #include <QPageLayout>
@@ -13,6 +14,13 @@
 #include <QPrinter>
 
 namespace {
+
+/** A4, with margins of 5 mm at the sides and 10 mm above and below: 20 cm across. */
+void PonerPapel(QPrinter& impresora)
+{
+    impresora.setPageSize(QPageSize(QPageSize::A4));
+    impresora.setPageMargins(QMarginsF(5, 10, 5, 10), QPageLayout::Millimeter);
+}
 
 class ImpresionQt final : public Impresion
 {
@@ -33,9 +41,14 @@ public:
                          const QVector<ListadoLlamadas::Linea>& titulos,
                          const QVector<ListadoLlamadas::Linea>& llamadas) override
     {
-        impresora.setPageSize(QPageSize(QPageSize::A4));
-        impresora.setPageMargins(QMarginsF(5, 10, 5, 10), QPageLayout::Millimeter);
+        PonerPapel(impresora);
         return ImpresionListado::Imprimir(impresora, fuente, cabecera, titulos, llamadas);
+    }
+
+    bool ImprimirTabla(QPrinter& impresora, const QFont& fuente, const Tabla& tabla) override
+    {
+        PonerPapel(impresora);
+        return ImpresionTabla::Imprimir(impresora, fuente, tabla);
     }
 };
 

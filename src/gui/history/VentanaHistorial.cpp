@@ -9,8 +9,10 @@
 #include "calllog/NombreGuardado.h"
 #include "commandline/ExportacionLlamadas.h"
 #include "common/Formatos.h"
+#include "common/General.h"
 #include "common/Lienzo.h"
 #include "common/NombresAccesibles.h"
+#include "common/Reloj.h"
 #include "common/Rutas.h"
 #include "disk/Disco.h"
 #include "history/GraficoHistorial.h"
@@ -33,6 +35,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSvgGenerator>
 #include <QTableWidget>
 #include <QTimer>
@@ -176,6 +179,7 @@ VentanaHistorial::VentanaHistorial(QWidget* padre)
     botones->addWidget(m_CompararOtro);
     botones->addWidget(m_Exportar);
     botones->addWidget(m_GuardarImagen);
+    botones->addWidget(m_Imprimir);
     botones->addWidget(m_Cotejar);
     botones->addStretch(1);
     botones->addWidget(m_Cerrar);
@@ -267,12 +271,18 @@ void VentanaHistorial::CrearBotones()
         "La lista de llamadas de la factura del teléfono junto a las llamadas guardadas"));
     m_GuardarImagen = boton("GuardarImagen", QStringLiteral("Guardar &imagen..."));
     m_GuardarImagen->setToolTip(QStringLiteral("Guarda el gráfico en PNG o en SVG"));
+    m_Imprimir = boton("Imprimir", QStringLiteral("I&mprimir..."));
+    m_Imprimir->setToolTip(QStringLiteral("Imprime la tabla, tal como se ve, y el gráfico"));
     m_Cerrar = boton("Cerrar", QStringLiteral("Cerrar"));
     connect(m_Abrir, &QPushButton::clicked, this, [this] { AbrirFila(FilaActual()); });
     connect(m_Comparar, &QPushButton::clicked, this, &VentanaHistorial::CompararSeleccion);
     connect(m_CompararOtro, &QPushButton::clicked, this, &VentanaHistorial::CompararOtro);
     connect(m_Exportar, &QPushButton::clicked, this, &VentanaHistorial::Exportar);
     connect(m_GuardarImagen, &QPushButton::clicked, this, &VentanaHistorial::GuardarImagen);
+    connect(m_Imprimir, &QPushButton::clicked, this, &VentanaHistorial::Imprimir);
+    // Ctrl+P, as in "Llamadas registradas".
+    connect(new QShortcut(QKeySequence::Print, this), &QShortcut::activated, this,
+            &VentanaHistorial::Imprimir);
     connect(m_Cotejar, &QPushButton::clicked, this, [this] { VentanaCotejo::Cotejar(this); });
     connect(m_Cerrar, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -888,6 +898,53 @@ QByteArray VentanaHistorial::ImagenGrafico(bool svg) const
     // The picture shown, pixel for pixel.
     m_Grafico->Imagen().save(&destino, "PNG");
     return bytes;
+}
+
+void VentanaHistorial::Imprimir()
+{
+    QPrinter* impresora = m_Impresora.Dispositivo();
+    if (!impresora) {
+        Dialogos::Actual().Mensaje(this, QMessageBox::Critical, QString(), Impresora::Aviso());
+        return;
+    }
+    if (!Dialogos::Actual().Imprimir(this, *impresora))
+        return;
+
+    Impresion::Tabla tabla;
+    tabla.Cabecera << General::TituloVersion()
+                   << QStringLiteral("Historial imprimido el día: ") +
+                          Formatos::TextoFecha(Reloj::Actual().Hoy())
+                   << m_Carpeta->text();
+    for (int columna = 0; columna < m_Tabla->columnCount(); ++columna) {
+        const QTableWidgetItem* cabecera = m_Tabla->horizontalHeaderItem(columna);
+        tabla.Titulos << (cabecera ? cabecera->text() : QString());
+        tabla.ADerecha << (columna != ColPeriodo);
+    }
+    // The rows in the order shown; an unreadable file's reason over the figures' columns.
+    for (int fila = 0; fila < m_Tabla->rowCount(); ++fila) {
+        Impresion::Fila impresa;
+        const int columnas = m_Tabla->columnSpan(fila, 1) > 1 ? 2 : m_Tabla->columnCount();
+        for (int columna = 0; columna < columnas; ++columna) {
+            const QTableWidgetItem* celda = m_Tabla->item(fila, columna);
+            impresa.Celdas << (celda ? celda->text() : QString());
+            impresa.Marcada = impresa.Marcada || (celda && celda->font().bold());
+        }
+        tabla.Filas << impresa;
+    }
+    QVector<QString> consejos;
+    const GraficoHistorial::Datos datos = DatosGrafico(consejos);
+    // Sized in pixels, the font keeps to the drawing's scale on the printer's page.
+    QFont letra = font();
+    if (letra.pointSizeF() > 0)
+        letra.setPixelSize(std::max(1, qRound(letra.pointSizeF() * 96.0 / 72.0)));
+    tabla.Dibujo = [datos, letra](QPainter& pintor, QSize tamano) {
+        GraficoHistorial::Dibujar(pintor, datos, tamano, letra);
+    };
+    tabla.Proporcion = 0.45;
+
+    if (!m_Impresora.ImprimirTabla(font(), tabla))
+        Dialogos::Actual().Mensaje(this, QMessageBox::Critical, QString(),
+                                   QStringLiteral("No se ha podido imprimir el historial"));
 }
 
 void VentanaHistorial::GuardarImagen()

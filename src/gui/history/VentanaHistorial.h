@@ -3,6 +3,7 @@
 
 #include "history/GraficoHistorial.h"
 #include "history/Historial.h"
+#include "platform/Impresora.h"
 
 #include <QDialog>
 #include <QVector>
@@ -23,7 +24,8 @@ class QTableWidget;
  * click on their heading; the dearest and the cheapest ended period are marked. A
  * double click (or "Abrir") shows a period in "Llamadas registradas"; "Comparar
  * tarifas" tells what the calls of the rows chosen would have cost under each
- * tariff, in one box; "Exportar..." writes those calls, each with its period.
+ * tariff, in one box; "Exportar..." writes those calls, each with its period;
+ * "Imprimir..." prints the table and the chart.
  */
 class VentanaHistorial : public QDialog
 {
@@ -49,6 +51,11 @@ public:
     void Exportar();
     /** The chart as it is shown, to a PNG or SVG file the user names. */
     void GuardarImagen();
+    /**
+     * The table as it is shown (its rows in their order) and the chart, through the print
+     * dialog, on the paper of the printed call listing.
+     */
+    void Imprimir();
     /** The chart's drawing as a file's bytes: PNG at the screen's scale, or SVG. */
     QByteArray ImagenGrafico(bool svg) const;
 
@@ -117,6 +124,7 @@ private:
     QPushButton* m_CompararOtro = nullptr;
     QPushButton* m_Exportar = nullptr;
     QPushButton* m_GuardarImagen = nullptr;
+    QPushButton* m_Imprimir = nullptr;
     QPushButton* m_Cotejar = nullptr;
     QPushButton* m_Cerrar = nullptr;
     QRadioButton* m_VerPeriodos = nullptr;
@@ -129,4 +137,5 @@ private:
     Qt::SortOrder m_Orden = Qt::AscendingOrder;
     QVector<int> m_Filas; ///< the period (or the year's place in m_Anios) of each row
     bool m_Festivos = false;
+    Impresora m_Impresora; ///< the printer chosen is proposed again while the window is open
 };

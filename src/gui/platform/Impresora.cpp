@@ -52,6 +52,12 @@ bool Impresora::ImprimirListado(const QFont& fuente,
     return impresora && m_Modulo->ImprimirListado(*impresora, fuente, cabecera, titulos, llamadas);
 }
 
+bool Impresora::ImprimirTabla(const QFont& fuente, const Impresion::Tabla& tabla)
+{
+    QPrinter* impresora = Dispositivo();
+    return impresora && m_Modulo->ImprimirTabla(*impresora, fuente, tabla);
+}
+
 Impresion* Impresora::Modulo()
 {
     Carga& carga = EstadoCarga();

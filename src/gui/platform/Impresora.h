@@ -2,11 +2,11 @@
 #pragma once
 
 #include "calllog/ListadoLlamadas.h"
+#include "platform/Impresion.h"
 
 #include <QString>
 #include <QVector>
 
-class Impresion;
 class QFont;
 class QPrinter;
 
@@ -31,6 +31,9 @@ public:
     bool ImprimirListado(const QFont& fuente, const QVector<ListadoLlamadas::Linea>& cabecera,
                          const QVector<ListadoLlamadas::Linea>& titulos,
                          const QVector<ListadoLlamadas::Linea>& llamadas);
+
+    /** A table and its picture (see Impresion::ImprimirTabla); false without a printer. */
+    bool ImprimirTabla(const QFont& fuente, const Impresion::Tabla& tabla);
 
     /** The printing module, loaded at the first call; null when it cannot be loaded. */
     static Impresion* Modulo();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/core/AyudaLlamadas.h"
+#include "support/gui/DialogosPdf.h"
 #include "support/gui/EntornoVentanas.h"
 
 #include "calllog/Form6.h"
@@ -9,9 +10,7 @@
 
 #include <QFileInfo>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 
@@ -20,58 +19,6 @@
 using namespace AyudaLlamadas;
 
 namespace {
-
-/** Answers the print dialog like DialogosDePrueba, printing to a PDF file. */
-class DialogosPdf : public DialogosDePrueba
-{
-public:
-    bool Imprimir(QWidget* padre, QPrinter& impresora) override
-    {
-        Impresoras << &impresora;
-        Propuestas << impresora.outputFileName();
-        if (!DialogosDePrueba::Imprimir(padre, impresora))
-            return false;
-        impresora.setOutputFormat(QPrinter::PdfFormat);
-        impresora.setOutputFileName(Salida);
-        if (Desde > 0) {
-            // As a dialog that still offers "Páginas desde … a" leaves the printer.
-            impresora.setPrintRange(QPrinter::PageRange);
-            impresora.setFromTo(Desde, Hasta);
-        }
-        return true;
-    }
-
-    QString Salida;
-    /** The printer each dialog was given, and the output file it proposed. */
-    QList<const QPrinter*> Impresoras;
-    QStringList Propuestas;
-    int Desde = 0;
-    int Hasta = 0;
-};
-
-QString Ejecutar(const QString& programa, const QStringList& argumentos)
-{
-    QProcess proceso;
-    proceso.start(programa, argumentos);
-    if (!proceso.waitForFinished(60000) || proceso.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(proceso.readAllStandardOutput());
-}
-
-QStringList Paginas(const QString& pdf)
-{
-    // The font joins "ff", "fi" and "fl" into one glyph, which pdftotext gives back as a
-    // ligature character: split it into its letters again.
-    QString texto = Ejecutar(QStringLiteral("pdftotext"),
-                             {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    for (char16_t ligadura = 0xFB00; ligadura <= 0xFB04; ++ligadura)
-        texto.replace(QChar(ligadura),
-                      QString(QChar(ligadura)).normalized(QString::NormalizationForm_KC));
-    QStringList paginas = texto.split(QLatin1Char('\f'));
-    while (!paginas.isEmpty() && paginas.last().trimmed().isEmpty())
-        paginas.removeLast();
-    return paginas;
-}
 
 // The call lines of a page: the lines that start with a call number.
 QStringList LineasDeLlamada(const QString& pagina)
@@ -121,7 +68,7 @@ private:
 private slots:
     void initTestCase()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        if (!DialogosPdf::HayLector())
             QSKIP("pdftotext (poppler-utils) is not installed");
     }
 
@@ -136,8 +83,9 @@ private slots:
     void listaVacia()
     {
         const QString pdf = Imprimir({});
-        QVERIFY(Ejecutar(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("(A4)")));
-        const QStringList paginas = Paginas(pdf);
+        QVERIFY(DialogosPdf::Ejecutar(QStringLiteral("pdfinfo"), {pdf})
+                    .contains(QStringLiteral("(A4)")));
+        const QStringList paginas = DialogosPdf::Paginas(pdf);
         QCOMPARE(paginas.size(), 1);
         const QString& texto = paginas.at(0);
         QVERIFY(
@@ -161,7 +109,7 @@ private slots:
 
     void tresLlamadas()
     {
-        const QStringList paginas = Paginas(Imprimir(Tres()));
+        const QStringList paginas = DialogosPdf::Paginas(Imprimir(Tres()));
         QCOMPARE(paginas.size(), 1);
         QVERIFY(paginas.at(0).contains(
             QRegularExpression(QStringLiteral("Llamadas efectuadas \\.\\.\\.:\\s+3\\."))));
@@ -187,7 +135,7 @@ private slots:
         for (int i = 0; i < 250; ++i)
             lista << Hacer(QDate(1999, 3, 1).addDays(i % 60), QTime(10, i % 60, 0), 60 + i,
                            qint16(i), Dinero::DesdeEntero(i));
-        const QStringList paginas = Paginas(Imprimir(lista));
+        const QStringList paginas = DialogosPdf::Paginas(Imprimir(lista));
         QVERIFY2(paginas.size() >= 3, qPrintable(QString::number(paginas.size())));
         QStringList todas;
         for (const QString& pagina : paginas) {
@@ -223,11 +171,11 @@ private slots:
         for (int i = 0; i < 250; ++i)
             lista << Hacer(QDate(1999, 3, 1).addDays(i % 60), QTime(10, i % 60, 0), 60 + i,
                            qint16(i), Dinero::DesdeEntero(i));
-        const QStringList todas = Paginas(Imprimir(lista));
+        const QStringList todas = DialogosPdf::Paginas(Imprimir(lista));
         QVERIFY(todas.size() >= 3);
         Dialogos().Desde = desde;
         Dialogos().Hasta = hasta;
-        const QStringList elegidas = Paginas(Imprimir(lista, 8));
+        const QStringList elegidas = DialogosPdf::Paginas(Imprimir(lista, 8));
         QCOMPARE(elegidas.size(), hasta - desde + 1);
         for (int i = 0; i < elegidas.size(); ++i)
             QCOMPARE(LineasDeLlamada(elegidas.at(i)), LineasDeLlamada(todas.at(desde - 1 + i)));
@@ -257,8 +205,8 @@ private slots:
         QCOMPARE(Dialogos().Impresoras.size(), 2);
         QCOMPARE(Dialogos().Impresoras.at(1), Dialogos().Impresoras.at(0));
         QCOMPARE(Dialogos().Propuestas.at(1), primera);
-        QCOMPARE(Paginas(primera).size(), 1);
-        QCOMPARE(Paginas(Dialogos().Salida).size(), 1);
+        QCOMPARE(DialogosPdf::Paginas(primera).size(), 1);
+        QCOMPARE(DialogosPdf::Paginas(Dialogos().Salida).size(), 1);
     }
 
     void sinModuloDeImpresion()
@@ -289,7 +237,7 @@ private slots:
         Impresora::UsarModulo(QStringLiteral(MODULO_IMPRESION));
         ventana.ImprimirListado();
         QCOMPARE(Dialogos().Mensajes.size(), 2);
-        QCOMPARE(Paginas(Dialogos().Salida).size(), 1);
+        QCOMPARE(DialogosPdf::Paginas(Dialogos().Salida).size(), 1);
     }
 
     void archivoTrasAbrir()
@@ -303,7 +251,7 @@ private slots:
         Dialogos().Salida = m_Entorno->Carpeta() + QStringLiteral("/abierto.pdf");
         Dialogos().Impresiones << true;
         ventana.ImprimirListado();
-        const QStringList paginas = Paginas(Dialogos().Salida);
+        const QStringList paginas = DialogosPdf::Paginas(Dialogos().Salida);
         QCOMPARE(paginas.size(), 1);
         QVERIFY(
             paginas.at(0).contains(QStringLiteral("Llamadas registradas en el archivo: ") + otro));
@@ -314,8 +262,8 @@ private slots:
     {
         // The height of a word's box follows the point size of the font.
         auto alto = [](const QString& pdf) {
-            const QString cajas = Ejecutar(QStringLiteral("pdftotext"),
-                                           {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+            const QString cajas = DialogosPdf::Ejecutar(
+                QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
             static const QRegularExpression palabra(
                 QStringLiteral("yMin=\"([0-9.]+)\"[^>]*yMax=\"([0-9.]+)\">Provincial<"));
             const QRegularExpressionMatch m = palabra.match(cajas);

@@ -43,7 +43,7 @@ Llamadas DelPeriodo(QDate inicio, QDate final, quint32 semilla, int cuantas)
     return lista;
 }
 
-Creado Crear(QDate desde, int meses, quint32 semilla, int llamadasPorPeriodo)
+Creado Crear(QDate desde, int meses, quint32 semilla, int llamadasPorPeriodo, bool presupuestos)
 {
     Creado creado;
     const QString llamadas = Rutas::ArchivoLlamadas();
@@ -55,7 +55,7 @@ Creado Crear(QDate desde, int meses, quint32 semilla, int llamadasPorPeriodo)
                  .Correcta)
             return creado;
         const std::optional<qint32> presupuesto =
-            m % 2 == 0 ? std::optional<qint32>(3000 + 100 * m) : std::nullopt;
+            presupuestos && m % 2 == 0 ? std::optional<qint32>(3000 + 100 * m) : std::nullopt;
         const Historial::Guardado guardado =
             Historial::GuardarPeriodo(llamadas, inicio, final, presupuesto);
         if (!guardado.Correcta)
