@@ -116,6 +116,13 @@ e2e_preparar()
     export TZ="${TZ:-Europe/Madrid}"
 
     e2e_iniciar_x
+    # What the test's own bus starts on demand (the accessibility bus, a notification server)
+    # runs in the test's folders and on its display, not in the home of whoever ran the tests,
+    # where two tests at once would share one accessibility socket.
+    if [ -n "${E2E_BUS_PRIVADO:-}" ]; then
+        dbus-update-activation-environment HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME \
+            XDG_RUNTIME_DIR DISPLAY TZ || e2e_fallar "el bus de la prueba no toma su entorno"
+    fi
     # A test of another notification area (a StatusNotifierItem host) starts its own.
     [ -n "${E2E_SIN_TRAYER:-}" ] || e2e_iniciar_bandeja
 }
@@ -125,7 +132,7 @@ e2e_preparar()
 e2e_bus_privado()
 {
     [ -z "${E2E_BUS_PRIVADO:-}" ] || return 0
-    e2e_requerir dbus-run-session dbus-daemon
+    e2e_requerir dbus-run-session dbus-daemon dbus-update-activation-environment
     dbus-run-session -- true >/dev/null 2>&1 ||
         e2e_omitir "dbus-run-session no puede abrir un bus de sesión privado"
     E2E_BUS_PRIVADO=1 exec dbus-run-session -- bash "${BASH_SOURCE[1]}" "$@"
@@ -229,6 +236,17 @@ e2e_avisos()
 }
 
 e2e_hay_aviso() { [ -n "$(e2e_avisos)" ]; }
+
+# The first start's notice is up: a balloon beside the icon, or, on a test's own bus where a
+# notification server was started for it, that server.
+e2e_aviso_puesto()
+{
+    e2e_hay_aviso && return 0
+    [ -n "${E2E_BUS_PRIVADO:-}" ] &&
+        dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications 2>/dev/null |
+        grep -q 'boolean true'
+}
 
 e2e_es_icono()
 {
@@ -404,7 +422,7 @@ e2e_primera_ejecucion()
     e2e_esperar 60 "el icono aparece en la bandeja" e2e_hay_icono
     # Ended while its notice was still being put up, the icon of the next start could
     # be embedded out of sight.
-    e2e_esperar 10 "el aviso de la primera vez aparece junto al icono" e2e_hay_aviso
+    e2e_esperar 10 "el aviso de la primera vez aparece" e2e_aviso_puesto
     kill -TERM "$E2E_PID"
     e2e_esperar_fin 30
 }
