@@ -12,6 +12,7 @@
 #include "history/VentanaHistorial.h"
 #include "meter/AcercaDe.h"
 #include "meter/Arranque.h"
+#include "meter/EstiloBarra.h"
 #include "meter/Icono.h"
 #include "period/Form10.h"
 #include "platform/AvisoTerminacion.h"
@@ -193,6 +194,13 @@ void Form1::CrearBarra()
     boton(6, "BotonTarifas", QStringLiteral("&Tarifas"), QStringLiteral("tarifas.svg"));
     Barra->addSeparator();
     boton(8, "BotonSobre", QStringLiteral("&Sobre ..."), QStringLiteral("acerca.svg"));
+    // Made after the buttons, so that it outlives them.
+    auto* estilo = new EstiloBarra;
+    estilo->setParent(Barra);
+    for (QAction* accion : Barra->actions()) {
+        if (!accion->isSeparator())
+            Barra->widgetForAction(accion)->setStyle(estilo);
+    }
     NombresAccesibles::Barra(Barra, QStringLiteral("Barra de herramientas"));
 }
 
@@ -203,7 +211,8 @@ void Form1::CrearControles()
     Fondo->setToolTip(ConsejoFondo);
     Fondo->setAccessibleName(NombreFondo);
     Fondo->setAutoFillBackground(true);
-    Fondo->setMinimumWidth(282);
+    // A client area 4230 twips wide.
+    Fondo->setMinimumWidth(qRound(4230 * logicalDpiX() / 1440.0));
     Fondo->installEventFilter(this);
     setCentralWidget(Fondo);
 
@@ -296,6 +305,21 @@ void Form1::CrearBarraEstado()
     Status->addPermanentWidget(PanelRespaldo, 0);
     PanelRespaldo->setVisible(!m_Contador->Protegida());
     setStatusBar(Status);
+}
+
+void Form1::EncajarBarra()
+{
+    // Half a point at a time, down to four fifths of the font: a font that does not fit even
+    // then widens the window, so that no caption is ever cut.
+    const int ancho = Fondo->minimumWidth();
+    QFont letra = Barra->font();
+    const qreal minimo = letra.pointSizeF() * 0.8;
+    if (minimo <= 0)
+        return;
+    while (Barra->sizeHint().width() > ancho && letra.pointSizeF() - 0.5 >= minimo) {
+        letra.setPointSizeF(letra.pointSizeF() - 0.5);
+        Barra->setFont(letra);
+    }
 }
 
 void Form1::CrearHistorial()
@@ -445,6 +469,7 @@ void Form1::setVisible(bool visible)
     if (visible && !m_Centrada) {
         m_Centrada = true;
         CrearBarraEstado();
+        EncajarBarra();
         adjustSize();
         if (const QScreen* pantalla = screen())
             move(pantalla->availableGeometry().center() - rect().center());

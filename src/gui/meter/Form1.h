@@ -109,6 +109,8 @@ private:
     void CrearHistorial();
     /** The status bar with its panels, before the window is first shown. */
     void CrearBarraEstado();
+    /** The toolbar's font, a little smaller where the window's would widen the window. */
+    void EncajarBarra();
 
     /** Timer1's tick, with what else changes each second in the same wake-up. */
     void TickTimer1();
