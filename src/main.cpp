@@ -4,6 +4,7 @@
 #include "common/ErroresArchivo.h"
 #include "common/EstiloTarimetro.h"
 #include "common/Formatos.h"
+#include "common/VigiaPosiciones.h"
 #include "meter/Form1.h"
 #include "platform/AperturaPantalla.h"
 #include "platform/BusSesion.h"
@@ -119,6 +120,7 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new EstiloTarimetro);
     EncajePantalla::Instalar();
+    VigiaPosiciones::InstalarSiSePide();
 
     QTranslator traduccionQt;
     if (traduccionQt.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),

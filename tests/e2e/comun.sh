@@ -597,3 +597,15 @@ e2e_iniciar_accesibilidad()
         --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }
+
+# With TARIMETRO_VIGILAR_POSICIONES=1 the program writes a line "ventana-movida «Título» …" on
+# standard error for each window of its own it moves once it is shown; fails if it wrote any.
+e2e_sin_movimientos()
+{
+    local movidas
+    grep -q '^vigia-posiciones activo$' "$E2E_DIR/tarimetro.err" ||
+        e2e_fallar "el programa no vigila la posición de sus ventanas (TARIMETRO_VIGILAR_POSICIONES=1)"
+    movidas="$(grep '^ventana-movida ' "$E2E_DIR/tarimetro.err" || true)"
+    [ -z "$movidas" ] || e2e_fallar "el programa mueve sus ventanas tras mostrarlas:"$'\n'"$movidas"
+    e2e_info "ninguna ventana se mueve sola tras mostrarse"
+}

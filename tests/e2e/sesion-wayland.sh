@@ -5,7 +5,9 @@
 # window, opens each window of its toolbar, puts its icon in the notification area as a
 # StatusNotifierItem (Xfce's status tray, the only kind of tray a Wayland desktop has), and
 # meters a call from a ppp0 link coming up in a network namespace of the test's own and
-# stores it when the link goes down.
+# stores it when the link goes down. No window of the program moves itself once it is shown
+# (the compositor places them): the program tells each move of its own on standard error
+# (TARIMETRO_VIGILAR_POSICIONES), and one told fails the test.
 source "$(dirname "${BASH_SOURCE[0]}")/comun.sh"
 e2e_bus_privado "$@"
 E2E_SIN_TRAYER=1
@@ -23,7 +25,8 @@ weston --backend=headless-backend.so --socket=tarimetro-wayland --idle-time=0 \
     >"$E2E_DIR/weston.log" 2>&1 &
 E2E_OTROS+=("$!")
 e2e_esperar 30 "Weston abre su pantalla" test -S "$XDG_RUNTIME_DIR/tarimetro-wayland"
-WAYLAND=(env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=tarimetro-wayland)
+WAYLAND=(env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=tarimetro-wayland
+    TARIMETRO_VIGILAR_POSICIONES=1)
 
 # The first start writes the settings; then the window opens as it starts, and a call that
 # detection finds is metered with the window as it is.
@@ -32,11 +35,31 @@ e2e_esperar 60 "el primer arranque escribe los ajustes" e2e_tiene_ajuste Tarifas
 e2e_esperar 60 "el icono se registra como StatusNotifierItem" sni elemento
 kill -TERM "$E2E_PID"
 e2e_esperar_fin 30
+e2e_sin_movimientos
+
+# As it starts by default, hidden in the tray: a call from the icon's menu shows the window
+# minimized, and leaving during it asks first, in a box over the hidden window.
+e2e_arrancar "${WAYLAND[@]}"
+e2e_esperar 60 "el icono se registra como StatusNotifierItem" sni elemento
+sni pulsar Iniciar || e2e_fallar "«Iniciar» del menú del icono no responde"
+e2e_esperar 30 "la llamada empieza desde el menú del icono" eval '[[ "$(sni consejo)" == Conectado:* ]]'
+sleep 1
+sni pulsar "Cerrar Tarimetro" || e2e_fallar "«Cerrar Tarimetro» del menú del icono no responde"
+lector esperar alert Tarimetro || e2e_fallar "salir durante la llamada no pregunta antes"
+lector pulsar "push button" No || e2e_fallar "no se puede responder «No» por AT-SPI"
+lector ausente alert Tarimetro || e2e_fallar "«No» no cierra la pregunta"
+e2e_vivo || e2e_fallar "tarimetro terminó aunque se respondió «No»"
+sni pulsar Parar || e2e_fallar "«Parar» del menú del icono no responde"
+e2e_esperar 30 "el consejo vuelve a esperar la conexión" eval '[ "$(sni consejo)" = "Esperando conexión" ]'
+kill -TERM "$E2E_PID"
+e2e_esperar_fin 30
+e2e_sin_movimientos
 e2e_fijar_ajuste Opciones AlAbrir Normal
 e2e_fijar_ajuste Opciones AlConectar "No Cambiar"
 e2e_fijar_ajuste Opciones AutoSINO 1
 e2e_fijar_ajuste Opciones NoAceptar 0
 llamadas="$(e2e_llamadas)"
+antes="$(e2e_lineas "$llamadas")"
 
 e2e_arrancar ip netns exec "$E2E_NETNS" "${WAYLAND[@]}"
 lector esperar frame "$TITULO" || e2e_fallar "la ventana principal no se muestra en Weston"
@@ -63,12 +86,13 @@ red ip link set ppp0 up
 e2e_esperar 30 "la llamada empieza sola al subir ppp0" eval '[[ "$(sni consejo)" == Conectado:* ]]'
 sleep 3
 e2e_info "durante la llamada: «$(sni consejo)», $(lector nombre label "Importe en pesetas: ")"
-[ "$(e2e_lineas "$llamadas")" -eq 0 ] || e2e_fallar "la llamada en curso ya está en $llamadas"
+[ "$(e2e_lineas "$llamadas")" -eq "$antes" ] || e2e_fallar "la llamada en curso ya está en $llamadas"
 red ip link set ppp0 down
-e2e_esperar 30 "la llamada queda en $llamadas al caer ppp0" e2e_hay_lineas "$llamadas" 1
-e2e_comprobar_llamada "$(head -n 1 "$llamadas")" 1 120
+e2e_esperar 30 "la llamada queda en $llamadas al caer ppp0" e2e_hay_lineas "$llamadas" $((antes + 1))
+e2e_comprobar_llamada "$(tail -n 1 "$llamadas")" 1 120
 e2e_esperar 30 "el consejo vuelve a esperar la conexión" eval '[ "$(sni consejo)" = "Esperando conexión" ]'
 kill -TERM "$E2E_PID"
 e2e_esperar_fin 30
 [ "$E2E_SALIDA" -eq 0 ] || e2e_fallar "tarimetro terminó con el código $E2E_SALIDA tras SIGTERM"
+e2e_sin_movimientos
 e2e_info "correcto"

@@ -5,6 +5,7 @@
 #include "bill/LectorFactura.h"
 #include "bill/LlamadasGuardadas.h"
 #include "bill/ModeloCotejo.h"
+#include "common/EncajePantalla.h"
 #include "common/ErroresArchivo.h"
 #include "common/Formatos.h"
 #include "common/Rutas.h"
@@ -103,11 +104,7 @@ VentanaCotejo::VentanaCotejo(const QString& factura, const Factura& leida,
     if (const QScreen* pantalla = screen())
         ancho = std::min(ancho, pantalla->availableGeometry().width() * 9 / 10);
     resize(ancho, std::max(480, fontMetrics().height() * 30));
-    if (const QScreen* pantalla = screen()) {
-        QRect marco(QPoint(), size());
-        marco.moveCenter(pantalla->availableGeometry().center());
-        move(marco.topLeft());
-    }
+    EncajePantalla::CentrarAntesDeMostrar(this);
     m_Tabla->setFocus();
 }
 

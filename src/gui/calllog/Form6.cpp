@@ -12,6 +12,7 @@
 #include "calllog/ReescrituraLlamadas.h"
 #include "charts/DibujoGraficos.h"
 #include "charts/Graficos.h"
+#include "common/EncajePantalla.h"
 #include "common/ErroresArchivo.h"
 #include "common/Formatos.h"
 #include "common/Lienzo.h"
@@ -199,11 +200,7 @@ Form6::Form6(QWidget* padre, const QString& tarifa, const QString& archivo)
     const int ancho = std::max(
         {qRound(7290 * twips), m_Barra->sizeHint().width(), CeldasLlamadas::Columnas * columna});
     resize(ancho, qRound(4935 * twips));
-    if (const QScreen* pantalla = screen()) {
-        QRect marco(QPoint(), size());
-        marco.moveCenter(pantalla->availableGeometry().center());
-        move(marco.topLeft());
-    }
+    EncajePantalla::CentrarAntesDeMostrar(this);
 
     ColocarControles();
 }

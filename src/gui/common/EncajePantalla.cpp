@@ -47,6 +47,8 @@ const char* const PropiedadCentrada = "_tarimetro_centrada";
 
 void EncajePantalla::CentrarCaja(QMessageBox* caja, const QScreen* pantalla, bool alMostrarse)
 {
+    if (ColocaElEscritorio())
+        return;
     if (!alMostrarse && caja->property(PropiedadCentrada).toPoint() != caja->pos())
         return;
     // Over its window, or on the screen when that window cannot be seen.
@@ -61,6 +63,12 @@ void EncajePantalla::CentrarCaja(QMessageBox* caja, const QScreen* pantalla, boo
 EncajePantalla::EncajePantalla(QObject* padre)
     : QObject(padre)
 {}
+
+bool EncajePantalla::ColocaElEscritorio()
+{
+    // "wayland", and "wayland-egl" and the like where a build names its variant.
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 void EncajePantalla::Instalar()
 {
@@ -154,7 +162,7 @@ void EncajePantalla::Encajar(QWidget* ventana, const QScreen* pantalla, bool mov
         Encajar(interior, MarcoDe(ventana), pantalla->availableGeometry(), ventana->minimumSize());
     if (encajada == interior)
         return;
-    if (mover)
+    if (mover && !ColocaElEscritorio())
         ventana->setGeometry(encajada);
     else if (encajada.size() != interior.size())
         ventana->resize(encajada.size());
@@ -168,8 +176,21 @@ void EncajePantalla::Centrar(QWidget* ventana)
 
 void EncajePantalla::CentrarEn(QWidget* ventana, const QPoint& centro)
 {
+    if (ColocaElEscritorio())
+        return;
     const QMargins marco = MarcoDe(ventana);
     QRect exterior = ventana->geometry().marginsAdded(marco);
     exterior.moveCenter(centro);
     ventana->setGeometry(exterior.marginsRemoved(marco));
+}
+
+void EncajePantalla::CentrarAntesDeMostrar(QWidget* ventana, const QScreen* pantalla)
+{
+    if (!pantalla)
+        pantalla = ventana->screen();
+    if (!pantalla || ColocaElEscritorio())
+        return;
+    QRect marco(QPoint(), ventana->size());
+    marco.moveCenter(pantalla->availableGeometry().center());
+    ventana->move(marco.topLeft());
 }

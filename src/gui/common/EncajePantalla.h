@@ -16,7 +16,8 @@ class QWidget;
  * scale or with large fonts a window can otherwise open partly off the screen.
  * A window is only moved when it sticks out of the place it was given; one that
  * nobody has placed yet keeps the place Qt or the desktop gives it (a dialog centred
- * over its parent).
+ * over its parent). Where the desktop places the windows itself (Wayland: a client
+ * neither knows nor chooses its place) no window is ever moved, only fitted in size.
  */
 class EncajePantalla : public QObject
 {
@@ -36,10 +37,24 @@ public:
     static QRect Encajar(const QRect& ventana, const QMargins& marco, const QRect& disponible,
                          const QSize& minimo = QSize());
 
+    /**
+     * Whether the desktop places the program's windows itself, so that the program places
+     * none: on Wayland a move is not the client's to make, and one made after a window is
+     * shown fights the compositor.
+     */
+    static bool ColocaElEscritorio();
+
+    // The three below leave the window where it is where the desktop places windows.
+
     /** Centres ventana, frame included, on the available area of its screen. */
     static void Centrar(QWidget* ventana);
     /** Puts the centre of ventana, frame included, on centro. */
     static void CentrarEn(QWidget* ventana, const QPoint& centro);
+    /**
+     * Centres a window not shown yet (its size without the frame it has not got) on the
+     * available area of pantalla, or of its own screen when pantalla is null.
+     */
+    static void CentrarAntesDeMostrar(QWidget* ventana, const QScreen* pantalla = nullptr);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

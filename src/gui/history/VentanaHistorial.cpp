@@ -8,6 +8,7 @@
 #include "calllog/Form6.h"
 #include "calllog/NombreGuardado.h"
 #include "commandline/ExportacionLlamadas.h"
+#include "common/EncajePantalla.h"
 #include "common/Formatos.h"
 #include "common/General.h"
 #include "common/Lienzo.h"
@@ -200,11 +201,7 @@ VentanaHistorial::VentanaHistorial(QWidget* padre)
     if (const QScreen* pantalla = screen())
         ancho = std::min(ancho, pantalla->availableGeometry().width() * 9 / 10);
     resize(ancho, std::max(480, medidas.height() * 28));
-    if (const QScreen* pantalla = screen()) {
-        QRect marco(QPoint(), size());
-        marco.moveCenter(pantalla->availableGeometry().center());
-        move(marco.topLeft());
-    }
+    EncajePantalla::CentrarAntesDeMostrar(this);
     // The keys move through the periods from the start: the view's switch, first in the
     // chain, would take an arrow for a change of view.
     m_Tabla->setFocus();

@@ -3,6 +3,7 @@
 
 #include "calllog/Form6.h"
 #include "common/Colores.h"
+#include "common/EncajePantalla.h"
 #include "common/EtiquetaCifra.h"
 #include "common/Formatos.h"
 #include "common/General.h"
@@ -471,8 +472,7 @@ void Form1::setVisible(bool visible)
         CrearBarraEstado();
         EncajarBarra();
         adjustSize();
-        if (const QScreen* pantalla = screen())
-            move(pantalla->availableGeometry().center() - rect().center());
+        EncajePantalla::CentrarAntesDeMostrar(this);
     }
     QMainWindow::setVisible(visible);
     // The window system says when the window reaches the screen or leaves it: a window

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Dialogos.h"
 
+#include "common/EncajePantalla.h"
 #include "platform/Impresion.h"
 #include "platform/Impresora.h"
 
@@ -82,12 +83,8 @@ void Dialogos::CentrarSiPadreOculto(QWidget* caja, QWidget* padre)
     if (!padre || padre->isVisible())
         return;
     caja->adjustSize();
-    const QScreen* pantalla = padre->screen() ? padre->screen() : QGuiApplication::primaryScreen();
-    if (!pantalla)
-        return;
-    QRect marco = caja->frameGeometry();
-    marco.moveCenter(pantalla->availableGeometry().center());
-    caja->move(marco.topLeft());
+    EncajePantalla::CentrarAntesDeMostrar(caja, padre->screen() ? padre->screen()
+                                                                : QGuiApplication::primaryScreen());
 }
 
 void Dialogos::Pitar()
