@@ -52,6 +52,6 @@ m_tar="$(cut -d' ' -f2 "$E2E_DIR/tarimetro.txt" | mediana)"
 m_min="$(cut -d' ' -f2 "$E2E_DIR/minimo.txt" | mediana)"
 awk -v tt="$t_tar" -v tm="$t_min" -v mt="$m_tar" -v mm="$m_min" -v n="$veces" 'BEGIN {
     printf "Arranque hasta el icono en la bandeja (medianas de %d arranques alternos):\n", n
-    printf "  tiempo:  Tarimetro %.1f ms, programa mínimo %.1f ms, razón %.2f (objetivo <= 1,3)\n", tt / 1000, tm / 1000, tt / tm
-    printf "  memoria: Tarimetro %.1f MiB, programa mínimo %.1f MiB, diferencia %+.1f MiB (objetivo <= +8)\n", mt / 1024, mm / 1024, (mt - mm) / 1024
+    printf "  tiempo:  Tarimetro %.1f ms, programa mínimo %.1f ms, razón %.2f (objetivo <= 1,2)\n", tt / 1000, tm / 1000, tt / tm
+    printf "  memoria: Tarimetro %.1f MiB, programa mínimo %.1f MiB, diferencia %+.1f MiB (objetivo <= +4)\n", mt / 1024, mm / 1024, (mt - mm) / 1024
 }'
