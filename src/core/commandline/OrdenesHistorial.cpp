@@ -69,6 +69,8 @@ QString Estado(const Periodo& p)
         return QStringLiteral("correcto");
     case Periodo::Estado::Danado:
         return QStringLiteral("dañado");
+    case Periodo::Estado::Pendiente:
+        return QStringLiteral("pendiente");
     case Periodo::Estado::Ajeno:
         break;
     }
@@ -325,6 +327,10 @@ QString TextoHistorial(const QString& carpeta, const QVector<Periodo>& periodos,
         case Periodo::Estado::Ajeno:
             texto += QStringLiteral("  ") + QStringLiteral("archivo ajeno: %1\n").arg(p.Nombre);
             break;
+        case Periodo::Estado::Pendiente: // the command reads every log: it lists none of these
+            texto += QStringLiteral("  ") + TextoPeriodo(p).leftJustified(AnchoPeriodo) +
+                     QStringLiteral("sin leer todavía\n");
+            break;
         }
     }
     if (anio) {
@@ -503,8 +509,8 @@ std::optional<Respuesta> Atender(const QCommandLineParser& lector, const QLocale
     if (lector.isSet(QStringLiteral("antiguas")))
         return Uso(QStringLiteral("--historial y --antiguas no van juntas: el historial ya "
                                   "tiene cada periodo concluido"));
-    // Only read: a command writes no summary.
-    QVector<Periodo> periodos = Historial::Listar(Historial::Resumenes::Leer);
+    // A log read for want of a summary gets one, so that the next run reads no log.
+    QVector<Periodo> periodos = Historial::Listar(Historial::Resumenes::LeerYActualizar);
     if (anio)
         periodos = SeleccionHistorial::DelAnio(ConActual(periodos), *anio);
     if (formato == QLatin1String("csv"))

@@ -18,8 +18,9 @@
  * The terminal's history of ended periods and its comparison of the tariffs:
  * --historial (with --exportar csv|json), --comparar [--antiguas | ARCHIVO], the
  * dearest calls and days (--top [N]), and a whole year of every period (--anio with
- * each of them and with --exportar). Like the other commands they read and write
- * nothing else (not even a summary).
+ * each of them and with --exportar). Like the other commands they write nothing, but
+ * for --historial: the summary of an ended period's log that has none that fits it, so
+ * that its next run reads the summary and not the log.
  */
 namespace OrdenesHistorial {
 

@@ -299,6 +299,10 @@ Periodo LeerEntrada(const QString& ruta, Resumenes resumenes)
         p.DelResumen = true;
         return p;
     }
+    if (resumenes == Resumenes::Aplazar) {
+        p.Tipo = Periodo::Estado::Pendiente;
+        return p;
+    }
     const ArchivoLlamadas::Lectura lectura = ArchivoLlamadas::Leer(ruta);
     if (!lectura.Correcta) {
         p.Tipo = Periodo::Estado::Danado;

@@ -64,9 +64,10 @@ Guardado GuardarPeriodo(const QString& registro, QDate inicio, QDate final,
 struct Periodo
 {
     enum class Estado {
-        Correcto, ///< read whole: its figures are those of its calls
-        Danado,   ///< named as a period, but it does not read as a log (Motivo says why)
-        Ajeno,    ///< not a period's file
+        Correcto,  ///< read whole: its figures are those of its calls
+        Danado,    ///< named as a period, but it does not read as a log (Motivo says why)
+        Ajeno,     ///< not a period's file
+        Pendiente, ///< a period whose summary is missing or out of date: its log is not read yet
     };
     Estado Tipo = Estado::Ajeno;
     QString Ruta;
@@ -87,6 +88,7 @@ struct Periodo
 enum class Resumenes {
     Leer,            ///< use the summaries that still fit their logs; write nothing
     LeerYActualizar, ///< and write a new one for a log read afresh
+    Aplazar,         ///< read no log: a period without a summary that fits is Pendiente
 };
 
 /** Every entry of the folder, periods by their dates, then foreign files by name. */

@@ -103,8 +103,8 @@ Seleccion Leer(const QVector<Periodo>& periodos, std::optional<int> anio)
             s.Danados.append(NombreDe(p));
             continue;
         }
-        // The summary already tells the calls of each year.
-        if (anio && !p.Figuras.PorAnio.contains(*anio))
+        // The summary already tells the calls of each year (not yet for one still being made).
+        if (anio && p.Tipo == Periodo::Estado::Correcto && !p.Figuras.PorAnio.contains(*anio))
             continue;
         const ArchivoLlamadas::Lectura lectura = ArchivoLlamadas::Leer(p.Ruta);
         if (!lectura.Correcta) {

@@ -17,8 +17,10 @@
 #include "common/Rutas.h"
 #include "disk/Disco.h"
 #include "history/GraficoHistorial.h"
+#include "history/ResumenesPendientes.h"
 #include "history/SeleccionHistorial.h"
 #include "platform/Dialogos.h"
+#include "platform/MedicionArranque.h"
 #include "settings/Ajustes.h"
 #include "tariffs/Tarifas.h"
 
@@ -104,6 +106,12 @@ QString Enumeracion(const QStringList& partes)
     return primeras.join(QStringLiteral(", ")) + QStringLiteral(" y ") + ultima;
 }
 
+/** Its calls can be read: a period still being summarised is read as it stands. */
+bool Legible(const Periodo& p)
+{
+    return p.Tipo == Periodo::Estado::Correcto || p.Tipo == Periodo::Estado::Pendiente;
+}
+
 enum Columna { ColPeriodo, ColLlamadas, ColTiempo, ColPesetas, ColEuros, ColPresupuesto };
 
 } // namespace
@@ -146,6 +154,14 @@ VentanaHistorial::VentanaHistorial(QWidget* padre)
     m_Carpeta = new QLabel(this);
     m_Carpeta->setObjectName(QStringLiteral("Carpeta"));
     m_Carpeta->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_Estado = new QLabel(this);
+    m_Estado->setObjectName(QStringLiteral("Estado"));
+    m_Estado->hide();
+    m_Llegadas = new QTimer(this);
+    m_Llegadas->setSingleShot(true);
+    // What the summaries bring within a tenth of a second fills the table once.
+    m_Llegadas->setInterval(100);
+    connect(m_Llegadas, &QTimer::timeout, this, &VentanaHistorial::TomarResumenes);
     // The table first: it has the focus as the window opens, the switch after it.
     CrearTabla();
     m_VerPeriodos = new QRadioButton(QStringLiteral("Por &periodos"), this);
@@ -169,6 +185,7 @@ VentanaHistorial::VentanaHistorial(QWidget* padre)
     auto* columna = new QVBoxLayout(this);
     auto* arriba = new QHBoxLayout;
     arriba->addWidget(m_Carpeta, 1);
+    arriba->addWidget(m_Estado);
     arriba->addWidget(m_VerPeriodos);
     arriba->addWidget(m_VerAnios);
     columna->addLayout(arriba);
@@ -205,6 +222,12 @@ VentanaHistorial::VentanaHistorial(QWidget* padre)
     // The keys move through the periods from the start: the view's switch, first in the
     // chain, would take an arrow for a change of view.
     m_Tabla->setFocus();
+}
+
+VentanaHistorial::~VentanaHistorial()
+{
+    // Before any member goes: it may be handing entries over.
+    m_Resumenes.reset();
 }
 
 void VentanaHistorial::CrearTabla()
@@ -290,17 +313,22 @@ QStringList VentanaHistorial::Celdas(const Periodo& p)
         return {p.Nombre, QStringLiteral("Archivo ajeno: ") + p.Motivo};
     if (p.Tipo == Periodo::Estado::Danado)
         return {TextoFechas(p), QStringLiteral("Archivo dañado: ") + p.Motivo};
+    if (p.Tipo == Periodo::Estado::Pendiente)
+        return {TextoFechas(p), QStringLiteral("Resumiendo…")};
     return CeldasSuma(TextoFechas(p), p.Figuras.Total) << TextoPresupuesto(p);
 }
 
 void VentanaHistorial::Cargar()
 {
-    const int anterior = FilaActual();
-    const int periodoAnterior = m_Vista == Vista::Periodos ? PeriodoDeFila(anterior) : -1;
-    const int anioAnterior = m_Vista == Vista::Anios ? AnioDeFila(anterior) : 0;
-    m_Periodos = Historial::Listar(Historial::Resumenes::Leer);
-    // The summaries of the logs read afresh once the window is up: opening does not wait for them.
-    QTimer::singleShot(0, this, [periodos = m_Periodos] { Historial::GuardarResumenes(periodos); });
+    const Lugar lugar = LugarActual();
+    // What an earlier reading has written is read below as summaries.
+    m_Resumenes.reset();
+    m_Llegadas->stop();
+    m_Periodos = Historial::Listar(Historial::Resumenes::Aplazar);
+    QStringList pendientes;
+    for (const Periodo& p : m_Periodos)
+        if (p.Tipo == Periodo::Estado::Pendiente)
+            pendientes << p.Ruta;
     // The current period after the ended ones, before any file that is no period.
     const auto ajeno = std::find_if(m_Periodos.begin(), m_Periodos.end(), [](const Periodo& p) {
         return p.Tipo == Periodo::Estado::Ajeno;
@@ -309,7 +337,41 @@ void VentanaHistorial::Cargar()
     const int indiceActual = static_cast<int>(std::distance(m_Periodos.begin(), actual));
     m_Carpeta->setText(QStringLiteral("Periodos concluidos guardados en %1")
                            .arg(QDir::toNativeSeparators(Historial::Carpeta())));
+    Mostrar(lugar, indiceActual);
 
+    // The logs without a summary are read off this thread, once: each writes its summary.
+    if (!pendientes.isEmpty()) {
+        m_Resumenes = std::make_unique<ResumenesPendientes>(pendientes);
+        connect(m_Resumenes.get(), &ResumenesPendientes::Avance, this, [this] {
+            if (!m_Llegadas->isActive())
+                m_Llegadas->start();
+        });
+        connect(m_Resumenes.get(), &QThread::finished, this, &VentanaHistorial::TomarResumenes);
+        m_Resumenes->start(QThread::LowPriority);
+    }
+    MostrarEstado();
+    if (!m_Resumenes)
+        emit Resumido();
+}
+
+VentanaHistorial::Lugar VentanaHistorial::LugarActual() const
+{
+    Lugar lugar;
+    lugar.Periodo = m_Vista == Vista::Periodos ? PeriodoDeFila(FilaActual()) : -1;
+    lugar.Anio = m_Vista == Vista::Anios ? AnioDeFila(FilaActual()) : 0;
+    if (!m_Tabla->selectionModel())
+        return lugar;
+    for (const QModelIndex& indice : m_Tabla->selectionModel()->selectedRows()) {
+        if (m_Vista == Vista::Periodos)
+            lugar.Periodos << PeriodoDeFila(indice.row());
+        else
+            lugar.Anios << AnioDeFila(indice.row());
+    }
+    return lugar;
+}
+
+void VentanaHistorial::Mostrar(const Lugar& lugar, int elegido)
+{
     // The years of every call, the current period's too: what the year cost so far.
     m_Anios.clear();
     const QMap<int, ResumenPeriodo::Suma> anios = Historial::TotalesPorAnio(m_Periodos);
@@ -320,20 +382,67 @@ void VentanaHistorial::Cargar()
     Rellenar();
     int fila = -1;
     if (m_Vista == Vista::Periodos) {
-        const int buscado = periodoAnterior >= 0 && periodoAnterior < m_Periodos.size()
-                                ? periodoAnterior
-                                : indiceActual;
+        const int buscado =
+            lugar.Periodo >= 0 && lugar.Periodo < m_Periodos.size() ? lugar.Periodo : elegido;
         fila = static_cast<int>(m_Filas.indexOf(buscado));
     } else {
         for (int f = 0; f < m_Filas.size(); ++f)
-            if (AnioDeFila(f) == anioAnterior)
+            if (AnioDeFila(f) == lugar.Anio)
                 fila = f;
         if (fila < 0)
             fila = static_cast<int>(m_Filas.size()) - 1;
     }
     if (fila >= 0)
         m_Tabla->setCurrentCell(fila, 0);
+    // The rows chosen stay chosen as the figures come in.
+    QItemSelection elegidas;
+    for (int f = 0; f < m_Filas.size(); ++f) {
+        const bool elegida = m_Vista == Vista::Periodos ? lugar.Periodos.contains(PeriodoDeFila(f))
+                                                        : lugar.Anios.contains(AnioDeFila(f));
+        if (elegida)
+            elegidas.select(m_Tabla->model()->index(f, 0),
+                            m_Tabla->model()->index(f, m_Tabla->columnCount() - 1));
+    }
+    if (!elegidas.isEmpty())
+        m_Tabla->selectionModel()->select(elegidas, QItemSelectionModel::ClearAndSelect);
     DibujarGrafico();
+}
+
+void VentanaHistorial::TomarResumenes()
+{
+    if (!m_Resumenes)
+        return;
+    // Whatever it read before it ended is there to take.
+    const bool acabado = m_Resumenes->isFinished();
+    const QVector<Periodo> leidos = m_Resumenes->Tomar();
+    for (const Periodo& leido : leidos)
+        for (Periodo& p : m_Periodos)
+            if (p.Tipo == Periodo::Estado::Pendiente && p.Ruta == leido.Ruta)
+                p = leido;
+    if (acabado) {
+        m_Llegadas->stop();
+        m_Resumenes.reset();
+    }
+    if (!leidos.isEmpty())
+        Mostrar(LugarActual(), -1);
+    MostrarEstado();
+    if (acabado) {
+        if (m_Pintada)
+            MedicionArranque::HistorialResumido(m_Tabla->rowCount());
+        emit Resumido();
+    }
+}
+
+void VentanaHistorial::MostrarEstado()
+{
+    if (!m_Resumenes) {
+        m_Estado->hide();
+        return;
+    }
+    m_Estado->setText(QStringLiteral("Resumiendo los periodos sin resumen: %1 de %2…")
+                          .arg(m_Resumenes->Hechos())
+                          .arg(m_Resumenes->Total()));
+    m_Estado->show();
 }
 
 void VentanaHistorial::PonerVista(Vista vista)
@@ -511,8 +620,7 @@ void VentanaHistorial::ActualizarBotones()
     bool alguna = false;
     for (const int fila : FilasElegidas()) {
         const int i = PeriodoDeFila(fila);
-        alguna = alguna || m_Vista == Vista::Anios ||
-                 (i >= 0 && m_Periodos.at(i).Tipo == Periodo::Estado::Correcto);
+        alguna = alguna || m_Vista == Vista::Anios || (i >= 0 && Legible(m_Periodos.at(i)));
     }
     m_Comparar->setEnabled(alguna);
     m_Exportar->setEnabled(alguna);
@@ -629,6 +737,15 @@ void VentanaHistorial::DibujarGrafico()
     });
 }
 
+void VentanaHistorial::paintEvent(QPaintEvent* evento)
+{
+    QDialog::paintEvent(evento);
+    if (!m_Pintada) {
+        m_Pintada = true;
+        MedicionArranque::HistorialPintado(m_Tabla->rowCount(), !Resumiendo());
+    }
+}
+
 void VentanaHistorial::resizeEvent(QResizeEvent* evento)
 {
     QDialog::resizeEvent(evento);
@@ -709,7 +826,7 @@ VentanaHistorial::Eleccion VentanaHistorial::Elegir() const
     qsizetype legibles = 0;
     qsizetype todos = 0;
     for (const Periodo& p : elegidos)
-        legibles += p.Tipo == Periodo::Estado::Correcto ? 1 : 0;
+        legibles += Legible(p) ? 1 : 0;
     for (const Periodo& p : m_Periodos)
         todos += p.Tipo == Periodo::Estado::Ajeno ? 0 : 1;
     e.Vacia = legibles == 0;
@@ -762,7 +879,7 @@ void VentanaHistorial::AbrirFila(int fila)
 void VentanaHistorial::CompararFila(int fila)
 {
     const int i = PeriodoDeFila(fila);
-    if (i < 0 || m_Periodos.at(i).Tipo != Periodo::Estado::Correcto) {
+    if (i < 0 || !Legible(m_Periodos.at(i))) {
         Dialogos::Actual().Pitar();
         return;
     }

@@ -8,9 +8,12 @@
 #include <QDialog>
 #include <QVector>
 
+#include <memory>
 #include <optional>
 
 class Lienzo;
+class ResumenesPendientes;
+class QTimer;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -26,6 +29,8 @@ class QTableWidget;
  * tarifas" tells what the calls of the rows chosen would have cost under each
  * tariff, in one box; "Exportar..." writes those calls, each with its period;
  * "Imprimir..." prints the table and the chart.
+ * A period whose log has no summary that fits it shows "Resumiendo…" while its log
+ * is read off this thread (ResumenesPendientes); its figures fill its row as they come.
  */
 class VentanaHistorial : public QDialog
 {
@@ -33,11 +38,18 @@ class VentanaHistorial : public QDialog
 
 public:
     explicit VentanaHistorial(QWidget* padre = nullptr);
+    /** Stops the summaries under way after the log being read. */
+    ~VentanaHistorial() override;
 
     enum class Vista { Periodos, Anios };
 
-    /** Reads the history again (the summaries that no longer fit are written anew). */
+    /**
+     * Reads the history again from the summaries; the logs without one are read off this
+     * thread, and their summaries written, while the window shows what is there.
+     */
     void Cargar();
+    /** Some logs are still being read for their summaries. */
+    bool Resumiendo() const { return m_Resumenes != nullptr; }
 
     /** A row per period or a row per year. */
     void PonerVista(Vista vista);
@@ -85,8 +97,13 @@ public:
     /** The year of a row of the years' view; 0 for none. */
     int AnioDeFila(int fila) const;
 
+signals:
+    /** Every period of the history has its figures (or its reason); none is being read. */
+    void Resumido();
+
 protected:
     void resizeEvent(QResizeEvent* evento) override;
+    void paintEvent(QPaintEvent* evento) override;
     /** Return or Enter opens the row chosen, as "Abrir" does. */
     void keyPressEvent(QKeyEvent* evento) override;
 
@@ -104,8 +121,23 @@ private:
     };
     struct Eleccion;
 
+    /** The row chosen and the others selected, by period (or by year). */
+    struct Lugar
+    {
+        int Periodo = -1;
+        int Anio = 0;
+        QVector<int> Periodos;
+        QVector<int> Anios;
+    };
+
     void CrearTabla();
     void CrearBotones();
+    Lugar LugarActual() const;
+    /** Fills the table and the chart, the place given chosen again (elegido when it is gone). */
+    void Mostrar(const Lugar& lugar, int elegido);
+    /** The entries the summaries under way have read since the last call, put in their rows. */
+    void TomarResumenes();
+    void MostrarEstado();
     void Rellenar();
     void PonerFila(int fila, const QStringList& celdas, const QString& consejo, bool legible);
     void ActualizarBotones();
@@ -129,6 +161,10 @@ private:
     QPushButton* m_Cerrar = nullptr;
     QRadioButton* m_VerPeriodos = nullptr;
     QRadioButton* m_VerAnios = nullptr;
+    QLabel* m_Estado = nullptr;
+    QTimer* m_Llegadas = nullptr; ///< gathers what the summaries bring into one refill
+    std::unique_ptr<ResumenesPendientes> m_Resumenes;
+    bool m_Pintada = false;
 
     QVector<Historial::Periodo> m_Periodos; ///< in order: the history, then the current
     QVector<Anio> m_Anios;                  ///< the years of their calls, in order

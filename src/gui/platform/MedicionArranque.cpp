@@ -10,12 +10,42 @@
 
 void MedicionArranque::ArranqueListo()
 {
-    if (qEnvironmentVariable("TARIMETRO_MEDIR_ARRANQUE") != QLatin1String("1"))
+    const bool arranque = qEnvironmentVariable("TARIMETRO_MEDIR_ARRANQUE") == QLatin1String("1");
+    if (!arranque && !MedirHistorial())
         return;
-    const QByteArray linea = "arranque-listo rss_kib=" + MemoriaResidente() + '\n';
+    Escribir("arranque-listo rss_kib=" + MemoriaResidente() + '\n');
+    if (arranque)
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+}
+
+void MedicionArranque::HistorialPintado(int filas, bool resumido)
+{
+    if (!MedirHistorial())
+        return;
+    Escribir("historial-listo filas=" + QByteArray::number(filas) + '\n');
+    if (resumido)
+        HistorialResumido(filas);
+}
+
+void MedicionArranque::HistorialResumido(int filas)
+{
+    if (!MedirHistorial())
+        return;
+    Escribir("historial-resumido filas=" + QByteArray::number(filas) + '\n');
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+}
+
+bool MedicionArranque::MedirHistorial()
+{
+    static const bool medir =
+        qEnvironmentVariable("TARIMETRO_MEDIR_HISTORIAL") == QLatin1String("1");
+    return medir;
+}
+
+void MedicionArranque::Escribir(const QByteArray& linea)
+{
     std::fputs(linea.constData(), stdout);
     std::fflush(stdout);
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
 }
 
 QByteArray MedicionArranque::MemoriaResidente()

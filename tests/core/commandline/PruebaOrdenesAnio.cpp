@@ -115,7 +115,9 @@ private slots:
         const QVector<LlamadaEn> referencia = Referencia(anio);
         const ReferenciaHistorial::Suma suma = ReferenciaHistorial::Sumar(referencia);
         QCOMPARE(referencia.isEmpty(), anio == 2030);
-        const QStringList antes = Contenido(m_Entorno->Carpeta());
+        // --historial writes the summaries its logs lacked, and nothing else changes.
+        const QStringList antes = AyudaOrdenes::ConResumenesQueFaltan(m_Entorno->Carpeta());
+        QVERIFY(antes != Contenido(m_Entorno->Carpeta()));
         const QString anioTexto = QString::number(anio);
 
         // --historial --anio: each period with calls of the year, then the year's total.

@@ -12,6 +12,7 @@
 #include "commandline/ResumenLlamadas.h"
 #include "common/Rutas.h"
 #include "history/Historial.h"
+#include "history/ResumenPeriodo.h"
 #include "settings/Ajustes.h"
 
 #include <QDirIterator>
@@ -135,10 +136,14 @@ private slots:
         QVERIFY(EscribirBytes(Historial::Carpeta() + QStringLiteral("/2026-10-21_2026-11-19.rdl"),
                               "basura\r\n"));
         QVERIFY(EscribirBytes(Historial::Carpeta() + QStringLiteral("/notas.txt"), "hola"));
-        // The summaries are left as they are: a command writes nothing.
-        QVERIFY(QFile::remove(ResumenPeriodo::RutaResumen(
-            Historial::RutaPeriodo(QDate(2026, 11, 20), QDate(2026, 12, 19)))));
-        const QStringList antes = Contenido(m_Entorno->Carpeta());
+        // The one summary missing is written; the damaged log gets none, nothing else changes.
+        const QString resumen = ResumenPeriodo::RutaResumen(
+            Historial::RutaPeriodo(QDate(2026, 11, 20), QDate(2026, 12, 19)));
+        QVERIFY(QFile::remove(resumen));
+        const QStringList antes = AyudaOrdenes::ConResumenesQueFaltan(m_Entorno->Carpeta());
+        QStringList conResumen = Contenido(m_Entorno->Carpeta()) << resumen;
+        conResumen.sort();
+        QCOMPARE(antes, conResumen);
         const auto respuesta = Orden({QStringLiteral("--historial")});
         QCOMPARE(respuesta->Estado, 0);
         const QStringList lineas = QString::fromUtf8(respuesta->Salida).split(QLatin1Char('\n'));
@@ -150,6 +155,48 @@ private slots:
                  qPrintable(lineas.value(4)));
         QCOMPARE(lineas.value(6), QStringLiteral("  archivo ajeno: notas.txt"));
         QCOMPARE(Contenido(m_Entorno->Carpeta()), antes);
+    }
+
+    void LaSegundaVezLeeLosResumenes_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::newRow("--historial") << QStringList{"--historial"};
+        QTest::newRow("--historial --exportar csv")
+            << QStringList{"--historial", "--exportar", "csv"};
+        QTest::newRow("--historial --anio 2026") << QStringList{"--historial", "--anio", "2026"};
+    }
+
+    void LaSegundaVezLeeLosResumenes()
+    {
+        // A history written before its summaries: the first run reads the logs and writes the
+        // summaries; the next one reads the summaries alone. The logs are spoilt behind their
+        // summaries' backs, size and time kept, and the answer stays the same.
+        QFETCH(QStringList, argumentos);
+        DosRenovaciones();
+        QStringList registros;
+        for (const Historial::Periodo& p : Historial::Listar(Historial::Resumenes::Leer)) {
+            QVERIFY(QFile::remove(ResumenPeriodo::RutaResumen(p.Ruta)));
+            registros << p.Ruta;
+        }
+        QCOMPARE(registros.size(), 2);
+        const auto primera = Orden(argumentos);
+        QCOMPARE(primera->Estado, 0);
+        for (const QString& ruta : registros) {
+            QVERIFY(QFileInfo::exists(ResumenPeriodo::RutaResumen(ruta)));
+            QFile registro(ruta);
+            const QDateTime hora = QFileInfo(ruta).lastModified();
+            const qint64 tamano = registro.size();
+            QVERIFY(registro.open(QIODevice::ReadWrite));
+            QVERIFY(registro.write(QByteArray(tamano, 'x')) == tamano);
+            QVERIFY(registro.flush());
+            QVERIFY(registro.setFileTime(hora, QFileDevice::FileModificationTime));
+            registro.close();
+            QCOMPARE(QFileInfo(ruta).lastModified(), hora);
+        }
+        const auto segunda = Orden(argumentos);
+        QCOMPARE(segunda->Estado, 0);
+        QCOMPARE(QString::fromUtf8(segunda->Salida), QString::fromUtf8(primera->Salida));
+        QVERIFY(!segunda->Salida.contains("dañado"));
     }
 
     void ExportarComoDatos()

@@ -19,6 +19,7 @@
 #include "history/GraficoHistorial.h"
 #include "history/Historial.h"
 #include "history/ResumenPeriodo.h"
+#include "history/ResumenesPendientes.h"
 #include "history/SeleccionHistorial.h"
 #include "history/VentanaHistorial.h"
 #include "meter/Form1.h"
@@ -31,10 +32,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSvgRenderer>
 #include <QTableWidget>
 #include <QTimer>
@@ -137,6 +140,12 @@ private:
     }
 
     /** Chooses the rows whose first cell is one of textos. */
+    /** The window once the logs without a summary have been read for it, off its thread. */
+    static bool Resumida(const VentanaHistorial& ventana)
+    {
+        return QTest::qWaitFor([&] { return !ventana.Resumiendo(); }, 30000);
+    }
+
     static void Elegir(QTableWidget* tabla, const QStringList& textos)
     {
         tabla->clearSelection();
@@ -152,12 +161,17 @@ private slots:
     {
         m_Entorno = std::make_unique<EntornoVentanas>(QDateTime(QDate(2027, 1, 20), QTime(12, 0)));
     }
-    void cleanup() { m_Entorno.reset(); }
+    void cleanup()
+    {
+        ResumenesPendientes::Retener(false);
+        m_Entorno.reset();
+    }
 
     void LosPeriodosEnLaTabla()
     {
         Preparar();
         VentanaHistorial ventana;
+        QVERIFY(Resumida(ventana));
         QCOMPARE(ventana.windowTitle(), QStringLiteral("Historial"));
         const QTableWidget* tabla = ventana.Tabla();
         QCOMPARE(tabla->horizontalHeaderItem(0)->text(), QStringLiteral("Periodo"));
@@ -197,6 +211,7 @@ private slots:
     {
         Preparar();
         VentanaHistorial ventana;
+        QVERIFY(Resumida(ventana));
         ventana.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ventana));
         QTableWidget* tabla = ventana.Tabla();
@@ -216,6 +231,7 @@ private slots:
         Preparar();
         const QString ruta = Historial::Carpeta() + QStringLiteral("/2026-10-21_2026-11-19.rdl");
         VentanaHistorial corta;
+        QVERIFY(Resumida(corta));
         corta.show();
         QVERIFY(QTest::qWaitForWindowExposed(&corta));
         QVector<int> anchos;
@@ -225,6 +241,7 @@ private slots:
 
         QVERIFY(EscribirBytes(ruta, QByteArray(400, 'x') + "\r\n"));
         VentanaHistorial ventana;
+        QVERIFY(Resumida(ventana));
         ventana.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ventana));
         const QTableWidget* tabla = ventana.Tabla();
@@ -244,6 +261,7 @@ private slots:
     {
         Preparar();
         VentanaHistorial ventana;
+        QVERIFY(Resumida(ventana));
         ventana.resize(800, 560);
         ventana.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ventana));
@@ -368,6 +386,7 @@ private slots:
     {
         Preparar();
         VentanaHistorial ventana;
+        QVERIFY(Resumida(ventana));
         ventana.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ventana));
         const QString ruta = Historial::RutaPeriodo(QDate(2026, 11, 20), QDate(2026, 12, 19));
@@ -388,6 +407,7 @@ private slots:
         QCOMPARE(abierto, ruta);
         QCOMPARE(mostradas, DeNoviembre());
         // Back in the history, the period's figures are those of its log now.
+        QVERIFY(Resumida(ventana));
         QCOMPARE(Fila(ventana.Tabla(), 1).value(1), QStringLiteral("4"));
         QCOMPARE(ventana.Tabla()->currentRow(), 1);
 
@@ -409,6 +429,7 @@ private slots:
     {
         Preparar();
         VentanaHistorial ventana;
+        QVERIFY(Resumida(ventana));
         ventana.Tabla()->setCurrentCell(1, 0);
         ventana.findChild<QPushButton*>(QStringLiteral("CompararTarifas"))->click();
         QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
@@ -476,6 +497,7 @@ private slots:
                 Tarifas::IVA = conIVA ? 1 : 0;
                 Tarifas::CuantoIVA = 16;
                 VentanaHistorial ventana;
+                QVERIFY(Resumida(ventana));
                 m_Entorno->Dialogos().Archivos << registro;
                 const qsizetype antes = m_Entorno->Dialogos().Mensajes.size();
                 ventana.CompararOtro();
@@ -495,6 +517,7 @@ private slots:
     {
         QVERIFY(Ajustes::ValoresPorDefecto(QDate(2027, 1, 19)));
         VentanaHistorial ventana;
+        QVERIFY(Resumida(ventana));
         QCOMPARE(ventana.Tabla()->rowCount(), 1);
         QCOMPARE(Fila(ventana.Tabla(), 0),
                  (QStringList{"19/01/2027 – 20/03/2027 (en curso)", "0", "00:00:00", "0", "0,00"}));
@@ -562,6 +585,7 @@ private slots:
         QFETCH(int, anio);
         const HistorialDePrueba::Creado h = Anio();
         VentanaHistorial ventana;
+        QVERIFY(Resumida(ventana));
         ventana.findChild<QRadioButton*>(QStringLiteral("VerAnios"))->click();
         QCOMPARE(ventana.VistaActual(), VentanaHistorial::Vista::Anios);
         QTableWidget* tabla = ventana.Tabla();
@@ -614,6 +638,7 @@ private slots:
                                          {Ajuste::Presupuesto, "0"}})
                     .empty());
         VentanaHistorial ventana;
+        QVERIFY(Resumida(ventana));
         ventana.PonerVista(VentanaHistorial::Vista::Anios);
         // 2026: all of November's 600 and 12 of December's 30 days of 300.
         QCOMPARE(Fila(ventana.Tabla(), 0),
@@ -654,6 +679,7 @@ private slots:
         };
 
         VentanaHistorial ventana;
+        QVERIFY(Resumida(ventana));
         const int elegido = ventana.PeriodoDeFila(ventana.Tabla()->currentRow());
         // A click on the heading sorts one way, a second the other.
         QHeaderView* cabecera = ventana.Tabla()->horizontalHeader();
@@ -710,6 +736,7 @@ private slots:
                 barato = it.key();
         }
         VentanaHistorial ventana;
+        QVERIFY(Resumida(ventana));
         QStringList marcados;
         for (int fila = 0; fila < ventana.Tabla()->rowCount(); ++fila) {
             const QTableWidgetItem* celda = ventana.Tabla()->item(fila, 3);
@@ -731,6 +758,7 @@ private slots:
     {
         const HistorialDePrueba::Creado h = Anio();
         VentanaHistorial ventana;
+        QVERIFY(Resumida(ventana));
         ventana.PonerVista(VentanaHistorial::Vista::Anios);
         Elegir(ventana.Tabla(), {QStringLiteral("2026")});
         ventana.findChild<QPushButton*>(QStringLiteral("CompararTarifas"))->click();
@@ -766,6 +794,7 @@ private slots:
         QVERIFY(EscribirBytes(Historial::Carpeta() + QStringLiteral("/2026-03-20_2026-04-19-2.rdl"),
                               "basura\r\n"));
         VentanaHistorial ventana;
+        QVERIFY(Resumida(ventana));
         ventana.PonerVista(VentanaHistorial::Vista::Anios);
         Elegir(ventana.Tabla(), {QStringLiteral("2026")});
         const QString csv = m_Entorno->Carpeta() + QStringLiteral("/anio");
@@ -809,6 +838,7 @@ private slots:
     {
         Preparar();
         VentanaHistorial ventana;
+        QVERIFY(Resumida(ventana));
         ventana.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ventana));
         const QString base = m_Entorno->CarpetaDatos() + QStringLiteral("/grafico");
@@ -841,6 +871,111 @@ private slots:
         QVERIFY(m_Entorno->Dialogos().Mensajes.at(0).Texto.startsWith(
             QStringLiteral("No se ha podido guardar la imagen en ")));
         QVERIFY(QFileInfo(base + QStringLiteral("-carpeta.png")).isDir());
+    }
+
+    void SeMuestraAntesDeResumir()
+    {
+        // A history written before its summaries: the window shows every row at once, those
+        // without figures as being summarised, while their logs are read off its thread.
+        Preparar();
+        const QStringList registros{
+            Historial::RutaPeriodo(QDate(2026, 11, 20), QDate(2026, 12, 19)),
+            Historial::RutaPeriodo(QDate(2026, 12, 20), QDate(2027, 1, 18))};
+        for (const QString& registro : registros)
+            QVERIFY(QFile::remove(ResumenPeriodo::RutaResumen(registro)));
+        ResumenesPendientes::Retener(true);
+        VentanaHistorial ventana;
+        QSignalSpy resumida(&ventana, &VentanaHistorial::Resumido);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        QVERIFY(ventana.Resumiendo());
+        QTableWidget* tabla = ventana.Tabla();
+        QCOMPARE(tabla->rowCount(), 5);
+        QCOMPARE(Fila(tabla, 0), (QStringList{"21/10/2026 – 19/11/2026", "Resumiendo…"}));
+        QCOMPARE(Fila(tabla, 1), (QStringList{Noviembre, "Resumiendo…"}));
+        QCOMPARE(Fila(tabla, 2), (QStringList{"20/12/2026 – 18/01/2027", "Resumiendo…"}));
+        QCOMPARE(tabla->columnSpan(1, 1), 5);
+        QCOMPARE(Fila(tabla, 3), (QStringList{"19/01/2027 – 17/02/2027 (en curso)", "1", "00:01:00",
+                                              "29,43", "0,18", "3 % de 1000 pts"}));
+        QCOMPARE(tabla->currentRow(), 3);
+        const auto* estado = ventana.findChild<QLabel*>(QStringLiteral("Estado"));
+        QVERIFY(estado->isVisible());
+        QCOMPARE(estado->text(), QStringLiteral("Resumiendo los periodos sin resumen: 0 de 3…"));
+        // It answers meanwhile: the years' view and back, a period chosen with the current one,
+        // the history read again.
+        ventana.PonerVista(VentanaHistorial::Vista::Anios);
+        QCOMPARE(Fila(tabla, 0).mid(0, 2), (QStringList{"2027", "1"}));
+        ventana.PonerVista(VentanaHistorial::Vista::Periodos);
+        ventana.Cargar();
+        QVERIFY(ventana.Resumiendo());
+        Elegir(tabla, {Noviembre, QStringLiteral("19/01/2027 – 17/02/2027 (en curso)")});
+        QTest::qWait(100);
+        QCOMPARE(resumida.count(), 0);
+        for (const QString& registro : registros)
+            QVERIFY(!QFileInfo::exists(ResumenPeriodo::RutaResumen(registro)));
+
+        ResumenesPendientes::Retener(false);
+        QTRY_VERIFY(!ventana.Resumiendo());
+        QCOMPARE(resumida.count(), 1);
+        QVERIFY(!estado->isVisible());
+        QCOMPARE(Fila(tabla, 0),
+                 (QStringList{"21/10/2026 – 19/11/2026",
+                              "Archivo dañado: Está dañado. Línea 1: la fecha «basura» no es "
+                              "válida."}));
+        QCOMPARE(Fila(tabla, 1), (QStringList{Noviembre, "3", "01:06:01", "463,7234", "2,79"}));
+        QCOMPARE(Fila(tabla, 2),
+                 (QStringList{"20/12/2026 – 18/01/2027", "2", "00:12:00", "130,5", "0,78"}));
+        QCOMPARE(tabla->columnSpan(1, 1), 1);
+        // What was chosen stays chosen as the figures come in.
+        QList<int> elegidas;
+        for (const QModelIndex& indice : tabla->selectionModel()->selectedRows())
+            elegidas << indice.row();
+        std::sort(elegidas.begin(), elegidas.end());
+        QCOMPARE(elegidas, (QList<int>{1, 3}));
+
+        // Each summary is written once: the next opening reads them and writes none again.
+        QList<QDateTime> escritos;
+        for (const QString& registro : registros) {
+            const QFileInfo resumen(ResumenPeriodo::RutaResumen(registro));
+            QVERIFY(resumen.isFile());
+            escritos << resumen.lastModified();
+        }
+        VentanaHistorial otra;
+        QCOMPARE(Fila(otra.Tabla(), 1), Fila(tabla, 1));
+        QCOMPARE(Fila(otra.Tabla(), 2), Fila(tabla, 2));
+        QVERIFY(Resumida(otra)); // the damaged log, which has no summary, is read again
+        QCOMPARE(Fila(otra.Tabla(), 0), Fila(tabla, 0));
+        for (int i = 0; i < registros.size(); ++i)
+            QCOMPARE(QFileInfo(ResumenPeriodo::RutaResumen(registros.at(i))).lastModified(),
+                     escritos.at(i));
+    }
+
+    void CerrarMientrasResume()
+    {
+        // Closed while the logs are read: it ends without waiting for the rest and without a
+        // fault, and each summary there is whole.
+        const HistorialDePrueba::Creado h = Anio();
+        for (const QString& registro : h.Rutas)
+            QFile::remove(ResumenPeriodo::RutaResumen(registro));
+        ResumenesPendientes::Retener(true);
+        {
+            VentanaHistorial ventana;
+            ventana.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+            QVERIFY(ventana.Resumiendo());
+            ventana.findChild<QPushButton*>(QStringLiteral("Cerrar"))->click();
+        }
+        for (const QString& registro : h.Rutas)
+            QVERIFY(!QFileInfo::exists(ResumenPeriodo::RutaResumen(registro)));
+        ResumenesPendientes::Retener(false);
+        for (int vez = 0; vez < 10; ++vez) {
+            VentanaHistorial ventana;
+            ventana.show();
+            QTest::qWait(vez);
+        }
+        for (const QString& registro : h.Rutas)
+            if (QFileInfo::exists(ResumenPeriodo::RutaResumen(registro)))
+                QVERIFY(Historial::LeerEntrada(registro, Historial::Resumenes::Aplazar).DelResumen);
     }
 };
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "commandline/LineaOrdenes.h"
+#include "history/Historial.h"
+#include "history/ResumenPeriodo.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -29,6 +31,26 @@ inline QStringList Contenido(const QString& carpeta)
                     QDirIterator::Subdirectories);
     while (it.hasNext())
         nombres << it.next();
+    nombres.sort();
+    return nombres;
+}
+
+/**
+ * Contenido(carpeta) as it is once --historial has run: with the summary of each readable
+ * log of the history that has none that fits it (the one thing that command writes).
+ */
+inline QStringList ConResumenesQueFaltan(const QString& carpeta)
+{
+    QStringList nombres = Contenido(carpeta);
+    for (const Historial::Periodo& p : Historial::Listar(Historial::Resumenes::Aplazar)) {
+        if (p.Tipo != Historial::Periodo::Estado::Pendiente ||
+            Historial::LeerEntrada(p.Ruta, Historial::Resumenes::Leer).Tipo !=
+                Historial::Periodo::Estado::Correcto)
+            continue;
+        const QString resumen = ResumenPeriodo::RutaResumen(p.Ruta);
+        if (!nombres.contains(resumen))
+            nombres << resumen;
+    }
     nombres.sort();
     return nombres;
 }

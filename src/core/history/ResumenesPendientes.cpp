@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "history/ResumenesPendientes.h"
+
+#include <QMutexLocker>
+#include <QWaitCondition>
+
+namespace {
+
+struct Retencion
+{
+    QMutex Cerrojo;
+    QWaitCondition Cambio;
+    bool Retenidos = false;
+};
+
+Retencion& LaRetencion()
+{
+    static Retencion retencion;
+    return retencion;
+}
+
+} // namespace
+
+ResumenesPendientes::ResumenesPendientes(const QStringList& rutas, QObject* padre)
+    : QThread(padre)
+    , m_Rutas(rutas)
+{
+    setObjectName(QStringLiteral("ResumenesPendientes"));
+}
+
+ResumenesPendientes::~ResumenesPendientes()
+{
+    Parar();
+    wait();
+}
+
+void ResumenesPendientes::Parar()
+{
+    m_Parar = true;
+    Retencion& r = LaRetencion();
+    const QMutexLocker cerrojo(&r.Cerrojo);
+    r.Cambio.wakeAll();
+}
+
+void ResumenesPendientes::Retener(bool retener)
+{
+    Retencion& r = LaRetencion();
+    const QMutexLocker cerrojo(&r.Cerrojo);
+    r.Retenidos = retener;
+    r.Cambio.wakeAll();
+}
+
+bool ResumenesPendientes::Seguir()
+{
+    Retencion& r = LaRetencion();
+    QMutexLocker cerrojo(&r.Cerrojo);
+    while (r.Retenidos && !m_Parar)
+        r.Cambio.wait(&r.Cerrojo);
+    return !m_Parar;
+}
+
+QVector<Historial::Periodo> ResumenesPendientes::Tomar()
+{
+    const QMutexLocker cerrojo(&m_Cerrojo);
+    QVector<Historial::Periodo> leidos;
+    leidos.swap(m_Leidos);
+    return leidos;
+}
+
+void ResumenesPendientes::run()
+{
+    for (const QString& ruta : m_Rutas) {
+        if (!Seguir())
+            return;
+        Historial::Periodo periodo =
+            Historial::LeerEntrada(ruta, Historial::Resumenes::LeerYActualizar);
+        bool primero = false;
+        {
+            const QMutexLocker cerrojo(&m_Cerrojo);
+            primero = m_Leidos.isEmpty();
+            m_Leidos.append(std::move(periodo));
+        }
+        ++m_Hechos;
+        // One notice for what piles up until it is taken.
+        if (primero)
+            emit Avance();
+    }
+}
