@@ -4,6 +4,7 @@
 #include "support/core/HistorialDePrueba.h"
 #include "support/gui/DialogosPdf.h"
 #include "support/gui/EntornoVentanas.h"
+#include "support/gui/HistorialResumido.h"
 
 #include "common/General.h"
 #include "history/GraficoHistorial.h"
@@ -130,6 +131,7 @@ private slots:
                                          llamadas, presupuesto)
                     .Correcto);
         VentanaHistorial ventana;
+        QVERIFY(HistorialResumido(ventana));
         if (anios)
             ventana.PonerVista(VentanaHistorial::Vista::Anios);
         if (columna > 0)
@@ -225,6 +227,7 @@ private slots:
         QVERIFY(Ajustes::ValoresPorDefecto(QDate(2029, 1, 2)));
         QVERIFY(HistorialDePrueba::Crear(QDate(2028, 9, 20), 3, 5).Correcto);
         VentanaHistorial ventana;
+        QVERIFY(HistorialResumido(ventana));
         Dialogos().Salida = m_Entorno->Carpeta() + QStringLiteral("/cancelado.pdf");
         auto* boton = ventana.findChild<QPushButton*>(QStringLiteral("Imprimir"));
         QVERIFY(boton);
@@ -239,6 +242,7 @@ private slots:
         QVERIFY(Ajustes::ValoresPorDefecto(QDate(2029, 1, 2)));
         QVERIFY(HistorialDePrueba::Crear(QDate(2028, 9, 20), 3, 5).Correcto);
         VentanaHistorial ventana;
+        QVERIFY(HistorialResumido(ventana));
         const QStringList primera = Imprimir(ventana, QStringLiteral("primera"));
         const QString archivo = Dialogos().Salida;
         // Ctrl+P prints too, with the printer of the first time proposed.

@@ -8,6 +8,7 @@
 #include "support/gui/BandejaDePrueba.h"
 #include "support/gui/ConexionDePrueba.h"
 #include "support/gui/EntornoVentanas.h"
+#include "support/gui/HistorialResumido.h"
 
 #include "calllog/ArchivoLlamadas.h"
 #include "calllog/ComparacionTarifas.h"
@@ -140,12 +141,6 @@ private:
     }
 
     /** Chooses the rows whose first cell is one of textos. */
-    /** The window once the logs without a summary have been read for it, off its thread. */
-    static bool Resumida(const VentanaHistorial& ventana)
-    {
-        return QTest::qWaitFor([&] { return !ventana.Resumiendo(); }, 30000);
-    }
-
     static void Elegir(QTableWidget* tabla, const QStringList& textos)
     {
         tabla->clearSelection();
@@ -171,7 +166,7 @@ private slots:
     {
         Preparar();
         VentanaHistorial ventana;
-        QVERIFY(Resumida(ventana));
+        QVERIFY(HistorialResumido(ventana));
         QCOMPARE(ventana.windowTitle(), QStringLiteral("Historial"));
         const QTableWidget* tabla = ventana.Tabla();
         QCOMPARE(tabla->horizontalHeaderItem(0)->text(), QStringLiteral("Periodo"));
@@ -199,8 +194,10 @@ private slots:
         const QString resumen = ResumenPeriodo::RutaResumen(
             Historial::RutaPeriodo(QDate(2026, 12, 20), QDate(2027, 1, 18)));
         QVERIFY(QFile::remove(resumen));
+        ResumenesPendientes::Retener(true);
         VentanaHistorial otra;
         QVERIFY(!QFileInfo::exists(resumen));
+        ResumenesPendientes::Retener(false);
         QTRY_VERIFY(QFileInfo::exists(resumen));
         for (const Historial::Periodo& p : ventana.Periodos())
             if (p.Tipo == Historial::Periodo::Estado::Correcto && !p.EnCurso)
@@ -211,7 +208,7 @@ private slots:
     {
         Preparar();
         VentanaHistorial ventana;
-        QVERIFY(Resumida(ventana));
+        QVERIFY(HistorialResumido(ventana));
         ventana.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ventana));
         QTableWidget* tabla = ventana.Tabla();
@@ -231,7 +228,7 @@ private slots:
         Preparar();
         const QString ruta = Historial::Carpeta() + QStringLiteral("/2026-10-21_2026-11-19.rdl");
         VentanaHistorial corta;
-        QVERIFY(Resumida(corta));
+        QVERIFY(HistorialResumido(corta));
         corta.show();
         QVERIFY(QTest::qWaitForWindowExposed(&corta));
         QVector<int> anchos;
@@ -241,7 +238,7 @@ private slots:
 
         QVERIFY(EscribirBytes(ruta, QByteArray(400, 'x') + "\r\n"));
         VentanaHistorial ventana;
-        QVERIFY(Resumida(ventana));
+        QVERIFY(HistorialResumido(ventana));
         ventana.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ventana));
         const QTableWidget* tabla = ventana.Tabla();
@@ -261,7 +258,7 @@ private slots:
     {
         Preparar();
         VentanaHistorial ventana;
-        QVERIFY(Resumida(ventana));
+        QVERIFY(HistorialResumido(ventana));
         ventana.resize(800, 560);
         ventana.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ventana));
@@ -386,7 +383,7 @@ private slots:
     {
         Preparar();
         VentanaHistorial ventana;
-        QVERIFY(Resumida(ventana));
+        QVERIFY(HistorialResumido(ventana));
         ventana.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ventana));
         const QString ruta = Historial::RutaPeriodo(QDate(2026, 11, 20), QDate(2026, 12, 19));
@@ -407,7 +404,7 @@ private slots:
         QCOMPARE(abierto, ruta);
         QCOMPARE(mostradas, DeNoviembre());
         // Back in the history, the period's figures are those of its log now.
-        QVERIFY(Resumida(ventana));
+        QVERIFY(HistorialResumido(ventana));
         QCOMPARE(Fila(ventana.Tabla(), 1).value(1), QStringLiteral("4"));
         QCOMPARE(ventana.Tabla()->currentRow(), 1);
 
@@ -429,7 +426,7 @@ private slots:
     {
         Preparar();
         VentanaHistorial ventana;
-        QVERIFY(Resumida(ventana));
+        QVERIFY(HistorialResumido(ventana));
         ventana.Tabla()->setCurrentCell(1, 0);
         ventana.findChild<QPushButton*>(QStringLiteral("CompararTarifas"))->click();
         QCOMPARE(m_Entorno->Dialogos().Mensajes.size(), 1);
@@ -497,7 +494,7 @@ private slots:
                 Tarifas::IVA = conIVA ? 1 : 0;
                 Tarifas::CuantoIVA = 16;
                 VentanaHistorial ventana;
-                QVERIFY(Resumida(ventana));
+                QVERIFY(HistorialResumido(ventana));
                 m_Entorno->Dialogos().Archivos << registro;
                 const qsizetype antes = m_Entorno->Dialogos().Mensajes.size();
                 ventana.CompararOtro();
@@ -517,7 +514,7 @@ private slots:
     {
         QVERIFY(Ajustes::ValoresPorDefecto(QDate(2027, 1, 19)));
         VentanaHistorial ventana;
-        QVERIFY(Resumida(ventana));
+        QVERIFY(HistorialResumido(ventana));
         QCOMPARE(ventana.Tabla()->rowCount(), 1);
         QCOMPARE(Fila(ventana.Tabla(), 0),
                  (QStringList{"19/01/2027 – 20/03/2027 (en curso)", "0", "00:00:00", "0", "0,00"}));
@@ -585,7 +582,7 @@ private slots:
         QFETCH(int, anio);
         const HistorialDePrueba::Creado h = Anio();
         VentanaHistorial ventana;
-        QVERIFY(Resumida(ventana));
+        QVERIFY(HistorialResumido(ventana));
         ventana.findChild<QRadioButton*>(QStringLiteral("VerAnios"))->click();
         QCOMPARE(ventana.VistaActual(), VentanaHistorial::Vista::Anios);
         QTableWidget* tabla = ventana.Tabla();
@@ -638,7 +635,7 @@ private slots:
                                          {Ajuste::Presupuesto, "0"}})
                     .empty());
         VentanaHistorial ventana;
-        QVERIFY(Resumida(ventana));
+        QVERIFY(HistorialResumido(ventana));
         ventana.PonerVista(VentanaHistorial::Vista::Anios);
         // 2026: all of November's 600 and 12 of December's 30 days of 300.
         QCOMPARE(Fila(ventana.Tabla(), 0),
@@ -679,7 +676,7 @@ private slots:
         };
 
         VentanaHistorial ventana;
-        QVERIFY(Resumida(ventana));
+        QVERIFY(HistorialResumido(ventana));
         const int elegido = ventana.PeriodoDeFila(ventana.Tabla()->currentRow());
         // A click on the heading sorts one way, a second the other.
         QHeaderView* cabecera = ventana.Tabla()->horizontalHeader();
@@ -736,7 +733,7 @@ private slots:
                 barato = it.key();
         }
         VentanaHistorial ventana;
-        QVERIFY(Resumida(ventana));
+        QVERIFY(HistorialResumido(ventana));
         QStringList marcados;
         for (int fila = 0; fila < ventana.Tabla()->rowCount(); ++fila) {
             const QTableWidgetItem* celda = ventana.Tabla()->item(fila, 3);
@@ -758,7 +755,7 @@ private slots:
     {
         const HistorialDePrueba::Creado h = Anio();
         VentanaHistorial ventana;
-        QVERIFY(Resumida(ventana));
+        QVERIFY(HistorialResumido(ventana));
         ventana.PonerVista(VentanaHistorial::Vista::Anios);
         Elegir(ventana.Tabla(), {QStringLiteral("2026")});
         ventana.findChild<QPushButton*>(QStringLiteral("CompararTarifas"))->click();
@@ -794,7 +791,7 @@ private slots:
         QVERIFY(EscribirBytes(Historial::Carpeta() + QStringLiteral("/2026-03-20_2026-04-19-2.rdl"),
                               "basura\r\n"));
         VentanaHistorial ventana;
-        QVERIFY(Resumida(ventana));
+        QVERIFY(HistorialResumido(ventana));
         ventana.PonerVista(VentanaHistorial::Vista::Anios);
         Elegir(ventana.Tabla(), {QStringLiteral("2026")});
         const QString csv = m_Entorno->Carpeta() + QStringLiteral("/anio");
@@ -838,7 +835,7 @@ private slots:
     {
         Preparar();
         VentanaHistorial ventana;
-        QVERIFY(Resumida(ventana));
+        QVERIFY(HistorialResumido(ventana));
         ventana.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ventana));
         const QString base = m_Entorno->CarpetaDatos() + QStringLiteral("/grafico");
@@ -943,7 +940,7 @@ private slots:
         VentanaHistorial otra;
         QCOMPARE(Fila(otra.Tabla(), 1), Fila(tabla, 1));
         QCOMPARE(Fila(otra.Tabla(), 2), Fila(tabla, 2));
-        QVERIFY(Resumida(otra)); // the damaged log, which has no summary, is read again
+        QVERIFY(HistorialResumido(otra)); // the damaged log, which has no summary, is read again
         QCOMPARE(Fila(otra.Tabla(), 0), Fila(tabla, 0));
         for (int i = 0; i < registros.size(); ++i)
             QCOMPARE(QFileInfo(ResumenPeriodo::RutaResumen(registros.at(i))).lastModified(),
