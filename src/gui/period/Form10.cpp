@@ -5,6 +5,7 @@
 #include "common/BotonFocoVisible.h"
 #include "common/EncajePantalla.h"
 #include "common/EtiquetaPulsable.h"
+#include "common/ListaFocoVisible.h"
 #include "common/NombresAccesibles.h"
 #include "common/Reloj.h"
 #include "period/PeriodoFechas.h"
@@ -75,7 +76,7 @@ Form10::Form10(QWidget* padre)
 
 QHBoxLayout* Form10::CrearMesAnio()
 {
-    Combo1 = new QComboBox(this);
+    Combo1 = new ListaFocoVisible(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     NombresAccesibles::Titulo(Combo1, QStringLiteral("Mes"));
     Combo1->addItems({QStringLiteral("Enero"), QStringLiteral("Febrero"), QStringLiteral("Marzo"),

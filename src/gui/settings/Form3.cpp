@@ -4,6 +4,7 @@
 #include "common/ArribaAbajo.h"
 #include "common/EncajePantalla.h"
 #include "common/General.h"
+#include "common/ListaFocoVisible.h"
 #include "platform/CSSound.h"
 #include "platform/Dialogos.h"
 #include "settings/Ajustes.h"
@@ -129,10 +130,10 @@ QWidget* Form3::CrearGeneral()
     pagina->setObjectName(QStringLiteral("Picture1"));
 
     auto* formato = new QGroupBox(QStringLiteral("Formato de la ventana"), pagina);
-    Combo1 = new QComboBox(formato);
+    Combo1 = new ListaFocoVisible(formato);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->addItems(ModosAbrir);
-    Combo2 = new QComboBox(formato);
+    Combo2 = new ListaFocoVisible(formato);
     Combo2->setObjectName(QStringLiteral("Combo2"));
     Combo2->addItems(ModosConectar);
     auto* modos = new QFormLayout(formato);

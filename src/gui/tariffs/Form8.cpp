@@ -5,6 +5,7 @@
 #include "common/EncajePantalla.h"
 #include "common/EtiquetaCifra.h"
 #include "common/EtiquetaPulsable.h"
+#include "common/ListaFocoVisible.h"
 #include "common/NombresAccesibles.h"
 #include "platform/Dialogos.h"
 #include "settings/Ajustes.h"
@@ -78,7 +79,7 @@ Form8::Form8(QWidget* padre)
 
 QHBoxLayout* Form8::CrearEleccion()
 {
-    Combo1 = new QComboBox(this);
+    Combo1 = new ListaFocoVisible(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     NombresAccesibles::Titulo(Combo1, QStringLiteral("Tarifa"));
     Command1 = new QPushButton(QStringLiteral("&Aceptar"), this);

@@ -6,6 +6,7 @@
 #include "support/core/EntornoPrueba.h"
 #include "support/core/RelojSimulado.h"
 #include "support/gui/DialogosDePrueba.h"
+#include "support/gui/PartResaltada.h"
 
 #include "calllog/ArchivoLlamadas.h"
 #include "calllog/Form6.h"
@@ -260,6 +261,58 @@ private slots:
             QCOMPARE(Ajustes::Leer(Ajuste::AlAbrir), resultado == QDialog::Accepted
                                                          ? QStringLiteral("Mini Icono")
                                                          : QStringLiteral("Normal"));
+    }
+
+    void listaMuestraElFoco_data()
+    {
+        QTest::addColumn<QString>("ventana");
+        QTest::addColumn<QString>("lista");
+        QTest::newRow("Periodo de fechas, el mes") << "Periodo"
+                                                   << "Combo1";
+        QTest::newRow("Tarifas, la tarifa") << "Tarifas"
+                                            << "Combo1";
+        QTest::newRow("Opciones, al abrir") << "Opciones"
+                                            << "Combo1";
+        QTest::newRow("Opciones, al conectar") << "Opciones"
+                                               << "Combo2";
+    }
+    void listaMuestraElFoco()
+    {
+        // A list with the focus shows its item in the selection's colours, and none without
+        // it; Left and Right choose the item before and after, as Up and Down.
+        QFETCH(QString, ventana);
+        QFETCH(QString, lista);
+        std::unique_ptr<QDialog> dialogo;
+        if (ventana == QLatin1String("Opciones"))
+            dialogo = std::make_unique<Form3>();
+        else if (ventana == QLatin1String("Tarifas"))
+            dialogo = std::make_unique<Form8>();
+        else
+            dialogo = std::make_unique<Form10>();
+        auto* control = dialogo->findChild<QComboBox*>(lista);
+        QVERIFY(control);
+        control->setCurrentIndex(1);
+        QVERIFY(Mostrar(*dialogo));
+        control->setFocus(Qt::TabFocusReason);
+        QVERIFY(control->hasFocus());
+        QVERIFY2(PartResaltada(control) > 0.3, qPrintable(QString::number(PartResaltada(control))));
+        QTest::keyClick(control, Qt::Key_Tab);
+        QVERIFY(!control->hasFocus());
+        QVERIFY2(PartResaltada(control) < 0.02,
+                 qPrintable(QString::number(PartResaltada(control))));
+
+        control->setFocus(Qt::TabFocusReason);
+        const QStringList pasos = {"Right", "Left", "Left", "Down", "Up"};
+        QList<int> posiciones;
+        for (const QString& paso : pasos) {
+            QTest::keyClick(control, paso == QLatin1String("Right")  ? Qt::Key_Right
+                                     : paso == QLatin1String("Left") ? Qt::Key_Left
+                                     : paso == QLatin1String("Down") ? Qt::Key_Down
+                                                                     : Qt::Key_Up);
+            posiciones << control->currentIndex();
+        }
+        QCOMPARE(posiciones, (QList<int>{2, 1, 0, 1, 0}));
+        QVERIFY(dialogo->isVisible());
     }
 
     void periodo()

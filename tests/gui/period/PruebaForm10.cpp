@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The "Periodo de fechas" window, driven offscreen.
 #include "support/gui/EntornoVentanas.h"
+#include "support/gui/PartResaltada.h"
 
 #include "common/ArribaAbajo.h"
 #include "disk/ErroresInyectados.h"
@@ -56,6 +57,8 @@ private slots:
     void periodoConTeclas();
     void paradasDeTab();
     void focoVisible();
+    void focoAlAbrir_data();
+    void focoAlAbrir();
     void flechas_data();
     void flechas();
     void turnoDeLosCampos();
@@ -478,6 +481,37 @@ void PruebaForm10::focoVisible()
         const QImage sin = parada->grab().toImage();
         QVERIFY2(con != sin, qPrintable(parada->objectName()));
     }
+}
+
+void PruebaForm10::focoAlAbrir_data()
+{
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<QString>("mes");
+    QTest::addColumn<int>("cian"); // the cell of the 23rd in that month
+    QTest::newRow("right: June") << int(Qt::Key_Right) << "Junio" << 2 + 22;
+    QTest::newRow("left: April") << int(Qt::Key_Left) << "Abril" << 4 + 22;
+    QTest::newRow("down: June") << int(Qt::Key_Down) << "Junio" << 2 + 22;
+    QTest::newRow("up: April") << int(Qt::Key_Up) << "Abril" << 4 + 22;
+}
+
+void PruebaForm10::focoAlAbrir()
+{
+    // The window opens with the focus on the month list, which shows it: its month in the
+    // selection's colours. The first arrow key shows another month.
+    QFETCH(int, tecla);
+    QFETCH(QString, mes);
+    QFETCH(int, cian);
+    Abrir(QDate(1999, 5, 23));
+    auto* meses = Control<QComboBox>(QStringLiteral("Combo1"));
+    QCOMPARE(QApplication::focusWidget(), meses);
+    QVERIFY2(PartResaltada(meses) > 0.3, qPrintable(QString::number(PartResaltada(meses))));
+    QCOMPARE(Cianes(), QList<int>{28});
+
+    Pulsar({tecla});
+    QCOMPARE(meses->currentText(), mes);
+    QCOMPARE(Cianes(), QList<int>{cian});
+    QCOMPARE(Celda(cian)->text(), QStringLiteral("23"));
+    QCOMPARE(m_Entorno->Dialogos().Pitidos, 0);
 }
 
 void PruebaForm10::flechas_data()
