@@ -102,6 +102,12 @@ void Contador::Iniciar()
     m_Protegida = true;
     m_Llamada.InicioMs = ahora.toMSecsSinceEpoch();
     AnotarRespaldo(ahora, m_Llamada.InicioMs);
+
+    // The ticks count the call into the budget's figures of the last check: taken afresh
+    // only when the settings changed since (one look at the file, not one a second).
+    m_CifrasConLlamada = Presupuesto::Cifras();
+    if (!m_AjustesPresupuesto.Leidos || Ajustes::SelloArchivo() != m_AjustesPresupuesto.Sello)
+        ComprobarPresupuesto();
 }
 
 void Contador::SonarInicio()
@@ -150,9 +156,28 @@ const Contador::Cifras& Contador::Tick()
         return m_Cifras;
     CalcularCifras();
     ComprobarImporte();
+    ComprobarPresupuestoEnCurso();
     ComprobarAlertaPeriodica();
     ComprobarFranja(m_Llamada.UltimoTick, false);
     return m_Cifras;
+}
+
+void Contador::ComprobarPresupuestoEnCurso()
+{
+    if (!m_CifrasPresupuesto.Activo)
+        return;
+    // The amount as it will be stored, to the céntimo: it changes less often than each second.
+    const Dinero importe = m_Estado.Coste.RedondeadoADos();
+    if (m_CifrasConLlamada.Activo &&
+        m_CifrasConLlamada.Gastado == m_CifrasPresupuesto.Gastado + importe)
+        return;
+    m_CifrasConLlamada = Presupuesto::ConLlamada(m_CifrasPresupuesto, importe);
+    ++m_RevisionPresupuesto;
+    const int antes = m_AvisoPresupuesto.Nivel();
+    const AvisoPresupuesto::Aviso aviso =
+        m_AvisoPresupuesto.ComprobarMarcas(m_CifrasConLlamada, m_AjustesPresupuesto.Parciales);
+    if (m_AvisoPresupuesto.Nivel() != antes || aviso != AvisoPresupuesto::Aviso::Ninguno)
+        AvisarPresupuesto(aviso, m_CifrasConLlamada, m_AvisoPresupuesto.Nivel() != antes);
 }
 
 void Contador::ComprobarFranja(const QDateTime& momento, bool alIniciar)
@@ -423,6 +448,11 @@ void Contador::ComprobarPresupuesto()
 {
     const QDate hoy = Reloj::Actual().Hoy();
     m_DiaPresupuesto = hoy;
+    ++m_RevisionPresupuesto;
+    m_CifrasConLlamada = Presupuesto::Cifras();
+    AjustesPresupuesto& ajustes = m_AjustesPresupuesto;
+    ajustes.Sello = Ajustes::SelloArchivo();
+    ajustes.Leidos = true;
     // 0, or none readable: no budget.
     const qint64 pesetas = Ajustes::LeerAcotado(Ajuste::Presupuesto).value_or(0);
     if (pesetas == 0) {
@@ -436,9 +466,20 @@ void Contador::ComprobarPresupuesto()
         m_CifrasPresupuesto.Hoy = hoy;
         return;
     }
-    m_CifrasPresupuesto = Presupuesto::Calcular(lectura.Lista, static_cast<qint32>(pesetas),
-                                                Ajustes::LeerFecha(Ajuste::FechaInicio),
-                                                Ajustes::LeerFecha(Ajuste::FechaFinal), hoy);
+    ajustes.Parciales = Ajustes::LeerInterruptor(Ajuste::AvisosPresupuestoSINO);
+    ajustes.Sonar = Ajustes::LeerInterruptor(Ajuste::PasoSINO);
+    ajustes.Sonido = Ajustes::Leer(Ajuste::PasoSonido);
+    // The calls kept until the log takes them were spent all the same: without them a mark
+    // told during a call that could not be stored would be told again once it is.
+    m_CifrasPresupuesto = Presupuesto::Calcular(
+        lectura.Lista + m_Pendientes, static_cast<qint32>(pesetas),
+        Ajustes::LeerFecha(Ajuste::FechaInicio), Ajustes::LeerFecha(Ajuste::FechaFinal), hoy);
+    // A call that runs counts with its amount so far, as its ticks count it: its stop, once it
+    // is stored, then finds the marks it passed told already.
+    if (EnCurso() && m_Llamada.ConCifras)
+        m_CifrasConLlamada =
+            Presupuesto::ConLlamada(m_CifrasPresupuesto, m_Estado.Coste.RedondeadoADos());
+    const Presupuesto::Cifras& cifras = CifrasPresupuesto();
     // What was told survives a restart: read from the store once, written back when it changes.
     if (!m_AvisoPresupuestoLeido) {
         m_AvisoPresupuesto =
@@ -446,24 +487,33 @@ void Contador::ComprobarPresupuesto()
         m_AvisoPresupuestoLeido = true;
     }
     const QString antes = m_AvisoPresupuesto.Memoria();
-    const AvisoPresupuesto::Aviso aviso = m_AvisoPresupuesto.Comprobar(
-        m_CifrasPresupuesto, Ajustes::LeerInterruptor(Ajuste::AvisosPresupuestoSINO));
-    // A store that refuses it only means the notice may come again at the next start.
-    if (m_AvisoPresupuesto.Memoria() != antes &&
-        !Ajustes::Escribir(Ajuste::PresupuestoAvisado, m_AvisoPresupuesto.Memoria()).Correcta)
-        qWarning("No se ha podido guardar qué avisos del presupuesto se han dado.");
+    const AvisoPresupuesto::Aviso aviso = m_AvisoPresupuesto.Comprobar(cifras, ajustes.Parciales);
+    AvisarPresupuesto(aviso, cifras, m_AvisoPresupuesto.Memoria() != antes);
+}
+
+void Contador::AvisarPresupuesto(AvisoPresupuesto::Aviso aviso, const Presupuesto::Cifras& cifras,
+                                 bool guardar)
+{
+    if (guardar) {
+        // A store that refuses it only means the notice may come again at the next start.
+        if (!Ajustes::Escribir(Ajuste::PresupuestoAvisado, m_AvisoPresupuesto.Memoria()).Correcta)
+            qWarning("No se ha podido guardar qué avisos del presupuesto se han dado.");
+        // The meter's own write is no change of the settings to look at again.
+        m_AjustesPresupuesto.Sello = Ajustes::SelloArchivo();
+    }
     if (aviso == AvisoPresupuesto::Aviso::Ninguno)
         return;
-    if (Ajustes::LeerInterruptor(Ajuste::PasoSINO))
-        emit Sonar(Ajustes::Leer(Ajuste::PasoSonido));
-    emit Notificacion(QStringLiteral("Tarimetro"),
-                      AvisoPresupuesto::Texto(aviso, m_CifrasPresupuesto),
+    if (m_AjustesPresupuesto.Sonar)
+        emit Sonar(m_AjustesPresupuesto.Sonido);
+    emit Notificacion(QStringLiteral("Tarimetro"), AvisoPresupuesto::Texto(aviso, cifras),
                       TipoNotificacion::Presupuesto);
 }
 
 bool Contador::ComprobarDia()
 {
-    if (Reloj::Actual().Hoy() == m_DiaPresupuesto)
+    // Before the first check there is no day to have changed: that check is start-up's, once
+    // the notification area has the icon that shows its notices.
+    if (!m_DiaPresupuesto.isValid() || Reloj::Actual().Hoy() == m_DiaPresupuesto)
         return false;
     ComprobarPresupuesto();
     return true;

@@ -148,15 +148,25 @@ public:
     /**
      * Reads the budget, the period and the log again, keeps their figures and
      * tells what is due: a Notificacion, with the amount alert's sound when it is on.
+     * During a call the spend counts the call's amount so far; each tick then tells
+     * the marks the call passes, from these figures alone.
      */
     void ComprobarPresupuesto();
     /**
      * ComprobarPresupuesto once the day has changed since it last ran (true then);
-     * cheap otherwise.
+     * cheap otherwise. Nothing before the first ComprobarPresupuesto.
      */
     bool ComprobarDia();
-    /** The budget figures of the last check (inactive when the log could not be read). */
-    const Presupuesto::Cifras& CifrasPresupuesto() const { return m_CifrasPresupuesto; }
+    /**
+     * The budget figures of the last check (inactive when the log could not be read);
+     * during a call, with its amount at the last tick (Cifras::ConLlamada).
+     */
+    const Presupuesto::Cifras& CifrasPresupuesto() const
+    {
+        return EnCurso() && m_CifrasConLlamada.Activo ? m_CifrasConLlamada : m_CifrasPresupuesto;
+    }
+    /** Changes whenever CifrasPresupuesto does: a window redraws its texts only then. */
+    quint64 RevisionPresupuesto() const { return m_RevisionPresupuesto; }
 
 signals:
     /** A notice for the user; it is shown before anything else happens. */
@@ -179,6 +189,11 @@ private:
     /** The notices of the bands (AvisoFranjaSINO) at the start of the call and at each tick. */
     void ComprobarFranja(const QDateTime& momento, bool alIniciar);
     void ComprobarAlertaPeriodica();
+    /** The marks of the budget the running call passes: arithmetic on the last check's figures. */
+    void ComprobarPresupuestoEnCurso();
+    /** Keeps what was told of the budget in the store (guardar: it changed), and tells aviso. */
+    void AvisarPresupuesto(AvisoPresupuesto::Aviso aviso, const Presupuesto::Cifras& cifras,
+                           bool guardar);
     /** Appends the kept calls in order; false (and, with avisos, a notice) at the first failure. */
     [[nodiscard]] bool GuardarPendientes(bool avisos);
     /** The running call's checkpoint: created when missing, then the tick's moment. */
@@ -231,6 +246,22 @@ private:
     AvisoPresupuesto m_AvisoPresupuesto;
     bool m_AvisoPresupuestoLeido = false; ///< m_AvisoPresupuesto holds what the store remembered
     AvisoFranja m_AvisoFranja;
-    Presupuesto::Cifras m_CifrasPresupuesto;
+    Presupuesto::Cifras m_CifrasPresupuesto; ///< of the log and the kept calls
+    /** m_CifrasPresupuesto with the running call's amount at its last tick. */
+    Presupuesto::Cifras m_CifrasConLlamada;
+    quint64 m_RevisionPresupuesto = 0;
+    /**
+     * What the budget's notices read from the store at the last check, for the ticks of a
+     * call; a start of a call checks again only when the settings file has changed since.
+     */
+    struct AjustesPresupuesto
+    {
+        Ajustes::Sello Sello;
+        bool Leidos = false;
+        bool Parciales = false; ///< AvisosPresupuestoSINO
+        bool Sonar = false;     ///< PasoSINO
+        QString Sonido;
+    };
+    AjustesPresupuesto m_AjustesPresupuesto;
     QDate m_DiaPresupuesto; ///< the day of the last budget check
 };

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 /** The highest mark the spend has reached: past the budget (100), or at 80 % or 50 % of it. */
@@ -28,17 +30,32 @@ QString TextoIso(QDate fecha)
 
 } // namespace
 
-AvisoPresupuesto::Aviso AvisoPresupuesto::Comprobar(const Presupuesto::Cifras& c, bool parciales)
+void AvisoPresupuesto::TomarPeriodo(const Presupuesto::Cifras& c)
 {
-    if (!c.Activo)
-        return Aviso::Ninguno;
-    if (c.Inicio != m_Inicio || c.Fin != m_Fin || c.Pesetas != m_Pesetas) {
-        m_Inicio = c.Inicio;
-        m_Fin = c.Fin;
-        m_Pesetas = c.Pesetas;
+    if (c.Inicio == m_Inicio && c.Fin == m_Fin && c.Pesetas == m_Pesetas)
+        return;
+    // The same log under dates moved in "Periodo" (an end put off, a start brought forward)
+    // is the same period, with the same spend: what was told of it stays told. A period that
+    // shares no day with it is another one, as the rollover's is.
+    // Dates stored backwards are taken as the days between them.
+    const bool mismoPeriodo = m_Inicio.isValid() && m_Fin.isValid() &&
+                              std::min(c.Inicio, c.Fin) <= std::max(m_Inicio, m_Fin) &&
+                              std::max(c.Inicio, c.Fin) >= std::min(m_Inicio, m_Fin);
+    if (!mismoPeriodo || c.Pesetas != m_Pesetas) {
         m_Nivel = 0;
         m_UltimoAviso = QDate();
     }
+    m_Inicio = c.Inicio;
+    m_Fin = c.Fin;
+    m_Pesetas = c.Pesetas;
+}
+
+AvisoPresupuesto::Aviso AvisoPresupuesto::ComprobarMarcas(const Presupuesto::Cifras& c,
+                                                          bool parciales)
+{
+    if (!c.Activo)
+        return Aviso::Ninguno;
+    TomarPeriodo(c);
     // A mark is remembered as passed even while its notice is off, so that switching the
     // notices on tells nothing of the past.
     const int nivel = NivelDe(c);
@@ -52,6 +69,15 @@ AvisoPresupuesto::Aviso AvisoPresupuesto::Comprobar(const Presupuesto::Cifras& c
             return nivel == 100 ? Aviso::Superado : nivel == 80 ? Aviso::Ochenta : Aviso::Cincuenta;
         }
     }
+    return Aviso::Ninguno;
+}
+
+AvisoPresupuesto::Aviso AvisoPresupuesto::Comprobar(const Presupuesto::Cifras& c, bool parciales)
+{
+    if (!c.Activo)
+        return Aviso::Ninguno;
+    if (const Aviso marca = ComprobarMarcas(c, parciales); marca != Aviso::Ninguno)
+        return marca;
     const Dinero presupuesto = Dinero::DesdeEntero(c.Pesetas);
     const bool enCurso = c.Hoy >= c.Inicio && c.Hoy <= c.Fin;
     if (enCurso && c.Estimado && *c.Estimado > presupuesto && m_UltimoAviso != c.Hoy) {
@@ -63,16 +89,18 @@ AvisoPresupuesto::Aviso AvisoPresupuesto::Comprobar(const Presupuesto::Cifras& c
 
 QString AvisoPresupuesto::Texto(Aviso aviso, const Presupuesto::Cifras& c, const QLocale& local)
 {
+    // A spend that counts the running call says so.
+    const QString llamada = c.ConLlamada ? QStringLiteral(" con la llamada en curso") : QString();
     switch (aviso) {
     case Aviso::Superado:
-        return QStringLiteral("Se ha superado el presupuesto del periodo: gastado %1 de %2 pts.")
-            .arg(c.Gastado.TextoFijo(local), QString::number(c.Pesetas));
+        return QStringLiteral("Se ha superado el presupuesto del periodo: gastado %1 de %2 pts%3.")
+            .arg(c.Gastado.TextoFijo(local), QString::number(c.Pesetas), llamada);
     case Aviso::Cincuenta:
     case Aviso::Ochenta:
         return QStringLiteral("Se ha llegado al %1 % del presupuesto del periodo: gastado %2 de "
-                              "%3 pts.")
+                              "%3 pts%4.")
             .arg(aviso == Aviso::Ochenta ? 80 : 50)
-            .arg(c.Gastado.TextoFijo(local), QString::number(c.Pesetas));
+            .arg(c.Gastado.TextoFijo(local), QString::number(c.Pesetas), llamada);
     case Aviso::Estimado:
         return QStringLiteral("El importe estimado del periodo hasta el %1, %2 pts, supera el "
                               "presupuesto de %3 pts.")

@@ -20,6 +20,21 @@ qint64 DividirRedondeando(qint64 numerador, qint64 divisor)
     return cociente;
 }
 
+/** What is left per remaining day, once the spend and the days left are known. */
+void CalcularPorDia(Cifras& c)
+{
+    c.PorDia.reset();
+    const Dinero queda = Dinero::DesdeEntero(c.Pesetas) - c.Gastado;
+    if (c.DiasQuedan > 0 && queda >= Dinero()) {
+        // Straight from ten-thousandths to céntimos: rounding to four decimals first could
+        // carry a half into the second decimal.
+        const qint64 centimos = DividirRedondeando(queda.Diezmilesimas(), c.DiasQuedan * 100);
+        c.PorDia = Dinero::DesdeDiezmilesimas(centimos * 100);
+    }
+}
+
+const QString MarcaLlamada = QStringLiteral(" (con la llamada en curso)");
+
 } // namespace
 
 Cifras Calcular(const Llamadas& lista, std::optional<qint32> presupuesto,
@@ -38,13 +53,18 @@ Cifras Calcular(const Llamadas& lista, std::optional<qint32> presupuesto,
     if (const auto estimado = Estadisticas::CalcularEstimado(lista, inicio, fin, hoy))
         c.Estimado = estimado->ImporteEstimado;
     c.DiasQuedan = std::max<qint64>(0, std::max(hoy, *inicio).daysTo(*fin) + 1);
-    const Dinero queda = Dinero::DesdeEntero(c.Pesetas) - c.Gastado;
-    if (c.DiasQuedan > 0 && queda >= Dinero()) {
-        // Straight from ten-thousandths to céntimos: rounding to four decimals first could
-        // carry a half into the second decimal.
-        const qint64 centimos = DividirRedondeando(queda.Diezmilesimas(), c.DiasQuedan * 100);
-        c.PorDia = Dinero::DesdeDiezmilesimas(centimos * 100);
-    }
+    CalcularPorDia(c);
+    return c;
+}
+
+Cifras ConLlamada(const Cifras& registro, Dinero enCurso)
+{
+    Cifras c = registro;
+    if (!c.Activo)
+        return c;
+    c.Gastado = c.Gastado + enCurso;
+    c.ConLlamada = true;
+    CalcularPorDia(c);
     return c;
 }
 
@@ -54,7 +74,8 @@ QString TextoBarra(const Cifras& c, const QLocale& local)
         return QString();
     const QString pts = QStringLiteral(" pts");
     const QString gastado = QStringLiteral("Gastado %1 de %2 pts")
-                                .arg(c.Gastado.TextoFijo(local), QString::number(c.Pesetas));
+                                .arg(c.Gastado.TextoFijo(local), QString::number(c.Pesetas)) +
+                            (c.ConLlamada ? MarcaLlamada : QString());
     const QString fin = Formatos::TextoFecha(c.Fin, local);
     if (c.DiasQuedan == 0)
         return gastado + QStringLiteral("; el periodo terminó el ") + fin;
@@ -72,10 +93,13 @@ QString TextoBandeja(const Cifras& c, const QLocale& local)
     if (!c.Activo)
         return QString();
     const Dinero queda = Dinero::DesdeEntero(c.Pesetas) - c.Gastado;
+    const QString marca = c.ConLlamada ? MarcaLlamada : QString();
     if (queda < Dinero())
-        return QStringLiteral("Presupuesto superado en %1 pts").arg((-queda).TextoFijo(local));
+        return QStringLiteral("Presupuesto superado en %1 pts").arg((-queda).TextoFijo(local)) +
+               marca;
     return QStringLiteral("Presupuesto: quedan %1 de %2 pts")
-        .arg(queda.TextoFijo(local), QString::number(c.Pesetas));
+               .arg(queda.TextoFijo(local), QString::number(c.Pesetas)) +
+           marca;
 }
 
 } // namespace Presupuesto

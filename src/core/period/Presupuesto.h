@@ -34,6 +34,8 @@ struct Cifras
     /** What is left of the budget per remaining day, to two decimals in one rounding of the
      *  exact figure; empty when no day is left or nothing is left. */
     std::optional<Dinero> PorDia;
+    /** Gastado (and so what is left) counts the running call's amount so far. */
+    bool ConLlamada = false;
 };
 
 /** The figures of the period inicio … fin on hoy, for the calls of its log. */
@@ -41,14 +43,22 @@ Cifras Calcular(const Llamadas& lista, std::optional<qint32> presupuesto,
                 std::optional<QDate> inicio, std::optional<QDate> fin, QDate hoy);
 
 /**
+ * The figures of the log with the running call's amount so far (enCurso) added to what
+ * was spent: arithmetic only, for each second of a call. The estimate stays the log's.
+ */
+Cifras ConLlamada(const Cifras& registro, Dinero enCurso);
+
+/**
  * The period bar's tooltip: "Gastado 1234,56 de 3000 pts; quedan 58,90 pts al
- * día hasta el 18/02/2027". Empty when the budget is off.
+ * día hasta el 18/02/2027", with " (con la llamada en curso)" after what was spent while
+ * it counts the running call. Empty when the budget is off.
  */
 QString TextoBarra(const Cifras& cifras, const QLocale& local = QLocale());
 
 /**
  * The short line the tray icon's tooltip adds: "Presupuesto: quedan 1765,44 de
- * 3000 pts", or "Presupuesto superado en 20,50 pts". Empty when the budget is off.
+ * 3000 pts", or "Presupuesto superado en 20,50 pts", followed by " (con la llamada en
+ * curso)" while it counts the running call. Empty when the budget is off.
  */
 QString TextoBandeja(const Cifras& cifras, const QLocale& local = QLocale());
 

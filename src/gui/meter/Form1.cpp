@@ -520,6 +520,8 @@ void Form1::Refrescar()
     // Until its first tick a call leaves the caption alone, as the ticks do.
     if (Timer1->isActive() && m_Tictac)
         PonerTitulo();
+    if (Timer1->isActive())
+        SeguirPresupuesto();
     if (SeVe() && !Timer2->isActive()) {
         Timer2Timer();
         Timer2->start();
@@ -564,7 +566,8 @@ void Form1::Timer1Timer()
         MostrarCifras(m_Cifras);
         PonerTitulo();
     }
-    Icono::CambiarConsejo(ConsejoBandeja());
+    SeguirPresupuesto();
+    Icono::CambiarConsejo(ConsejoBandeja(), m_LineaBandeja);
 }
 
 void Form1::TickTimer1()
@@ -774,14 +777,35 @@ void Form1::RevisarPresupuesto()
 
 void Form1::PonerConsejoTranscurso()
 {
-    const QString presupuesto = Presupuesto::TextoBarra(m_Contador->CifrasPresupuesto());
-    Transcurso->setToolTip(presupuesto.isEmpty()
-                               ? ConsejoTranscurso
-                               : ConsejoTranscurso + QLatin1Char('\n') + presupuesto);
-    // During a call the blink gives the tray its tooltip, line included.
+    PonerConsejoBarra();
+    // During a call the ticks and the blink give the tray its tooltip, line included.
+    m_RevisionLinea = m_Contador->RevisionPresupuesto();
     m_LineaBandeja = LineaBandeja();
     if (!Timer1->isActive() && BandejaSistema::Actual().Disponible())
         Icono::CambiarConsejo(ConsejoBandeja(), m_LineaBandeja);
+}
+
+void Form1::PonerConsejoBarra()
+{
+    m_RevisionBarra = m_Contador->RevisionPresupuesto();
+    const QString presupuesto = Presupuesto::TextoBarra(m_Contador->CifrasPresupuesto());
+    const QString consejo = presupuesto.isEmpty()
+                                ? ConsejoTranscurso
+                                : ConsejoTranscurso + QLatin1Char('\n') + presupuesto;
+    if (Transcurso->toolTip() != consejo)
+        Transcurso->setToolTip(consejo);
+}
+
+void Form1::SeguirPresupuesto()
+{
+    const quint64 revision = m_Contador->RevisionPresupuesto();
+    if (revision != m_RevisionLinea) {
+        m_RevisionLinea = revision;
+        m_LineaBandeja = LineaBandeja();
+    }
+    // Hidden, the bar is left alone: it is brought up to date when it is shown.
+    if (revision != m_RevisionBarra && isVisible())
+        PonerConsejoBarra();
 }
 
 QString Form1::LineaBandeja() const

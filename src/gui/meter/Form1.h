@@ -145,6 +145,13 @@ private:
     /** Checks the budget again (notices included) and puts its line on Transcurso's tooltip. */
     void RevisarPresupuesto();
     void PonerConsejoTranscurso();
+    /** The period bar's tooltip, with the budget's figures. */
+    void PonerConsejoBarra();
+    /**
+     * During a call, the budget's texts follow its figures when they change: the tray's line
+     * at once, the bar's tooltip while the window is shown (or when it is shown again).
+     */
+    void SeguirPresupuesto();
     /** The budget's line of the tray tooltip (empty without a budget). */
     QString LineaBandeja() const;
 
@@ -205,7 +212,10 @@ private:
     bool m_Deteccion = false; ///< automatic detection is on
     std::unique_ptr<CSSound> m_Sonido;
 
-    QString m_LineaBandeja; ///< the budget's line last given to the idle tooltip
+    QString m_LineaBandeja; ///< the budget's line of the tray's tooltip
+    /** The meter's budget figures (RevisionPresupuesto) the tray's line and the bar's show. */
+    quint64 m_RevisionLinea = 0;
+    quint64 m_RevisionBarra = 0;
     /** The native window, whose exposure tells whether a minimized window can be seen. */
     QPointer<QWindow> m_Nativa;
     bool m_Centrada = false;

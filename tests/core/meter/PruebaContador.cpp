@@ -9,6 +9,7 @@
 #include "calllog/ArchivoLlamadas.h"
 #include "common/General.h"
 #include "common/Rutas.h"
+#include "disk/ErroresInyectados.h"
 #include "history/Historial.h"
 #include "meter/Arranque.h"
 #include "meter/Contador.h"
@@ -462,15 +463,19 @@ private slots:
         banco.Medidor->ComprobarPresupuesto();
         QVERIFY(banco.Notificaciones.isEmpty());
 
+        // Passed during the call, at its tick: told then, with the call counted, and not again
+        // once it is stored.
         banco.Medidor->Iniciar();
         banco.Reloj.Avanzar(499);
-        banco.Segundos(1);
-        banco.Medidor->Parar(true);
         QVERIFY(banco.Sonidos.isEmpty());
+        banco.Segundos(1);
+        const QStringList superado{"Tarimetro|Se ha superado el presupuesto del periodo: gastado "
+                                   "102,00 de 100 pts con la llamada en curso."};
+        QCOMPARE(banco.Notificaciones, superado);
+        QCOMPARE(banco.Sonidos, QStringList{"paso.wav"});
+        banco.Medidor->Parar(true);
         banco.Medidor->ComprobarPresupuesto();
-        QCOMPARE(banco.Notificaciones,
-                 QStringList{"Tarimetro|Se ha superado el presupuesto del periodo: gastado "
-                             "102,00 de 100 pts."});
+        QCOMPARE(banco.Notificaciones, superado);
         QCOMPARE(banco.Sonidos, QStringList{"paso.wav"});
 
         // The same night: nothing more. Each following day of the period: the estimate.
@@ -595,6 +600,224 @@ private slots:
                            "600,00 de 1000 pts.",
                            "Tarimetro|Se ha llegado al 80 % del presupuesto del periodo: gastado "
                            "850,00 de 1000 pts."};
+    }
+
+    void presupuestoDuranteLaLlamada_data()
+    {
+        // A budget of 100 pesetas for May; what the log held before the call; the memory of
+        // what an earlier run told; the marks told at the start, before the call; the marks
+        // the call passes, told during it.
+        QTest::addColumn<int>("registro");
+        QTest::addColumn<QString>("avisado");
+        QTest::addColumn<QString>("parciales");
+        QTest::addColumn<int>("segundos");
+        QTest::addColumn<QList<int>>("alArrancar");
+        QTest::addColumn<QList<int>>("durante");
+        const QString avisado50 = QStringLiteral("1999-05-01;1999-05-31;100;50;1999-05-20");
+        QTest::newRow("the call passes 50 % only")
+            << 20 << QString() << "1" << 150 << QList<int>{} << QList<int>{50};
+        QTest::newRow("the call passes 50 % and 80 %")
+            << 20 << QString() << "1" << 300 << QList<int>{} << QList<int>{50, 80};
+        QTest::newRow("the call passes all three")
+            << 20 << QString() << "1" << 500 << QList<int>{} << QList<int>{50, 80, 100};
+        QTest::newRow("started above 50 %, told at the start")
+            << 55 << QString() << "1" << 300 << QList<int>{50} << QList<int>{80, 100};
+        QTest::newRow("50 % told in an earlier run")
+            << 55 << avisado50 << "1" << 300 << QList<int>{} << QList<int>{80, 100};
+        QTest::newRow("the first tick's initial charge jumps over 50 %")
+            << 40 << QString() << "1" << 30 << QList<int>{} << QList<int>{50};
+        QTest::newRow("50 % and 80 % switched off: the budget alone")
+            << 20 << QString() << "0" << 500 << QList<int>{} << QList<int>{100};
+    }
+
+    void presupuestoDuranteLaLlamada()
+    {
+        // Interprovincial on a Saturday night from 22:00: about 15 pesetas at once, then some
+        // 10 a minute. The marks are found again from the amount the window shows each second.
+        QFETCH(int, registro);
+        QFETCH(QString, avisado);
+        QFETCH(QString, parciales);
+        QFETCH(int, segundos);
+        QFETCH(QList<int>, alArrancar);
+        QFETCH(QList<int>, durante);
+        Banco banco(QDateTime(Sabado, QTime(22, 0)));
+        banco.Ajustar({{Ajuste::FechaInicio, "1/5/1999"},
+                       {Ajuste::FechaFinal, "31/5/1999"},
+                       {Ajuste::Presupuesto, "100"},
+                       {Ajuste::AvisosPresupuestoSINO, parciales},
+                       {Ajuste::PresupuestoAvisado, avisado},
+                       {Ajuste::Negociacion, "0"},
+                       {Ajuste::Tarifa, "Interprovincial"},
+                       {Ajuste::PasoSINO, "1"},
+                       {Ajuste::PasoSonido, "paso.wav"},
+                       {Ajuste::Importe, "9000"}});
+        const Dinero antes = Dinero::DesdeEntero(registro);
+        QVERIFY(ArchivoLlamadas::Anadir(
+                    Rutas::ArchivoLlamadas(),
+                    AyudaLlamadas::Hacer(QDate(1999, 5, 3), QTime(8, 0), 60, 60, antes))
+                    .Correcta);
+        QVERIFY(banco.Arrancador->Arrancar());
+        banco.Medidor->ComprobarPresupuesto();
+
+        const auto marca = [](Dinero gastado) {
+            const qint64 g = gastado.Diezmilesimas();
+            const qint64 p = Dinero::DesdeEntero(100).Diezmilesimas();
+            return g > p ? 100 : g * 100 >= p * 80 ? 80 : g * 100 >= p * 50 ? 50 : 0;
+        };
+        const auto texto = [](int nivel, Dinero gastado, const QString& llamada) {
+            return nivel == 100
+                       ? QStringLiteral("Tarimetro|Se ha superado el presupuesto del periodo: "
+                                        "gastado %1 de 100 pts%2.")
+                             .arg(gastado.TextoFijo(), llamada)
+                       : QStringLiteral("Tarimetro|Se ha llegado al %1 % del presupuesto del "
+                                        "periodo: gastado %2 de 100 pts%3.")
+                             .arg(nivel)
+                             .arg(gastado.TextoFijo(), llamada);
+        };
+        QStringList esperadas;
+        for (const int nivel : alArrancar)
+            esperadas << texto(nivel, antes, QString());
+        QCOMPARE(banco.Notificaciones, esperadas);
+
+        // Each second, the notice of a mark passed that very second, and no other.
+        banco.Medidor->Iniciar();
+        QList<int> dadas;
+        int nivel = marca(antes);
+        for (int s = 1; s <= segundos; ++s) {
+            banco.Segundos(1);
+            const std::optional<Dinero> llamada = Dinero::DesdeTextoLocal(banco.Cifras().Pesetas);
+            QVERIFY(llamada);
+            const Dinero gastado = antes + *llamada;
+            const int ahora = marca(gastado);
+            if (ahora > nivel && (ahora == 100 || parciales == QLatin1String("1"))) {
+                dadas << ahora;
+                esperadas << texto(ahora, gastado, QStringLiteral(" con la llamada en curso"));
+            }
+            nivel = std::max(nivel, ahora);
+            QCOMPARE(banco.Notificaciones, esperadas);
+            // What the tooltips are given counts the call so far.
+            const Presupuesto::Cifras& cifras = banco.Medidor->CifrasPresupuesto();
+            QVERIFY(cifras.ConLlamada);
+            QCOMPARE(cifras.Gastado, gastado);
+        }
+        QCOMPARE(dadas, durante);
+        QCOMPARE(banco.Sonidos.size(), esperadas.size());
+
+        // Stored, the call is the spend the marks were told for: nothing again, neither now
+        // nor at the next start.
+        banco.Medidor->Parar(true);
+        QVERIFY(!banco.Medidor->CifrasPresupuesto().ConLlamada);
+        banco.Medidor->ComprobarPresupuesto();
+        QCOMPARE(banco.Notificaciones, esperadas);
+        QCOMPARE(banco.Medidor->CifrasPresupuesto().Gastado,
+                 antes + *Dinero::DesdeTextoLocal(banco.Cifras().Pesetas));
+        QVERIFY(banco.Rearrancar(banco.Reloj.Ahora().addSecs(60)));
+        banco.Medidor->ComprobarPresupuesto();
+        QCOMPARE(banco.Notificaciones, esperadas);
+        QCOMPARE(banco.Sonidos.size(), esperadas.size());
+    }
+
+    void presupuestoDuranteLaLlamadaPasadaLaMedianoche()
+    {
+        // 50 % passed before midnight; the new day's look counts the call as its ticks do, so
+        // the next tick finds the mark told: once, with the day's estimate beside it.
+        Banco banco(QDateTime(Sabado, QTime(23, 50)));
+        banco.Ajustar({{Ajuste::FechaInicio, "1/5/1999"},
+                       {Ajuste::FechaFinal, "31/5/1999"},
+                       {Ajuste::Presupuesto, "200"},
+                       {Ajuste::AvisosPresupuestoSINO, "1"},
+                       {Ajuste::Negociacion, "0"},
+                       {Ajuste::Tarifa, "Interprovincial"}});
+        QVERIFY(banco.Arrancador->Arrancar());
+        banco.Medidor->ComprobarPresupuesto();
+        banco.Llamada(540);
+        QCOMPARE(banco.Notificaciones.size(), 1);
+        QVERIFY2(banco.Notificaciones[0].contains("50 %"), qPrintable(banco.Notificaciones[0]));
+        banco.Segundos(60);
+        QVERIFY(banco.Medidor->ComprobarDia());
+        banco.Segundos(10);
+        QVERIFY(banco.Medidor->CifrasPresupuesto().ConLlamada);
+        QCOMPARE(banco.Medidor->CifrasPresupuesto().Hoy, QDate(1999, 5, 23));
+        banco.Medidor->Parar(true);
+        banco.Medidor->ComprobarPresupuesto();
+        QCOMPARE(banco.Notificaciones.filter(QStringLiteral("50 %")).size(), 1);
+        for (const QString& notificacion : banco.Notificaciones.mid(1))
+            QVERIFY2(notificacion.contains("estimado"), qPrintable(notificacion));
+    }
+
+    void presupuestoCambiadoAntesDeLaLlamada()
+    {
+        // The budget written by hand while the meter waits: the call's start sees that the
+        // settings file changed and takes the new one; a settings file unchanged is not read.
+        Banco banco(QDateTime(Sabado, QTime(22, 0)));
+        banco.Ajustar({{Ajuste::FechaInicio, "1/5/1999"},
+                       {Ajuste::FechaFinal, "31/5/1999"},
+                       {Ajuste::Presupuesto, "1000"},
+                       {Ajuste::Negociacion, "0"},
+                       {Ajuste::Tarifa, "Interprovincial"}});
+        QVERIFY(banco.Arrancador->Arrancar());
+        banco.Medidor->ComprobarPresupuesto();
+        QCOMPARE(banco.Medidor->CifrasPresupuesto().Pesetas, qint64(1000));
+        banco.Reloj.Avanzar(60);
+        QVERIFY(Ajustes::Escribir(Ajuste::Presupuesto, QStringLiteral("100")).Correcta);
+        banco.Llamada(500);
+        QCOMPARE(banco.Medidor->CifrasPresupuesto().Pesetas, qint64(100));
+        QCOMPARE(banco.Notificaciones.size(), 1);
+        QVERIFY2(banco.Notificaciones[0].startsWith(
+                     "Tarimetro|Se ha superado el presupuesto del periodo: gastado 100,"),
+                 qPrintable(banco.Notificaciones[0]));
+    }
+
+    void presupuestoTrasMatarLaLlamada()
+    {
+        // The 50 % told during a call the program did not live to store: the next start
+        // stores it from its checkpoint and tells nothing again.
+        Banco banco(QDateTime(Sabado, QTime(22, 0)));
+        banco.Ajustar({{Ajuste::FechaInicio, "1/5/1999"},
+                       {Ajuste::FechaFinal, "31/5/1999"},
+                       {Ajuste::Presupuesto, "100"},
+                       {Ajuste::AvisosPresupuestoSINO, "1"},
+                       {Ajuste::Negociacion, "0"},
+                       {Ajuste::Tarifa, "Interprovincial"}});
+        QVERIFY(banco.Arrancador->Arrancar());
+        banco.Medidor->ComprobarPresupuesto();
+        banco.Llamada(240);
+        QCOMPARE(banco.Notificaciones.size(), 1);
+        QVERIFY2(banco.Notificaciones[0].contains("50 %"), qPrintable(banco.Notificaciones[0]));
+        QVERIFY(banco.Rearrancar(banco.Reloj.Ahora().addSecs(60)));
+        QVERIFY(banco.Registro().contains(",\"Interprovincial\""));
+        banco.Medidor->ComprobarPresupuesto();
+        QCOMPARE(banco.Notificaciones.size(), 1);
+        QVERIFY(banco.Medidor->CifrasPresupuesto().Gastado >= Dinero::DesdeEntero(50));
+    }
+
+    void presupuestoConLlamadasPendientes()
+    {
+        // A call that passed 50 % and could not be stored is still spent: the mark is not told
+        // again while it waits, nor once it is stored.
+        Banco banco(QDateTime(Sabado, QTime(22, 0)));
+        banco.Ajustar({{Ajuste::FechaInicio, "1/5/1999"},
+                       {Ajuste::FechaFinal, "31/5/1999"},
+                       {Ajuste::Presupuesto, "100"},
+                       {Ajuste::AvisosPresupuestoSINO, "1"},
+                       {Ajuste::Negociacion, "0"},
+                       {Ajuste::Tarifa, "Interprovincial"}});
+        QVERIFY(banco.Arrancador->Arrancar());
+        banco.Medidor->ComprobarPresupuesto();
+        banco.Llamada(240);
+        QCOMPARE(banco.Notificaciones.size(), 1);
+        ErroresInyectados::Inyectar(ErroresInyectados::Operacion::Escritura, ENOSPC,
+                                    QStringLiteral("llamadas.rdl"));
+        banco.Medidor->Parar(true);
+        QCOMPARE(banco.Medidor->Pendientes().size(), 1);
+        banco.Medidor->ComprobarPresupuesto();
+        QCOMPARE(banco.Notificaciones.size(), 1);
+        ErroresInyectados::Quitar();
+        banco.Llamada(5);
+        banco.Medidor->Parar(true);
+        QVERIFY(banco.Medidor->Pendientes().isEmpty());
+        banco.Medidor->ComprobarPresupuesto();
+        QCOMPARE(banco.Notificaciones.size(), 1);
     }
 
     void avisoDeFranja_data()

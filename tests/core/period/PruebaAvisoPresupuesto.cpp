@@ -249,37 +249,133 @@ private slots:
         QCOMPARE(uso.Dados[2].Tipo, Aviso::Superado);
     }
 
-    void LosAvisosEmpiezanDeNuevoConOtroPeriodo()
+    void FechasCambiadas_data()
     {
-        // The same log and the same budget under another period (chosen in "Periodo"): its own
-        // passing and its own estimate, the same day.
+        // The period told about is 1 March to 30 April 1999; the dates chosen in "Periodo".
+        QTest::addColumn<QDate>("inicio");
+        QTest::addColumn<QDate>("fin");
+        QTest::addColumn<bool>("otroPeriodo");
+        QTest::newRow("the end put off a month")
+            << QDate(1999, 3, 1) << QDate(1999, 5, 31) << false;
+        QTest::newRow("the start brought forward a day")
+            << QDate(1999, 2, 28) << QDate(1999, 4, 30) << false;
+        QTest::newRow("both moved, the days shared")
+            << QDate(1999, 3, 15) << QDate(1999, 5, 14) << false;
+        QTest::newRow("the end brought in to today")
+            << QDate(1999, 3, 1) << QDate(1999, 3, 20) << false;
+        QTest::newRow("stored backwards over the same days")
+            << QDate(1999, 4, 30) << QDate(1999, 3, 1) << false;
+        QTest::newRow("the next period, as the rollover's")
+            << QDate(1999, 5, 1) << QDate(1999, 6, 30) << true;
+        QTest::newRow("a period before it") << QDate(1999, 1, 1) << QDate(1999, 2, 28) << true;
+    }
+
+    void FechasCambiadas()
+    {
+        // 1510 of 3000 pts spent by 20 March: 50 % told. The same log under other dates of
+        // the same period is the same spend: nothing told again, not even the estimate of the
+        // day; across a restart neither. A period that shares no day with it starts afresh.
+        QFETCH(QDate, inicio);
+        QFETCH(QDate, fin);
+        QFETCH(bool, otroPeriodo);
+        RelojSimulado reloj(QDateTime(QDate(1999, 3, 20), QTime(12, 0)));
+        Uso uso(reloj);
+        uso.Parciales = true;
+        uso.Inicio = QDate(1999, 3, 1);
+        uso.Fin = QDate(1999, 4, 30);
+        for (int dia = 1; dia <= 10; ++dia)
+            uso.Lista.append(AyudaLlamadas::Hacer(QDate(1999, 3, dia), QTime(10, 0), 600, 600,
+                                                  Dinero::DesdeEntero(151)));
+        uso.Comprobar();
+        QCOMPARE(uso.Dados.size(), 1);
+        QCOMPARE(uso.Dados[0].Tipo, Aviso::Cincuenta);
+
+        uso.Inicio = inicio;
+        uso.Fin = fin;
+        uso.Comprobar();
+        uso.Aviso = AvisoPresupuesto::DesdeMemoria(uso.Aviso.Memoria());
+        uso.Comprobar();
+        if (otroPeriodo) {
+            QCOMPARE(uso.Dados.size(), 2);
+            QCOMPARE(uso.Dados[1].Tipo, Aviso::Cincuenta);
+            return;
+        }
+        QCOMPARE(uso.Dados.size(), 1);
+        // The memory belongs to the dates now stored: the rollover after them is a new period.
+        QVERIFY2(uso.Aviso.Memoria().startsWith(inicio.toString(Qt::ISODate) + QLatin1Char(';') +
+                                                fin.toString(Qt::ISODate) + QLatin1Char(';')),
+                 qPrintable(uso.Aviso.Memoria()));
+
+        // A crossing that is new is still told: 80 %, and 50 % again after falling under it.
+        uso.Lista.append(AyudaLlamadas::Hacer(QDate(1999, 3, 20), QTime(10, 0), 600, 600,
+                                              Dinero::DesdeEntero(900)));
+        uso.Comprobar();
+        QCOMPARE(uso.Dados.size(), 2);
+        QCOMPARE(uso.Dados[1].Tipo, Aviso::Ochenta);
+        uso.Lista = uso.Lista.mid(0, 5);
+        uso.Comprobar();
+        QCOMPARE(uso.Dados.size(), 2);
+        uso.Lista.append(AyudaLlamadas::Hacer(QDate(1999, 3, 20), QTime(11, 0), 600, 600,
+                                              Dinero::DesdeEntero(800)));
+        uso.Comprobar();
+        QCOMPARE(uso.Dados.size(), 3);
+        QCOMPARE(uso.Dados[2].Tipo, Aviso::Cincuenta);
+    }
+
+    void UnPresupuestoNuevoEmpiezaDeNuevo()
+    {
+        // A new budget is a new question, whatever the dates do.
         RelojSimulado reloj(QDateTime(QDate(1999, 3, 20), QTime(12, 0)));
         Uso uso(reloj);
         uso.Inicio = QDate(1999, 3, 1);
         uso.Fin = QDate(1999, 4, 30);
-        for (int dia = 1; dia <= 20; ++dia)
-            uso.Lista.append(AyudaLlamadas::Hacer(QDate(1999, 3, dia), QTime(10, 0), 600, 600,
-                                                  Dinero::DesdeEntero(151)));
-        uso.Comprobar();
+        uso.Lista = {AyudaLlamadas::Hacer(QDate(1999, 3, 2), QTime(10, 0), 60, 60,
+                                          Dinero::DesdeEntero(3500))};
         uso.Comprobar();
         QCOMPARE(uso.Dados.size(), 1);
         QCOMPARE(uso.Dados[0].Tipo, Aviso::Superado);
-        uso.Inicio = QDate(1999, 2, 28);
+        uso.Presupuesto = 3200;
+        uso.Fin = QDate(1999, 5, 31);
         uso.Comprobar();
         QCOMPARE(uso.Dados.size(), 2);
         QCOMPARE(uso.Dados[1].Tipo, Aviso::Superado);
+    }
 
-        // Under the budget, the estimate told today; then another period: told again today.
-        uso.Presupuesto = 4000;
+    void LasMarcasDeUnaLlamadaEnCurso()
+    {
+        // Each second of a call: the marks it passes, never the estimate; what the call told
+        // is not told again once it is stored. The text says the call was counted.
+        RelojSimulado reloj(QDateTime(QDate(1999, 3, 20), QTime(12, 0)));
+        Uso uso(reloj);
+        uso.Parciales = true;
+        uso.Inicio = QDate(1999, 3, 1);
+        uso.Fin = QDate(1999, 4, 30);
+        for (int dia = 1; dia <= 9; ++dia)
+            uso.Lista.append(AyudaLlamadas::Hacer(QDate(1999, 3, dia), QTime(10, 0), 600, 600,
+                                                  Dinero::DesdeEntero(150)));
         uso.Comprobar();
-        QCOMPARE(uso.Dados.size(), 3);
-        QCOMPARE(uso.Dados[2].Tipo, Aviso::Estimado);
+        // Under 50 %, the estimate (150 × 61) above the budget: told at the day's first look.
+        QCOMPARE(uso.Dados.size(), 1);
+        QCOMPARE(uso.Dados[0].Tipo, Aviso::Estimado);
+        const Presupuesto::Cifras registro = uso.Cifras();
+        QVector<Aviso> marcas;
+        for (int pesetas = 0; pesetas <= 1700; pesetas += 10) {
+            const Presupuesto::Cifras cifras =
+                Presupuesto::ConLlamada(registro, Dinero::DesdeEntero(pesetas));
+            const Aviso aviso = uso.Aviso.ComprobarMarcas(cifras, true);
+            if (aviso != Aviso::Ninguno)
+                marcas.append(aviso);
+            if (pesetas == 150)
+                QCOMPARE(AvisoPresupuesto::Texto(aviso, cifras, Espana),
+                         QStringLiteral("Se ha llegado al 50 % del presupuesto del periodo: "
+                                        "gastado 1500,00 de 3000 pts con la llamada en curso."));
+        }
+        QCOMPARE(marcas, (QVector<Aviso>{Aviso::Cincuenta, Aviso::Ochenta, Aviso::Superado}));
+        QCOMPARE(uso.Aviso.Nivel(), 100);
+        uso.Lista.append(AyudaLlamadas::Hacer(QDate(1999, 3, 20), QTime(11, 0), 600, 600,
+                                              Dinero::DesdeEntero(1700)));
         uso.Comprobar();
-        QCOMPARE(uso.Dados.size(), 3);
-        uso.Fin = QDate(1999, 4, 29);
-        uso.Comprobar();
-        QCOMPARE(uso.Dados.size(), 4);
-        QCOMPARE(uso.Dados[3].Tipo, Aviso::Estimado);
+        QCOMPARE(uso.Dados.size(), 1);
     }
 
     void LaMemoriaPasaDeUnArranqueAOtro()

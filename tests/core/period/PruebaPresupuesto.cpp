@@ -124,6 +124,94 @@ private slots:
         QCOMPARE(Presupuesto::TextoBandeja(cifras, Espana), texto);
     }
 
+    void ConLaLlamadaEnCurso_data()
+    {
+        QTest::addColumn<Llamadas>("lista");
+        QTest::addColumn<double>("llamada");
+        QTest::addColumn<QDate>("hoy");
+        QTest::addColumn<QString>("barra");
+        QTest::addColumn<QString>("bandeja");
+        QTest::newRow("under the budget")
+            << Importes({1000, 233}) << 17.4 << QDate(2027, 1, 20)
+            << QStringLiteral("Gastado 1250,40 de 3000 pts (con la llamada en curso); quedan "
+                              "58,32 pts al día hasta el 18/02/2027")
+            << QStringLiteral("Presupuesto: quedan 1749,60 de 3000 pts (con la llamada en curso)");
+        QTest::newRow("the call takes it over")
+            << Importes({2990}) << 10.01 << QDate(2027, 2, 1)
+            << QStringLiteral("Gastado 3000,01 de 3000 pts (con la llamada en curso); "
+                              "presupuesto superado en 0,01 pts")
+            << QStringLiteral("Presupuesto superado en 0,01 pts (con la llamada en curso)");
+        QTest::newRow("exactly the budget with the call")
+            << Importes({2990}) << 10.0 << QDate(2027, 2, 18)
+            << QStringLiteral("Gastado 3000,00 de 3000 pts (con la llamada en curso); quedan "
+                              "0,00 pts al día hasta el 18/02/2027")
+            << QStringLiteral("Presupuesto: quedan 0,00 de 3000 pts (con la llamada en curso)");
+        QTest::newRow("a call after the period's end")
+            << Importes({1000}) << 15.52 << QDate(2027, 2, 19)
+            << QStringLiteral("Gastado 1015,52 de 3000 pts (con la llamada en curso); el periodo "
+                              "terminó el 18/02/2027")
+            << QStringLiteral("Presupuesto: quedan 1984,48 de 3000 pts (con la llamada en curso)");
+    }
+
+    void ConLaLlamadaEnCurso()
+    {
+        QFETCH(Llamadas, lista);
+        QFETCH(double, llamada);
+        QFETCH(QDate, hoy);
+        QFETCH(QString, barra);
+        QFETCH(QString, bandeja);
+        const QDate inicio(2027, 1, 20);
+        const QDate fin(2027, 2, 18);
+        const Presupuesto::Cifras registro = Presupuesto::Calcular(lista, 3000, inicio, fin, hoy);
+        QVERIFY(!registro.ConLlamada);
+        const Presupuesto::Cifras cifras = Presupuesto::ConLlamada(registro, Pesetas(llamada));
+        QVERIFY(cifras.ConLlamada);
+        QCOMPARE(Presupuesto::TextoBarra(cifras, Espana), barra);
+        QCOMPARE(Presupuesto::TextoBandeja(cifras, Espana), bandeja);
+        // The texts without the call are those of the log, unmarked.
+        QVERIFY(!Presupuesto::TextoBarra(registro, Espana).contains(QStringLiteral("en curso")));
+        QVERIFY(!Presupuesto::TextoBandeja(registro, Espana).contains(QStringLiteral("en curso")));
+        // No budget: nothing to add a call to.
+        QVERIFY(!Presupuesto::ConLlamada(Presupuesto::Calcular(lista, 0, inicio, fin, hoy),
+                                         Pesetas(llamada))
+                     .Activo);
+    }
+
+    void ConLaLlamadaComoSiEstuvieraGuardada()
+    {
+        // The running call added to the log's figures gives what the log with that call
+        // stored gives (the estimate aside, which stays the log's), whatever the figures.
+        QRandomGenerator azar(26);
+        const QDate inicio(1999, 3, 1);
+        const QDate fin(1999, 4, 30);
+        for (int caso = 0; caso < 500; ++caso) {
+            Llamadas lista;
+            const int cuantas = azar.bounded(0, 60);
+            for (int i = 0; i < cuantas; ++i)
+                lista.append(
+                    AyudaLlamadas::Hacer(inicio.addDays(azar.bounded(0, 40)), QTime(10, 0), 60, 60,
+                                         Dinero::DesdeDiezmilesimas(azar.bounded(1, 2000000))));
+            const QDate hoy = inicio.addDays(azar.bounded(-3, 65));
+            const Dinero llamada = Dinero::DesdeDiezmilesimas(azar.bounded(0, 50000000) * 100);
+            const Presupuesto::Cifras cifras = Presupuesto::ConLlamada(
+                Presupuesto::Calcular(lista, 3000, inicio, fin, hoy), llamada);
+            Llamadas guardada = lista;
+            guardada.append(AyudaLlamadas::Hacer(hoy, QTime(12, 0), 60, 60, llamada));
+            const Presupuesto::Cifras esperadas =
+                Presupuesto::Calcular(guardada, 3000, inicio, fin, hoy);
+            QCOMPARE(cifras.Gastado, esperadas.Gastado);
+            QCOMPARE(cifras.DiasQuedan, esperadas.DiasQuedan);
+            QCOMPARE(cifras.PorDia, esperadas.PorDia);
+            QString barra = Presupuesto::TextoBarra(esperadas, Espana);
+            barra.insert(barra.indexOf(QLatin1Char(';')),
+                         QStringLiteral(" (con la llamada en curso)"));
+            QCOMPARE(Presupuesto::TextoBarra(cifras, Espana), barra);
+            QCOMPARE(Presupuesto::TextoBandeja(cifras, Espana),
+                     Presupuesto::TextoBandeja(esperadas, Espana) +
+                         QStringLiteral(" (con la llamada en curso)"));
+        }
+    }
+
     void SinFechasNoHayPresupuesto()
     {
         const Llamadas lista = Importes({10});

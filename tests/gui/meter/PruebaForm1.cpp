@@ -12,7 +12,9 @@
 #include "support/gui/LectorPantalla.h"
 #include "support/gui/NotificacionesDePrueba.h"
 #include "support/gui/ReproductorDePrueba.h"
+#include "support/gui/VentanaModal.h"
 
+#include "calllog/ArchivoLlamadas.h"
 #include "common/General.h"
 #include "common/Rutas.h"
 #include "common/Version.h"
@@ -652,13 +654,21 @@ private slots:
                                 "al día hasta el 31/05/1999"));
         QVERIFY(banco.Bandeja.Notificaciones.isEmpty());
 
+        // Passed during the call: told at its tick, with the call counted, and not again at
+        // its stop.
         banco.Pulsar();
         banco.Reloj.Avanzar(499);
         banco.Segundos(1);
+        QCOMPARE(banco.Bandeja.Notificaciones,
+                 QStringList{"Tarimetro|Se ha superado el presupuesto del periodo: gastado "
+                             "102,00 de 100 pts con la llamada en curso."});
+        QCOMPARE(transcurso->toolTip(),
+                 QStringLiteral("Progreso del periodo\nGastado 102,00 de 100 pts (con la llamada "
+                                "en curso); presupuesto superado en 2,00 pts"));
         banco.Pulsar();
         QCOMPARE(banco.Bandeja.Notificaciones,
                  QStringList{"Tarimetro|Se ha superado el presupuesto del periodo: gastado "
-                             "102,00 de 100 pts."});
+                             "102,00 de 100 pts con la llamada en curso."});
         QCOMPARE(banco.Reproductor.Reproducidos, QStringList{"paso.wav"});
         QCOMPARE(transcurso->toolTip(),
                  QStringLiteral("Progreso del periodo\nGastado 102,00 de 100 pts; presupuesto "
@@ -811,6 +821,72 @@ private slots:
         QVERIFY(banco.Bandeja.Notificaciones.isEmpty());
     }
 
+    void presupuestoTrasCambiarElPeriodo_data()
+    {
+        // 25 May 1999; May shown, 1 May a Saturday: day d lies in cell 5 + d.
+        QTest::addColumn<int>("campo");
+        QTest::addColumn<int>("dia");
+        QTest::addColumn<QString>("guardada");
+        QTest::newRow("the end brought in a day") << 1 << 30 << "30/5/1999";
+        QTest::newRow("the start moved on a day") << 0 << 2 << "2/5/1999";
+    }
+
+    void presupuestoTrasCambiarElPeriodo()
+    {
+        // 600 of 1000 pts spent: 50 % told at the start. New dates of the same period in
+        // "Periodo" tell it neither then nor at the next start; a crossing that is new still is.
+        QFETCH(int, campo);
+        QFETCH(int, dia);
+        QFETCH(QString, guardada);
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar({{Ajuste::FechaInicio, "1/5/1999"},
+                       {Ajuste::FechaFinal, "31/5/1999"},
+                       {Ajuste::Presupuesto, "1000"},
+                       {Ajuste::AvisosPresupuestoSINO, "1"},
+                       {Ajuste::AlAbrir, "Normal"}});
+        QVERIFY(ArchivoLlamadas::Anadir(Rutas::ArchivoLlamadas(),
+                                        AyudaLlamadas::Hacer(QDate(1999, 5, 3), QTime(8, 0), 60, 60,
+                                                             Dinero::DesdeEntero(600)))
+                    .Correcta);
+        QVERIFY(banco.Arrancar());
+        const QStringList cincuenta{"Tarimetro|Se ha llegado al 50 % del presupuesto del "
+                                    "periodo: gastado 600,00 de 1000 pts."};
+        QCOMPARE(banco.Bandeja.Notificaciones, cincuenta);
+
+        const bool abierta = VentanaModal::Atender(
+            [&] { banco.Ventana->PulsarBarra(5); },
+            [&](QWidget* periodo) {
+                const auto control = [periodo](const QString& nombre) {
+                    QWidget* hallado = periodo->findChild<QWidget*>(nombre);
+                    if (!hallado)
+                        qFatal("No control named %s", qPrintable(nombre));
+                    return hallado;
+                };
+                QTest::mouseClick(control(QStringLiteral("Label(%1)").arg(5 + dia)),
+                                  Qt::LeftButton);
+                QTest::mouseClick(control(QStringLiteral("Fechas(%1)").arg(campo)), Qt::LeftButton);
+                QTest::mouseClick(control(QStringLiteral("Command1")), Qt::LeftButton);
+            });
+        QVERIFY(abierta);
+        QCOMPARE(Ajustes::Leer(campo == 0 ? Ajuste::FechaInicio : Ajuste::FechaFinal), guardada);
+        QCOMPARE(banco.Bandeja.Notificaciones, cincuenta);
+
+        banco.Ventana.reset();
+        QVERIFY(banco.Arrancar());
+        QCOMPARE(banco.Bandeja.Notificaciones, cincuenta);
+
+        // 850 spent: 80 % is news, told at the look after the window closes.
+        QVERIFY(ArchivoLlamadas::Anadir(Rutas::ArchivoLlamadas(),
+                                        AyudaLlamadas::Hacer(QDate(1999, 5, 4), QTime(8, 0), 60, 60,
+                                                             Dinero::DesdeEntero(250)))
+                    .Correcta);
+        QVERIFY(VentanaModal::Atender([&] { banco.Ventana->PulsarBarra(5); },
+                                      [](QWidget* periodo) { periodo->close(); }));
+        QCOMPARE(banco.Bandeja.Notificaciones,
+                 cincuenta + QStringList{"Tarimetro|Se ha llegado al 80 % del presupuesto del "
+                                         "periodo: gastado 850,00 de 1000 pts."});
+    }
+
     void presupuestoAlEscritorio()
     {
         Banco banco(QDateTime(Sabado, QTime(22, 0)));
@@ -831,7 +907,8 @@ private slots:
         QCOMPARE(recibidas.size(), 1);
         QCOMPARE(recibidas[0].Resumen, QStringLiteral("Presupuesto del periodo"));
         QCOMPARE(recibidas[0].Texto, QStringLiteral("Se ha superado el presupuesto del periodo: "
-                                                    "gastado 102,00 de 100 pts."));
+                                                    "gastado 102,00 de 100 pts con la llamada en "
+                                                    "curso."));
         QCOMPARE(recibidas[0].Urgencia(), 1);
         QCOMPARE(recibidas[0].Acciones, QStringList({"registro", "Abrir el registro"}));
         // The next day's estimate takes the place of the budget's last news.
@@ -1074,33 +1151,115 @@ private slots:
                  Icono::IconoReposo().pixmap(16).toImage());
     }
 
+    void consejoDeLaBandejaConPresupuesto_data()
+    {
+        QTest::addColumn<bool>("oculta");
+        QTest::newRow("the window shown") << false;
+        QTest::newRow("the window hidden in the tray") << true;
+    }
+
     void consejoDeLaBandejaConPresupuesto()
     {
-        // 100 pesetas for May, 80 spent: the fixed texts first, what is left on a line below.
+        // 100 pesetas for May, 80 spent, 25 to 31 May left: the fixed texts first, what is
+        // left on a line below; during the call what is left counts the call so far, and says
+        // so, every second, in the tray's tooltip and in the period bar's.
+        QFETCH(bool, oculta);
         Banco banco(QDateTime(QDate(1999, 5, 25), QTime(10, 0)));
         banco.Ajustar({{Ajuste::FechaInicio, "1/5/1999"},
                        {Ajuste::FechaFinal, "31/5/1999"},
-                       {Ajuste::Presupuesto, "100"}});
+                       {Ajuste::Presupuesto, "100"},
+                       {Ajuste::AlAbrir, oculta ? "Mini Icono" : "Normal"},
+                       {Ajuste::AlConectar, "No Cambiar"}});
         Banco::EscribirArchivo(Rutas::ArchivoLlamadas(),
                                "#1999-05-03#,#10:00:00#,#00:05:00#,300,80,\"Provincial\"\r\n");
         QVERIFY(banco.Arrancar());
+        QCOMPARE(banco.Ventana->isVisible(), !oculta);
+        QProgressBar* transcurso = banco.Control<QProgressBar>("Transcurso");
         QCOMPARE(banco.Bandeja.Consejo,
                  QStringLiteral("Esperando conexión\nPresupuesto: quedan 20,00 de 100 pts"));
+        QCOMPARE(transcurso->toolTip(),
+                 QStringLiteral("Progreso del periodo\nGastado 80,00 de 100 pts; quedan 2,86 pts "
+                                "al día hasta el 31/05/1999"));
+        ContadorEventos eventos;
+        eventos.Vigilar(transcurso);
+
+        // The texts again from the amount the tray shows, in céntimos.
+        const auto fijo = [](qint64 centimos) {
+            return QStringLiteral("%1,%2")
+                .arg(centimos / 100)
+                .arg(centimos % 100, 2, 10, QLatin1Char('0'));
+        };
+        const QRegularExpression pesetas(QStringLiteral("   (\\d+),(\\d\\d) pesetas$"));
+        const auto esperados = [&](QString& bandeja, QString& barra) {
+            const QString primera = banco.Bandeja.Consejo.section(QLatin1Char('\n'), 0, 0);
+            const QRegularExpressionMatch cifra = pesetas.match(primera);
+            QVERIFY2(cifra.hasMatch(), qPrintable(primera));
+            const qint64 gastado =
+                8000 + cifra.captured(1).toLongLong() * 100 + cifra.captured(2).toLongLong();
+            const qint64 queda = 10000 - gastado;
+            const QString marca = QStringLiteral(" (con la llamada en curso)");
+            bandeja =
+                primera + QLatin1Char('\n') +
+                (queda >= 0 ? QStringLiteral("Presupuesto: quedan %1 de 100 pts").arg(fijo(queda))
+                            : QStringLiteral("Presupuesto superado en %1 pts").arg(fijo(-queda))) +
+                marca;
+            // Seven days left, the céntimos of a day rounded half up.
+            barra =
+                QStringLiteral("Progreso del periodo\nGastado %1 de 100 pts").arg(fijo(gastado)) +
+                marca +
+                (queda >= 0 ? QStringLiteral("; quedan %1 pts al día hasta el 31/05/1999")
+                                  .arg(fijo((2 * queda + 7) / 14))
+                            : QStringLiteral("; presupuesto superado en %1 pts").arg(fijo(-queda)));
+        };
+
         banco.Pulsar();
-        banco.Segundos(1);
-        banco.Ventana->Timer5Timer();
-        QCOMPARE(banco.Bandeja.Consejo,
-                 QStringLiteral("Conectado:   00:00:21   139 segundos   11,40 pesetas\n"
-                                "Presupuesto: quedan 20,00 de 100 pts"));
-        // Stored, the call of 46,13 pesetas passes it.
-        banco.Segundos(600);
+        int cambios = 0;
+        QString anterior = transcurso->toolTip();
+        for (int s = 1; s <= 601; ++s) {
+            banco.Segundos(1);
+            if (s % 2)
+                banco.Ventana->Timer5Timer();
+            QString bandeja;
+            QString barra;
+            esperados(bandeja, barra);
+            if (QTest::currentTestFailed())
+                return;
+            QCOMPARE(banco.Bandeja.Consejo, bandeja);
+            if (!oculta) {
+                QCOMPARE(transcurso->toolTip(), barra);
+                cambios += barra != anterior ? 1 : 0;
+                anterior = barra;
+            }
+            if (s == 1)
+                QCOMPARE(banco.Bandeja.Consejo,
+                         QStringLiteral("Conectado:   00:00:21   139 segundos   11,40 pesetas\n"
+                                        "Presupuesto: quedan 8,60 de 100 pts (con la llamada en "
+                                        "curso)"));
+        }
+        // The bar is given its tooltip when it changes, not every second; hidden, not at all
+        // until it is shown, and then at once.
+        QCOMPARE(eventos.Cuantos(transcurso, QEvent::ToolTipChange), oculta ? 0 : cambios);
+        QVERIFY(cambios < 601);
+        if (oculta) {
+            banco.Ventana->Restaurar();
+            QString bandeja;
+            QString barra;
+            esperados(bandeja, barra);
+            QCOMPARE(transcurso->toolTip(), barra);
+        }
+
+        // Stored, the call of 46,13 pesetas passes it: the log's figures, unmarked.
         banco.Pulsar();
         QCOMPARE(banco.Bandeja.Consejo,
                  QStringLiteral("Esperando conexión\nPresupuesto superado en 26,13 pts"));
+        QCOMPARE(transcurso->toolTip(),
+                 QStringLiteral("Progreso del periodo\nGastado 126,13 de 100 pts; presupuesto "
+                                "superado en 26,13 pts"));
         // The budget off: the texts alone again at the next look, the next day.
         QVERIFY(Ajustes::Escribir(Ajuste::Presupuesto, QStringLiteral("0")).Correcta);
         banco.Reloj.Poner(QDateTime(QDate(1999, 5, 26), QTime(0, 0, 1)));
         banco.Ventana->Timer2Timer();
+        banco.Ventana->CambioDiaTimer();
         QCOMPARE(banco.Bandeja.Consejo, QStringLiteral("Esperando conexión"));
     }
 
@@ -1315,9 +1474,9 @@ private slots:
         banco.Reloj.Avanzar(499);
         banco.Segundos(1);
         banco.Pulsar();
-        // The call's own notice and the budget's.
+        // The budget's, during the call, and the call's own at its end.
         QCOMPARE(banco.Bandeja.Notificaciones.size(), 2);
-        QVERIFY(banco.Bandeja.Notificaciones[1].contains("presupuesto"));
+        QVERIFY(banco.Bandeja.Notificaciones[0].contains("presupuesto"));
         QVERIFY(!banco.Ventana->isVisible());
 
         banco.Reloj.Poner(QDateTime(Sabado, QTime(23, 59, 50)));
