@@ -154,6 +154,8 @@ VentanaHistorial::VentanaHistorial(QWidget* padre)
     m_Carpeta = new QLabel(this);
     m_Carpeta->setObjectName(QStringLiteral("Carpeta"));
     m_Carpeta->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // On a narrow screen the folder goes to a line of its own under the words.
+    m_Carpeta->setWordWrap(true);
     m_Estado = new QLabel(this);
     m_Estado->setObjectName(QStringLiteral("Estado"));
     m_Estado->hide();
@@ -178,7 +180,9 @@ VentanaHistorial::VentanaHistorial(QWidget* padre)
             [this](bool anios) { PonerVista(anios ? Vista::Anios : Vista::Periodos); });
     m_Grafico = new Lienzo(this);
     m_Grafico->setObjectName(QStringLiteral("Grafico"));
-    m_Grafico->setMinimumHeight(120);
+    // Lower on a short screen (683 x 384 at twice the scale), where the table needs the room.
+    m_Grafico->setMinimumHeight(screen() ? std::min(120, screen()->availableGeometry().height() / 4)
+                                         : 120);
     NombresAccesibles::Grafico(m_Grafico, QStringLiteral("Importe de cada periodo"));
     CrearBotones();
 
@@ -191,17 +195,38 @@ VentanaHistorial::VentanaHistorial(QWidget* padre)
     columna->addLayout(arriba);
     columna->addWidget(m_Tabla, 3);
     columna->addWidget(m_Grafico, 2);
+    // The commands in one row where the screen has room for it, else in two: the period's
+    // and the comparisons', then what is made of the table and the chart.
+    const QList<QWidget*> primeros{m_Abrir, m_Comparar, m_CompararOtro, m_Cotejar};
+    const QList<QWidget*> segundos{m_Exportar, m_GuardarImagen, m_Imprimir};
+    int anchoBotones = m_Cerrar->sizeHint().width();
+    for (const QWidget* boton : primeros + segundos)
+        anchoBotones += boton->sizeHint().width() + columna->spacing();
+    const QMargins margenesBotones = columna->contentsMargins();
+    anchoBotones += margenesBotones.left() + margenesBotones.right();
+    const QScreen* pantallaBotones = screen();
+    m_Estrecha =
+        pantallaBotones && anchoBotones > pantallaBotones->availableGeometry().width() * 9 / 10;
     auto* botones = new QHBoxLayout;
-    botones->addWidget(m_Abrir);
-    botones->addWidget(m_Comparar);
-    botones->addWidget(m_CompararOtro);
-    botones->addWidget(m_Exportar);
-    botones->addWidget(m_GuardarImagen);
-    botones->addWidget(m_Imprimir);
-    botones->addWidget(m_Cotejar);
-    botones->addStretch(1);
-    botones->addWidget(m_Cerrar);
-    columna->addLayout(botones);
+    if (!m_Estrecha) {
+        for (QWidget* boton : {m_Abrir, m_Comparar, m_CompararOtro, m_Exportar, m_GuardarImagen,
+                               m_Imprimir, m_Cotejar})
+            botones->addWidget(boton);
+        botones->addStretch(1);
+        botones->addWidget(m_Cerrar);
+        columna->addLayout(botones);
+    } else {
+        for (QWidget* boton : primeros)
+            botones->addWidget(boton);
+        botones->addStretch(1);
+        auto* abajo = new QHBoxLayout;
+        for (QWidget* boton : segundos)
+            abajo->addWidget(boton);
+        abajo->addStretch(1);
+        abajo->addWidget(m_Cerrar);
+        columna->addLayout(botones);
+        columna->addLayout(abajo);
+    }
 
     Cargar();
 
@@ -217,7 +242,10 @@ VentanaHistorial::VentanaHistorial(QWidget* padre)
         std::max({640, columnas + margenes.left() + margenes.right(), columna->sizeHint().width()});
     if (const QScreen* pantalla = screen())
         ancho = std::min(ancho, pantalla->availableGeometry().width() * 9 / 10);
-    resize(ancho, std::max(480, medidas.height() * 28));
+    int alto = std::max(480, medidas.height() * 28);
+    if (const QScreen* pantalla = screen())
+        alto = std::min(alto, pantalla->availableGeometry().height() * 9 / 10);
+    resize(ancho, std::max(alto, minimumSizeHint().height()));
     EncajePantalla::CentrarAntesDeMostrar(this);
     // The keys move through the periods from the start: the view's switch, first in the
     // chain, would take an arrow for a change of view.
@@ -435,6 +463,8 @@ void VentanaHistorial::TomarResumenes()
 
 void VentanaHistorial::MostrarEstado()
 {
+    // On a narrow screen the line has no room for both: the folder comes back once done.
+    m_Carpeta->setVisible(!m_Estrecha || !m_Resumenes);
     if (!m_Resumenes) {
         m_Estado->hide();
         return;

@@ -173,5 +173,6 @@ private:
     Qt::SortOrder m_Orden = Qt::AscendingOrder;
     QVector<int> m_Filas; ///< the period (or the year's place in m_Anios) of each row
     bool m_Festivos = false;
-    Impresora m_Impresora; ///< the printer chosen is proposed again while the window is open
+    bool m_Estrecha = false; ///< a narrow screen: the commands in two rows
+    Impresora m_Impresora;   ///< the printer chosen is proposed again while the window is open
 };
