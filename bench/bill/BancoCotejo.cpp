@@ -9,6 +9,7 @@
 #include "bill/LlamadasGuardadas.h"
 #include "calllog/ArchivoLlamadas.h"
 
+#include "HijoPython.h"
 #include "InformeTiempos.h"
 #include "support/core/GeneradorFactura.h"
 
@@ -16,7 +17,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -30,47 +30,6 @@ constexpr int Facturadas = 10000;
 
 QString g_Factura;
 QString g_Registro;
-
-/** Python reading the bill and the log, once for each line it is sent; it answers the time. */
-class HijoPython
-{
-public:
-    bool Iniciar()
-    {
-        m_Proceso.setProgram(QStringLiteral(TARIMETRO_PYTHON3));
-        m_Proceso.setArguments({QStringLiteral(TARIMETRO_COTEJO_CSV)});
-        m_Proceso.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_Proceso.start();
-        return m_Proceso.waitForStarted();
-    }
-
-    bool Leer(double& segundos)
-    {
-        m_Proceso.write(QFile::encodeName(g_Factura) + '\t' + QFile::encodeName(g_Registro) + '\n');
-        while (!m_Proceso.canReadLine()) {
-            if (!m_Proceso.waitForReadyRead(60000))
-                return false;
-        }
-        const QList<QByteArray> respuesta = m_Proceso.readLine().trimmed().split(' ');
-        if (respuesta.size() != 3 || respuesta.at(1).toInt() != Facturadas ||
-            respuesta.at(2).toInt() != MaximoLlamadas)
-            return false;
-        segundos = respuesta.at(0).toDouble() * 1e-9;
-        return true;
-    }
-
-    ~HijoPython()
-    {
-        if (m_Proceso.state() == QProcess::NotRunning)
-            return;
-        m_Proceso.closeWriteChannel();
-        if (!m_Proceso.waitForFinished(5000))
-            m_Proceso.kill();
-    }
-
-private:
-    QProcess m_Proceso;
-};
 
 std::unique_ptr<HijoPython> g_Python;
 
@@ -121,12 +80,15 @@ void LeerConPython(benchmark::State& estado)
         return;
     }
     for (auto _ : estado) {
-        double segundos = 0;
-        if (!g_Python->Leer(segundos)) {
+        const std::optional<HijoPython::Respuesta> respuesta =
+            g_Python->Pedir(QFile::encodeName(g_Factura) + '\t' + QFile::encodeName(g_Registro));
+        if (!respuesta || respuesta->Cifras.size() != 2 ||
+            respuesta->Cifras.at(0).toInt() != Facturadas ||
+            respuesta->Cifras.at(1).toInt() != MaximoLlamadas) {
             estado.SkipWithError("Python did not read the bill and the log");
             break;
         }
-        estado.SetIterationTime(segundos);
+        estado.SetIterationTime(respuesta->Segundos);
     }
 }
 
@@ -151,7 +113,8 @@ int main(int argc, char* argv[])
         return 1;
     }
     factura.close();
-    g_Python = std::make_unique<HijoPython>();
+    g_Python = std::make_unique<HijoPython>(QStringLiteral(TARIMETRO_PYTHON3),
+                                            QStringLiteral(TARIMETRO_COTEJO_CSV));
     if (!g_Python->Iniciar()) {
         std::fputs("No se puede ejecutar python3: se mide el cotejo sin su referencia\n", stderr);
         g_Python.reset();

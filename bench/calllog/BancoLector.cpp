@@ -9,6 +9,7 @@
 #include "calllog/ArchivoLlamadas.h"
 
 #include "ContadorReservas.h"
+#include "HijoPython.h"
 #include "InformeTiempos.h"
 #include "support/core/LogCompleto.h"
 
@@ -16,7 +17,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -35,47 +35,6 @@ QString Ruta(int cuantas)
 {
     return g_Carpeta + QStringLiteral("/llamadas-%1.rdl").arg(cuantas);
 }
-
-/** Python reading the logs, one read for each path it is sent; it answers with the time. */
-class HijoPython
-{
-public:
-    bool Iniciar()
-    {
-        m_Proceso.setProgram(QStringLiteral(TARIMETRO_PYTHON3));
-        m_Proceso.setArguments({QStringLiteral(TARIMETRO_LECTOR_CSV)});
-        m_Proceso.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_Proceso.start();
-        return m_Proceso.waitForStarted();
-    }
-
-    /** One read of the file: false where Python did not answer with a whole list. */
-    bool Leer(const QString& ruta, int cuantas, double& segundos)
-    {
-        m_Proceso.write(QFile::encodeName(ruta) + '\n');
-        while (!m_Proceso.canReadLine()) {
-            if (!m_Proceso.waitForReadyRead(60000))
-                return false;
-        }
-        const QList<QByteArray> respuesta = m_Proceso.readLine().trimmed().split(' ');
-        if (respuesta.size() != 2 || respuesta.at(1).toInt() != cuantas)
-            return false;
-        segundos = respuesta.at(0).toDouble() * 1e-9;
-        return true;
-    }
-
-    ~HijoPython()
-    {
-        if (m_Proceso.state() == QProcess::NotRunning)
-            return;
-        m_Proceso.closeWriteChannel();
-        if (!m_Proceso.waitForFinished(5000))
-            m_Proceso.kill();
-    }
-
-private:
-    QProcess m_Proceso;
-};
 
 std::unique_ptr<HijoPython> g_Python;
 
@@ -106,12 +65,14 @@ void LeerConPython(benchmark::State& estado)
         return;
     }
     for (auto _ : estado) {
-        double segundos = 0;
-        if (!g_Python->Leer(ruta, cuantas, segundos)) {
+        const std::optional<HijoPython::Respuesta> respuesta =
+            g_Python->Pedir(QFile::encodeName(ruta));
+        if (!respuesta || respuesta->Cifras.size() != 1 ||
+            respuesta->Cifras.at(0).toInt() != cuantas) {
             estado.SkipWithError("Python did not read the log");
             break;
         }
-        estado.SetIterationTime(segundos);
+        estado.SetIterationTime(respuesta->Segundos);
     }
 }
 
@@ -165,7 +126,8 @@ int main(int argc, char* argv[])
             return 1;
         }
     }
-    g_Python = std::make_unique<HijoPython>();
+    g_Python = std::make_unique<HijoPython>(QStringLiteral(TARIMETRO_PYTHON3),
+                                            QStringLiteral(TARIMETRO_LECTOR_CSV));
     if (!g_Python->Iniciar()) {
         std::fputs("No se puede ejecutar python3: se mide el lector sin su referencia\n", stderr);
         g_Python.reset();
