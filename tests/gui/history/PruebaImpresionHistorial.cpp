@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Imprimir..." of "Historial": the table as it is shown and the chart, on the listing's paper,
 // printed to a PDF file and read back.
+#include "support/core/AyudaLlamadas.h"
 #include "support/core/HistorialDePrueba.h"
 #include "support/gui/DialogosPdf.h"
 #include "support/gui/EntornoVentanas.h"
@@ -8,7 +9,9 @@
 
 #include "common/General.h"
 #include "history/GraficoHistorial.h"
+#include "history/Historial.h"
 #include "history/VentanaHistorial.h"
+#include "platform/Impresora.h"
 #include "settings/Ajustes.h"
 
 #include <QFileInfo>
@@ -220,6 +223,53 @@ private slots:
             for (const QString& nombre : nombres)
                 QVERIFY2(grafico.contains(nombre.section(QLatin1Char('\n'), 0, 0)),
                          qPrintable(nombre + QStringLiteral(" en ") + grafico));
+    }
+
+    void UnArchivoDanadoConSuMotivo()
+    {
+        // As the table shows it: its dates, and the reason over the figures' columns.
+        QVERIFY(Ajustes::ValoresPorDefecto(QDate(2029, 1, 2)));
+        QVERIFY(HistorialDePrueba::Crear(QDate(2028, 9, 20), 3, 5).Correcto);
+        QVERIFY(AyudaLlamadas::EscribirBytes(
+            Historial::Carpeta() + QStringLiteral("/2028-08-20_2028-09-19.rdl"), "basura\r\n"));
+        VentanaHistorial ventana;
+        QVERIFY(HistorialResumido(ventana));
+        int danada = -1;
+        for (int fila = 0; fila < ventana.Tabla()->rowCount(); ++fila)
+            if (Fila(ventana.Tabla(), fila).value(1).startsWith(QStringLiteral("Archivo dañado")))
+                danada = fila;
+        QVERIFY(danada >= 0);
+        const QStringList impresas = Imprimir(ventana, QStringLiteral("danado"));
+        QCOMPARE(impresas.size(), 1);
+        const QRegularExpression renglon(
+            QStringLiteral("^\\s*20/08/2028 – 19/09/2028\\s+Archivo dañado"),
+            QRegularExpression::MultilineOption);
+        QVERIFY2(renglon.match(impresas.at(0)).hasMatch(), qPrintable(impresas.at(0)));
+        for (int fila = 0; fila < ventana.Tabla()->rowCount(); ++fila)
+            if (fila != danada)
+                QVERIFY2(Renglon(Fila(ventana.Tabla(), fila)).match(impresas.at(0)).hasMatch(),
+                         qPrintable(Fila(ventana.Tabla(), fila).join(QLatin1Char('|'))));
+    }
+
+    void SinModuloDeImpresion()
+    {
+        QVERIFY(Ajustes::ValoresPorDefecto(QDate(2029, 1, 2)));
+        QVERIFY(HistorialDePrueba::Crear(QDate(2028, 9, 20), 3, 5).Correcto);
+        Impresora::UsarModulo(m_Entorno->Carpeta() + QStringLiteral("/no-hay/modulo.so"));
+        VentanaHistorial ventana;
+        QVERIFY(HistorialResumido(ventana));
+        Dialogos().Salida = m_Entorno->Carpeta() + QStringLiteral("/sin-modulo.pdf");
+        Dialogos().Impresiones << true;
+        auto* boton = ventana.findChild<QPushButton*>(QStringLiteral("Imprimir"));
+        QVERIFY(boton);
+        boton->click();
+        // No dialog, nothing printed, and the user told why.
+        QCOMPARE(Dialogos().Impresoras.size(), 0);
+        QVERIFY(!QFileInfo::exists(Dialogos().Salida));
+        QCOMPARE(Dialogos().Mensajes.size(), 1);
+        QCOMPARE(Dialogos().Mensajes.at(0).Icono, QMessageBox::Critical);
+        QVERIFY(Dialogos().Mensajes.at(0).Texto.startsWith(
+            QStringLiteral("No se puede imprimir: no se ha podido cargar el módulo de impresión")));
     }
 
     void CanceladoNoImprime()
