@@ -79,6 +79,15 @@ QString Dinero::TextoPlano(const QLocale& local) const
     return Texto(separador.isEmpty() ? QLatin1Char('.') : separador.at(0));
 }
 
+qint64 Dinero::CentimosDeEuro() const
+{
+    // Cents = ten-thousandths × 100 / 1663860 = 10 d / 166386; half a cent more before the
+    // division rounds half away from zero.
+    const qint64 doble = 20 * m_Diezmilesimas;
+    constexpr qint64 Divisor = 2 * 166386;
+    return doble >= 0 ? (doble + 166386) / Divisor : -((-doble + 166386) / Divisor);
+}
+
 QString Dinero::TextoFijo(const QLocale& local) const
 {
     const qint64 centimos = RedondeadoADos().m_Diezmilesimas / 100;
@@ -91,7 +100,9 @@ QString Dinero::TextoFijo(const QLocale& local) const
         texto += QLatin1Char('-');
     texto += QString::number(magnitud / 100);
     texto += separador.isEmpty() ? QStringLiteral(".") : separador;
-    texto += QStringLiteral("%1").arg(magnitud % 100, 2, 10, QLatin1Char('0'));
+    const auto resto = static_cast<unsigned>(magnitud % 100);
+    texto += QLatin1Char(static_cast<char>('0' + resto / 10));
+    texto += QLatin1Char(static_cast<char>('0' + resto % 10));
     return texto;
 }
 

@@ -31,6 +31,13 @@ public:
     Dinero DivididoADos(qint64 divisor) const;
     /** Rounded to a whole number, half away from zero. */
     qint64 RedondeadoAEntero() const;
+    /**
+     * This amount in euro cents, rounded half away from zero: the figure that
+     * Formatos::FormatoFijo(ADouble() / PesetasPorEuro) shows, found in the integer. No amount
+     * lies on half a cent, so the two agree while the double is close enough (beyond a
+     * hundred million euros).
+     */
+    qint64 CentimosDeEuro() const;
 
     /** File form: shortest decimal text with ".", no trailing zeros, at most four decimals. */
     QString TextoArchivo() const;

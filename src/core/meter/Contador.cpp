@@ -11,6 +11,7 @@
 #include "settings/Ajustes.h"
 #include "tariffs/FranjaVigente.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <limits>
@@ -86,6 +87,7 @@ void Contador::Iniciar()
     ComprobarFranja(ahora, true);
     m_Llamada.AvisoImporte = true;
     m_AjustesImporte.Leidos = false;
+    m_AjustesImporte.Archivo = QFile::encodeName(Rutas::ArchivoAjustes());
     if (Ajustes::LeerInterruptor(Ajuste::AlertaSINO)) {
         // 0 minutes, or none readable: no interval to alert at.
         const qint64 minutos = Ajustes::LeerAcotado(Ajuste::Periodo2).value_or(0);
@@ -218,9 +220,8 @@ void Contador::CalcularCifras()
     m_Cifras.Pesetas = estado.Coste.TextoFijo();
     m_Cifras.Facturados = QString::number(estado.Mostrados);
     // The euros come from the pesetas as shown, rounded to two decimals.
-    m_Cifras.Euros =
-        Formatos::FormatoFijo(estado.Coste.RedondeadoADos().ADouble() / PesetasPorEuro) +
-        QStringLiteral(" €");
+    m_Cifras.Euros = Formatos::FormatoEscalado(estado.Coste.RedondeadoADos().CentimosDeEuro(), 2) +
+                     QStringLiteral(" €");
 }
 
 void Contador::ComprobarImporte()
@@ -229,7 +230,7 @@ void Contador::ComprobarImporte()
     if (!m_Llamada.AvisoImporte)
         return;
     AjustesImporte& vigentes = m_AjustesImporte;
-    if (const Ajustes::Sello sello = Ajustes::SelloArchivo();
+    if (const Ajustes::Sello sello = Ajustes::SelloArchivo(vigentes.Archivo);
         !vigentes.Leidos || sello != vigentes.Sello) {
         vigentes.Sello = sello;
         vigentes.Leidos = true;

@@ -225,6 +225,7 @@ private:
      */
     struct AjustesImporte
     {
+        QByteArray Archivo; ///< the settings file, named once at the call's start
         Ajustes::Sello Sello;
         bool Leidos = false;
         bool Sonar = false;

@@ -304,16 +304,21 @@ QString NombreDe(Ajuste ajuste)
 
 Sello SelloArchivo()
 {
+    return SelloArchivo(QFile::encodeName(Rutas::ArchivoAjustes()));
+}
+
+Sello SelloArchivo(const QByteArray& ruta)
+{
     Sello sello;
 #ifdef Q_OS_UNIX
     struct stat estado;
-    if (::stat(QFile::encodeName(Rutas::ArchivoAjustes()).constData(), &estado) == 0) {
+    if (::stat(ruta.constData(), &estado) == 0) {
         const auto ns = [](const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
         sello = Sello{qint64(estado.st_ino), qint64(estado.st_size), ns(estado.st_mtim),
                       ns(estado.st_ctim)};
     }
 #else
-    const QFileInfo info(Rutas::ArchivoAjustes());
+    const QFileInfo info(QFile::decodeName(ruta));
     if (info.exists())
         sello = Sello{0, info.size(), info.lastModified().toMSecsSinceEpoch() * 1000000,
                       info.metadataChangeTime().toMSecsSinceEpoch() * 1000000};

@@ -4,6 +4,7 @@
 #include "common/Resultado.h"
 #include "settings/ClavesAjustes.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -49,6 +50,11 @@ struct Sello
 };
 /** The settings file's seal now (all -1 while there is none). */
 Sello SelloArchivo();
+/**
+ * The seal of the settings file at ruta, the file's name as QFile::encodeName gives it: for
+ * a reader that looks every second, which finds the file's name once and keeps it.
+ */
+Sello SelloArchivo(const QByteArray& ruta);
 /** Whether the key exists (an empty value exists). */
 bool Existe(Ajuste ajuste);
 /** Creates or replaces the value; fails, naming the file, when the store could not be written. */

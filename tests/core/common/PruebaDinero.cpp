@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/Dinero.h"
 
+#include "common/Formatos.h"
+
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <limits>
@@ -112,6 +115,69 @@ private slots:
         QFETCH(qint64, divisor);
         QFETCH(qint64, esperado);
         QCOMPARE(D(diezmilesimas).DivididoADos(divisor).Diezmilesimas(), esperado);
+    }
+
+    void CentimosDeEuro_data()
+    {
+        QTest::addColumn<qint64>("diezmilesimas");
+        QTest::addColumn<qint64>("centimos");
+        QTest::newRow("one euro") << qint64(1663860) << qint64(100);
+        QTest::newRow("nothing") << qint64(0) << qint64(0);
+        // Half a cent is 8319.3 ten-thousandths: the nearest amounts on either side of it.
+        QTest::newRow("just below half a cent") << qint64(8319) << qint64(0);
+        QTest::newRow("just above half a cent") << qint64(8320) << qint64(1);
+        QTest::newRow("just below 1.5 cents") << qint64(24957) << qint64(1);
+        QTest::newRow("just above 1.5 cents") << qint64(24958) << qint64(2);
+        QTest::newRow("negative, away from zero") << qint64(-8320) << qint64(-1);
+        QTest::newRow("negative, towards zero") << qint64(-8319) << qint64(0);
+        QTest::newRow("1000 pesetas") << qint64(10000000) << qint64(601);
+    }
+
+    void CentimosDeEuro()
+    {
+        QFETCH(qint64, diezmilesimas);
+        QFETCH(qint64, centimos);
+        QCOMPARE(D(diezmilesimas).CentimosDeEuro(), centimos);
+    }
+
+    // The euros of the running call are written from the integer; every window and command
+    // that shows euros writes them from the double. Both must show the same figure.
+    void CentimosDeEuroComoElDouble()
+    {
+        QRandomGenerator azar(1998);
+        const auto comprobar = [](qint64 diezmilesimas) {
+            const Dinero importe = D(diezmilesimas);
+            for (const QLocale& local : {Espana, EstadosUnidos}) {
+                const QString entero =
+                    Formatos::FormatoEscalado(importe.CentimosDeEuro(), 2, local);
+                const QString doble =
+                    Formatos::FormatoFijo(importe.ADouble() / PesetasPorEuro, local);
+                if (entero != doble)
+                    return QStringLiteral("%1: %2 frente a %3")
+                        .arg(diezmilesimas)
+                        .arg(entero, doble);
+            }
+            return QString();
+        };
+        // Up to 10^12 ten-thousandths (a hundred million pesetas), amounts of every size.
+        for (int i = 0; i < 200000; ++i) {
+            const qint64 tope = qint64(10) << azar.bounded(37);
+            const qint64 d = qint64(azar.generate64() % quint64(tope)) * (i % 2 ? 1 : -1);
+            // As the call shows them too: rounded to two decimals first.
+            for (const qint64 valor : {d, D(d).RedondeadoADos().Diezmilesimas()}) {
+                const QString diferencia = comprobar(valor);
+                QVERIFY2(diferencia.isEmpty(), qPrintable(diferencia));
+            }
+        }
+        // Where the double comes nearest to half a cent.
+        for (qint64 i = 0; i < 60000; ++i) {
+            const qint64 k = i < 30000 ? i : qint64(azar.bounded(60000000));
+            const qint64 mitad = (k * 2 + 1) * 83193 / 10; // (k + 0.5) cents, ten-thousandths
+            for (qint64 d = mitad - 1; d <= mitad + 2; ++d) {
+                const QString diferencia = comprobar(i % 2 ? d : -d);
+                QVERIFY2(diferencia.isEmpty(), qPrintable(diferencia));
+            }
+        }
     }
 
     void RedondeadoAEntero()
