@@ -15,6 +15,7 @@
 #include "meter/Arranque.h"
 #include "meter/EstiloBarra.h"
 #include "meter/Icono.h"
+#include "meter/TemporizadorConTag.h"
 #include "period/Form10.h"
 #include "platform/AvisoTerminacion.h"
 #include "platform/BandejaSistema.h"
@@ -96,10 +97,12 @@ Form1::Form1(QWidget* padre)
     , m_Contador(new Contador(this))
 {
     // The labels' first captions, until a call has figures of its own.
-    m_Cifras.Duracion = QStringLiteral("00:00:00");
-    m_Cifras.Facturados = QStringLiteral("0");
-    m_Cifras.Pesetas = QStringLiteral("0");
-    m_Cifras.Euros = QStringLiteral("0");
+    Contador::Cifras iniciales;
+    iniciales.Duracion = QStringLiteral("00:00:00");
+    iniciales.Facturados = QStringLiteral("0");
+    iniciales.Pesetas = QStringLiteral("0");
+    iniciales.Euros = QStringLiteral("0");
+    PonerCifras(iniciales);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tarimetro 4.0"));
     CrearMenu();
@@ -357,10 +360,13 @@ void Form1::CrearTemporizadores()
     Timer2 = temporizador("Timer2", 1000, &Form1::Timer2Timer);
     Timer3 = temporizador("Timer3", 100, &Form1::Timer3Timer);
     Timer4 = temporizador("Timer4", 100, &Form1::Timer4Timer);
-    Timer5 = temporizador("Timer5", 500, &Form1::Timer5Timer);
-    Timer5->setProperty("Tag", QString());
+    // Its Tag, which remembers the icon shown last, changes at every blink.
+    Timer5 = new TemporizadorConTag(this);
+    Timer5->setObjectName(QStringLiteral("Timer5"));
+    Timer5->setInterval(500);
+    connect(Timer5, &QTimer::timeout, this, &Form1::Timer5Timer);
     // Precise, so that the ticks keep their phase and TickTimer1 can gather the others.
-    for (QTimer* timer : {Timer1, Timer2, Timer5})
+    for (QTimer* timer : {Timer1, Timer2, static_cast<QTimer*>(Timer5)})
         timer->setTimerType(Qt::PreciseTimer);
     CambioDia = temporizador("CambioDia", 0, &Form1::CambioDiaTimer);
     CambioDia->setSingleShot(true);
@@ -560,7 +566,7 @@ void Form1::Iniciar()
 void Form1::Timer1Timer()
 {
     // The meter ticks whatever the window shows: the checkpoint and the alerts need it.
-    m_Cifras = m_Contador->Tick();
+    PonerCifras(m_Contador->Tick());
     m_Tictac = Timer1->isActive();
     if (isVisible()) {
         MostrarCifras(m_Cifras);
@@ -604,13 +610,26 @@ void Form1::PonerTitulo()
     }
 }
 
+void Form1::PonerCifras(const Contador::Cifras& cifras)
+{
+    m_Cifras = cifras;
+    // Written once for each new figures: the blink gives it to the tray twice a second.
+    const QLatin1String conectado("Conectado:   "), espacios("   "), segundos(" segundos   "),
+        pesetas(" pesetas");
+    QString consejo;
+    consejo.reserve(conectado.size() + cifras.Duracion.size() + espacios.size() +
+                    cifras.Facturados.size() + segundos.size() + cifras.Pesetas.size() +
+                    pesetas.size());
+    consejo.append(conectado).append(cifras.Duracion).append(espacios);
+    consejo.append(cifras.Facturados).append(segundos).append(cifras.Pesetas).append(pesetas);
+    m_ConsejoLlamada = consejo;
+}
+
 QString Form1::ConsejoBandeja() const
 {
     if (!Timer1->isActive())
         return EsperandoConexion;
-    return QStringLiteral("Conectado:   ") + m_Cifras.Duracion + QStringLiteral("   ") +
-           m_Cifras.Facturados + QStringLiteral(" segundos   ") + m_Cifras.Pesetas +
-           QStringLiteral(" pesetas");
+    return m_ConsejoLlamada;
 }
 
 void Form1::Parar(bool avisos)
@@ -623,7 +642,7 @@ void Form1::Parar(bool avisos)
     // The call Timer4 watched is over, however it ended.
     Timer4->stop();
     m_Contador->Parar(avisos);
-    m_Cifras = m_Contador->CifrasActuales();
+    PonerCifras(m_Contador->CifrasActuales());
     if (isVisible())
         MostrarCifras(m_Cifras);
     // The figures the call ended with, told once to a screen reader.
@@ -827,12 +846,14 @@ void Form1::AbrirHistorial()
 
 void Form1::Timer5Timer()
 {
+    static const QString Uno = QStringLiteral("1");
+    static const QString Dos = QStringLiteral("2");
     QIcon icono;
-    if (Timer5->property("Tag").toString() != QLatin1String("1")) {
-        Timer5->setProperty("Tag", QStringLiteral("1"));
+    if (Timer5->Tag() != Uno) {
+        Timer5->PonerTag(Uno);
         icono = Icono::IconoParpadeo();
     } else {
-        Timer5->setProperty("Tag", QStringLiteral("2"));
+        Timer5->PonerTag(Dos);
         icono = Icono::IconoReposo();
     }
     // The tooltip changes with the figures, once a second: the tray is given only the picture.

@@ -24,6 +24,7 @@ class QStatusBar;
 class QTimer;
 class QToolBar;
 class QWindow;
+class TemporizadorConTag;
 class VigiaEnlaces;
 
 /**
@@ -118,6 +119,8 @@ private:
     /** Stops the call; without avisos no message, sound or window change (session end). */
     void Parar(bool avisos);
     void MostrarCifras(const Contador::Cifras& cifras);
+    /** The figures of the call, and the tray's tooltip that shows them. */
+    void PonerCifras(const Contador::Cifras& cifras);
     void PonerTitulo();
     /** The status bar says whether the running call is kept on disk. */
     void MostrarProteccion(bool protegida, const QString& motivo);
@@ -190,12 +193,12 @@ private:
     QAction* volver = nullptr;         ///< Princi: "Ninguna opción", which only closes the menu
     QAction* cerrar = nullptr;         ///< Princi: "Cerrar Tarimetro"
 
-    QTimer* Timer1 = nullptr;    ///< each second of a call: the meter's tick and the figures
-    QTimer* Timer2 = nullptr;    ///< each second while the window can be seen: status bar, band
-    QTimer* Timer3 = nullptr;    ///< detection on: waits for a connection, then starts a call
-    QTimer* Timer4 = nullptr;    ///< detection on, during a call: waits for the line to drop
-    QTimer* Timer5 = nullptr;    ///< during a call: the tray icon's blinking
-    QTimer* CambioDia = nullptr; ///< just past midnight: the budget's new day
+    QTimer* Timer1 = nullptr; ///< each second of a call: the meter's tick and the figures
+    QTimer* Timer2 = nullptr; ///< each second while the window can be seen: status bar, band
+    QTimer* Timer3 = nullptr; ///< detection on: waits for a connection, then starts a call
+    QTimer* Timer4 = nullptr; ///< detection on, during a call: waits for the line to drop
+    TemporizadorConTag* Timer5 = nullptr; ///< during a call: the tray icon's blinking
+    QTimer* CambioDia = nullptr;          ///< just past midnight: the budget's new day
     VigiaEnlaces* m_Vigia = nullptr;
 
     Contador* m_Contador = nullptr;
@@ -203,7 +206,8 @@ private:
 
     /** The figures of the call, as the window shows them once it can be seen. */
     Contador::Cifras m_Cifras;
-    bool m_Tictac = false; ///< the running call has been ticked
+    QString m_ConsejoLlamada; ///< the tray's tooltip during a call, from m_Cifras
+    bool m_Tictac = false;    ///< the running call has been ticked
     /** What Fondo and the figures show of the band, so that each is set only when it changes. */
     std::optional<quint32> m_ColorFondo;
     std::optional<QString> m_Franja;
