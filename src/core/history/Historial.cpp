@@ -12,8 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 
 namespace Historial {
 
@@ -21,6 +24,8 @@ namespace {
 
 const QString Extension = QStringLiteral(".rdl");
 constexpr int MaximoNumero = 999;
+/** The logs read at once when a listing reads them: each holds a whole log in memory. */
+constexpr int MaximoHilos = 8;
 
 const QRegularExpression& PatronNombre()
 {
@@ -343,10 +348,31 @@ QVector<Periodo> Listar(Resumenes resumenes)
         return periodos;
     const QFileInfoList entradas = carpeta.entryInfoList(
         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    QVector<int> pendientes;
     for (const QFileInfo& entrada : entradas) {
         if (EsCompanero(entrada.fileName()))
             continue;
-        periodos.append(LeerEntrada(entrada.filePath(), resumenes));
+        periodos.append(LeerEntrada(entrada.filePath(), Resumenes::Aplazar));
+        if (periodos.last().Tipo == Periodo::Estado::Pendiente)
+            pendientes.append(static_cast<int>(periodos.size()) - 1);
+    }
+    // The logs without a summary are read side by side: each one is read and summed alone.
+    if (resumenes != Resumenes::Aplazar && !pendientes.isEmpty()) {
+        QThreadPool hilos;
+        hilos.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, MaximoHilos));
+        std::atomic_int siguiente{0};
+        Periodo* const entrada = periodos.data(); // each thread writes entries of its own
+        const auto leer = [&] {
+            for (int i = siguiente++; i < pendientes.size(); i = siguiente++) {
+                Periodo& p = entrada[pendientes.at(i)];
+                p = LeerEntrada(p.Ruta, resumenes);
+            }
+        };
+        const int cuantos = std::min(hilos.maxThreadCount(), static_cast<int>(pendientes.size()));
+        for (int h = 1; h < cuantos; ++h)
+            hilos.start(leer);
+        leer();
+        hilos.waitForDone();
     }
     std::stable_sort(periodos.begin(), periodos.end(), Antes);
     return periodos;

@@ -91,7 +91,10 @@ enum class Resumenes {
     Aplazar,         ///< read no log: a period without a summary that fits is Pendiente
 };
 
-/** Every entry of the folder, periods by their dates, then foreign files by name. */
+/**
+ * Every entry of the folder, periods by their dates, then foreign files by name. The logs
+ * that have to be read are read a few at a time, side by side.
+ */
 QVector<Periodo> Listar(Resumenes resumenes);
 /** One file of the folder, as Listar gives it. */
 Periodo LeerEntrada(const QString& ruta, Resumenes resumenes);

@@ -406,6 +406,45 @@ private slots:
         }
     }
 
+    void LosRegistrosSeLeenALaVez()
+    {
+        // Forty logs without summaries (some damaged, some with one that fits), read side by
+        // side: each entry is the one read alone, in the same order, and each readable log
+        // gets its summary.
+        const QString carpeta = Historial::Carpeta();
+        QVERIFY(QDir().mkpath(carpeta));
+        QStringList rutas;
+        for (int i = 0; i < 40; ++i) {
+            const QDate inicio = QDate(2020, 1, 20).addMonths(i);
+            const QString ruta = Historial::RutaPeriodo(inicio, inicio.addMonths(1).addDays(-1));
+            if (i % 7 == 3)
+                QVERIFY(AyudaLlamadas::EscribirBytes(ruta, "#2020-13-45#,basura\r\n"));
+            else
+                QCOMPARE(Escrito(ruta, GeneradorLlamadas::Lista(100 + i, 50 + i * 7)), QString());
+            rutas << ruta;
+        }
+        QVERIFY(Historial::LeerEntrada(rutas.at(5), Historial::Resumenes::LeerYActualizar)
+                    .Leido.has_value());
+        QVERIFY(AyudaLlamadas::EscribirBytes(carpeta + QStringLiteral("/notas.txt"), "hola"));
+        QVector<Periodo> solos;
+        for (const QString& ruta : rutas)
+            solos << Historial::LeerEntrada(ruta, Historial::Resumenes::Leer);
+        const QVector<Periodo> juntos = Historial::Listar(Historial::Resumenes::LeerYActualizar);
+        QCOMPARE(juntos.size(), 41);
+        for (int i = 0; i < rutas.size(); ++i) {
+            const Periodo& p = juntos.at(i);
+            QCOMPARE(p.Ruta, rutas.at(i));
+            QCOMPARE(p.Tipo, solos.at(i).Tipo);
+            QCOMPARE(p.Motivo, solos.at(i).Motivo);
+            QCOMPARE(p.Figuras, solos.at(i).Figuras);
+            QCOMPARE(p.Tipo == Periodo::Estado::Danado, i % 7 == 3);
+            QCOMPARE(QFileInfo::exists(ResumenPeriodo::RutaResumen(p.Ruta)), i % 7 != 3);
+        }
+        QCOMPARE(juntos.last().Nombre, QStringLiteral("notas.txt"));
+        for (const Periodo& p : Historial::Listar(Historial::Resumenes::Aplazar))
+            QCOMPARE(p.Tipo == Periodo::Estado::Correcto, p.DelResumen);
+    }
+
     void ElActualEsLlamadasConElPeriodoDeLosAjustes()
     {
         QVERIFY(Ajustes::ValoresPorDefecto(QDate(2026, 12, 20)));
