@@ -609,3 +609,45 @@ e2e_sin_movimientos()
     [ -z "$movidas" ] || e2e_fallar "el programa mueve sus ventanas tras mostrarlas:"$'\n'"$movidas"
     e2e_info "ninguna ventana se mueve sola tras mostrarse"
 }
+
+# Skips the test where Weston or Qt's Wayland platform is missing.
+e2e_requerir_wayland()
+{
+    e2e_requerir weston
+    local plugin
+    plugin="$(qtpaths6 --plugin-dir 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)/platforms/libqwayland-generic.so"
+    [ -f "$plugin" ] || e2e_omitir "falta la plataforma Wayland de Qt, $plugin (qt6-wayland; bash scripts/instalar-dependencias.sh la instala)"
+}
+
+# e2e_iniciar_weston [teclado]: a Wayland compositor of the test's own (Weston), and in
+# E2E_WAYLAND what runs the program under it (e2e_arrancar "${E2E_WAYLAND[@]}"), telling the
+# moves of its own windows (e2e_sin_movimientos). By default on its headless backend, which has
+# no keyboard; with "teclado" on its X11 backend, as a window of the test's X server whose keys
+# it gives its clients as a seat's keyboard would (e2e_tecla_wayland): a user leaves a window
+# with Escape, and no tool outside the compositor can type into a Wayland client.
+e2e_iniciar_weston()
+{
+    local motor=(--backend=headless-backend.so)
+    [ "${1:-}" != teclado ] || motor=(--backend=x11-backend.so --use-pixman --width=1000 --height=700)
+    weston "${motor[@]}" --socket=tarimetro-wayland --idle-time=0 >"$E2E_DIR/weston.log" 2>&1 &
+    E2E_OTROS+=("$!")
+    e2e_esperar 30 "Weston abre su pantalla" test -S "$XDG_RUNTIME_DIR/tarimetro-wayland"
+    E2E_WAYLAND=(env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=tarimetro-wayland
+        TARIMETRO_VIGILAR_POSICIONES=1)
+    E2E_WESTON=""
+    if [ "${1:-}" = teclado ]; then
+        e2e_esperar 30 "Weston muestra su ventana en la pantalla X" e2e_ventana_weston
+        E2E_WESTON="$(e2e_ventana_weston)"
+    fi
+}
+
+e2e_ventana_weston() { xdotool search --class '^Weston Compositor$' 2>/dev/null | head -n 1 | grep .; }
+
+# e2e_tecla_wayland TECLA...: the keys, typed on Weston's keyboard, reach the window that has
+# its focus.
+e2e_tecla_wayland()
+{
+    [ -n "${E2E_WESTON:-}" ] || e2e_fallar "Weston no tiene teclado (e2e_iniciar_weston teclado)"
+    timeout 10 xdotool windowfocus --sync "$E2E_WESTON" 2>/dev/null || xdotool windowfocus "$E2E_WESTON"
+    xdotool key --clearmodifiers "$@"
+}

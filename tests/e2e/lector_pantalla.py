@@ -5,11 +5,14 @@ Used by lector-pantalla.sh, which starts the buses, the X server and the program
 
     lector_pantalla.py revisar TITULO        every fault of the windows open now
     lector_pantalla.py pulsar ROL NOMBRE     does the first action of a control
-    lector_pantalla.py esperar ROL NOMBRE    waits until a window of that role and name is up
+    lector_pantalla.py esperar ROL NOMBRE    waits until a window of that role (any role when
+                                             empty) and name is up
     lector_pantalla.py ausente ROL NOMBRE    waits until no such window is up
+    lector_pantalla.py activa NOMBRE         waits until the window so named has the keyboard
     lector_pantalla.py nombre ROL NOMBRE     prints the name of the first control of that role
                                              whose name starts with NOMBRE
     lector_pantalla.py resumen NOMBRE        prints the summary of a chart on the screen
+    lector_pantalla.py filas NOMBRE          prints the number of rows of the table so named
     lector_pantalla.py menu SEGUNDOS         reads the pop-up menu whose item takes the focus
     lector_pantalla.py eventos SEGUNDOS      counts the events the program sends a reader in
                                              that time, one line each, and their total
@@ -195,7 +198,7 @@ def esperar(rol, nombre, segundos=30):
     fin = time.monotonic() + segundos
     while time.monotonic() < fin:
         for ventana in ventanas():
-            if ventana.get_role_name() == rol and ventana.get_name() == nombre and estado(
+            if rol in ("", ventana.get_role_name()) and ventana.get_name() == nombre and estado(
                     ventana, Atspi.StateType.SHOWING):
                 return 0
         time.sleep(0.2)
@@ -212,6 +215,18 @@ def ausente(rol, nombre, segundos=30):
             return 0
         time.sleep(0.2)
     print("%s «%s» sigue abierta tras %d s" % (rol, nombre, segundos))
+    return 1
+
+
+def activa(nombre, segundos=30):
+    fin = time.monotonic() + segundos
+    while time.monotonic() < fin:
+        if any(v.get_name() == nombre and estado(v, Atspi.StateType.ACTIVE) for v in ventanas()):
+            return 0
+        time.sleep(0.1)
+    print("la ventana «%s» no tiene el teclado tras %d s; lo tiene: %s" % (
+        nombre, segundos, ", ".join(paso(v) for v in ventanas()
+                                    if estado(v, Atspi.StateType.ACTIVE)) or "ninguna"))
     return 1
 
 
@@ -235,6 +250,17 @@ def resumen(nombre):
             print(grafico.get_description())
             return 0
     print("no hay gráfico «%s»" % nombre)
+    return 1
+
+
+def filas(nombre):
+    for ventana in ventanas():
+        tabla = buscar(ventana, "table", nombre)
+        if tabla is not None:
+            t = tabla.get_table_iface() if hasattr(tabla, "get_table_iface") else tabla
+            print(t.get_n_rows())
+            return 0
+    print("no hay tabla «%s»" % nombre)
     return 1
 
 
@@ -322,10 +348,14 @@ def main(args):
         return esperar(args[1], args[2])
     if orden == "ausente":
         return ausente(args[1], args[2])
+    if orden == "activa":
+        return activa(args[1])
     if orden == "nombre":
         return nombre_de(args[1], args[2])
     if orden == "resumen":
         return resumen(args[1])
+    if orden == "filas":
+        return filas(args[1])
     if orden == "menu":
         return menu(float(args[1]))
     if orden == "eventos":

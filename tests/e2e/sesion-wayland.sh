@@ -12,25 +12,18 @@ source "$(dirname "${BASH_SOURCE[0]}")/comun.sh"
 e2e_bus_privado "$@"
 E2E_SIN_TRAYER=1
 e2e_preparar "$@"
-e2e_requerir weston
-plugin="$(qtpaths6 --plugin-dir 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)/platforms/libqwayland-generic.so"
-[ -f "$plugin" ] || e2e_omitir "falta la plataforma Wayland de Qt, $plugin (qt6-wayland; bash scripts/instalar-dependencias.sh la instala)"
+e2e_requerir_wayland
 e2e_red_ppp0
 # The status tray lives on the test's X server and the session bus: the program reaches it
 # from Wayland over the bus alone. The accessibility bus first, so that the panel finds it.
 e2e_iniciar_accesibilidad
 e2e_iniciar_bandeja_sni
 
-weston --backend=headless-backend.so --socket=tarimetro-wayland --idle-time=0 \
-    >"$E2E_DIR/weston.log" 2>&1 &
-E2E_OTROS+=("$!")
-e2e_esperar 30 "Weston abre su pantalla" test -S "$XDG_RUNTIME_DIR/tarimetro-wayland"
-WAYLAND=(env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=tarimetro-wayland
-    TARIMETRO_VIGILAR_POSICIONES=1)
+e2e_iniciar_weston
 
 # The first start writes the settings; then the window opens as it starts, and a call that
 # detection finds is metered with the window as it is.
-e2e_arrancar "${WAYLAND[@]}"
+e2e_arrancar "${E2E_WAYLAND[@]}"
 e2e_esperar 60 "el primer arranque escribe los ajustes" e2e_tiene_ajuste Tarifas Tarifa
 e2e_esperar 60 "el icono se registra como StatusNotifierItem" sni elemento
 kill -TERM "$E2E_PID"
@@ -39,7 +32,7 @@ e2e_sin_movimientos
 
 # As it starts by default, hidden in the tray: a call from the icon's menu shows the window
 # minimized, and leaving during it asks first, in a box over the hidden window.
-e2e_arrancar "${WAYLAND[@]}"
+e2e_arrancar "${E2E_WAYLAND[@]}"
 e2e_esperar 60 "el icono se registra como StatusNotifierItem" sni elemento
 sni pulsar Iniciar || e2e_fallar "«Iniciar» del menú del icono no responde"
 e2e_esperar 30 "la llamada empieza desde el menú del icono" eval '[[ "$(sni consejo)" == Conectado:* ]]'
@@ -61,7 +54,7 @@ e2e_fijar_ajuste Opciones NoAceptar 0
 llamadas="$(e2e_llamadas)"
 antes="$(e2e_lineas "$llamadas")"
 
-e2e_arrancar ip netns exec "$E2E_NETNS" "${WAYLAND[@]}"
+e2e_arrancar ip netns exec "$E2E_NETNS" "${E2E_WAYLAND[@]}"
 lector esperar frame "$TITULO" || e2e_fallar "la ventana principal no se muestra en Weston"
 e2e_esperar 60 "el icono se registra como StatusNotifierItem" sni elemento
 e2e_info "icono: $(sni elemento), «$(sni consejo)»"

@@ -676,16 +676,16 @@ CSSound& Form1::Sonido()
 void Form1::AplicarModo(const QString& modo)
 {
     if (modo == QLatin1String("Normal")) {
-        setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+        QuitarMinimizado(true);
         show();
     } else if (modo == QLatin1String("Minimizado")) {
-        setWindowState(windowState() | Qt::WindowMinimized);
+        Minimizar();
         show();
     } else if (modo == QLatin1String("Mini Icono")) {
         // Qt makes the native window to minimize it: a window not made yet (hidden in the
         // tray since start-up) only notes the state, and takes it when it is first shown.
         if (windowHandle())
-            setWindowState(windowState() | Qt::WindowMinimized);
+            Minimizar();
         else
             overrideWindowState(windowState() | Qt::WindowMinimized);
         Ocultar();
@@ -707,7 +707,7 @@ void Form1::Ocultar()
     if (BandejaSistema::Actual().Disponible()) {
         hide();
     } else {
-        setWindowState(windowState() | Qt::WindowMinimized);
+        Minimizar();
         show();
     }
 }
@@ -725,9 +725,27 @@ void Form1::AbrirRegistroAvisado()
     PulsarBarra(3);
 }
 
+void Form1::Minimizar()
+{
+    setWindowState(windowState() | Qt::WindowMinimized);
+    m_Minimizada = true;
+}
+
+void Form1::QuitarMinimizado(bool tambienMaximizada)
+{
+    // Qt on Wayland forgets the state it asked for at the compositor's next word, which never
+    // tells it: what the program asked for is remembered here.
+    if ((isMinimized() || m_Minimizada) && isVisible() &&
+        QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        hide();
+    m_Minimizada = false;
+    setWindowState(windowState() & ~(tambienMaximizada ? Qt::WindowMinimized | Qt::WindowMaximized
+                                                       : Qt::WindowMinimized));
+}
+
 void Form1::Restaurar()
 {
-    setWindowState(windowState() & ~Qt::WindowMinimized);
+    QuitarMinimizado(false);
     show();
     raise();
     activateWindow();

@@ -135,6 +135,15 @@ private:
     void AplicarModoInicial(const QString& modo);
     void Ocultar();
     /**
+     * Takes the window out of the minimized state (and of the maximized one with
+     * tambienMaximizada), to be shown next. On Wayland a client may minimize its window but
+     * has no way to bring it back: a minimized window there is hidden first, and shown again
+     * it comes back on the screen as a new one.
+     */
+    void QuitarMinimizado(bool tambienMaximizada);
+    /** Minimizes the window, and remembers it did (QuitarMinimizado). */
+    void Minimizar();
+    /**
      * The status bar and the band can be seen: shown, and not minimized or still exposed
      * by the window system although minimized.
      */
@@ -223,6 +232,7 @@ private:
     /** The native window, whose exposure tells whether a minimized window can be seen. */
     QPointer<QWindow> m_Nativa;
     bool m_Centrada = false;
+    bool m_Minimizada = false; ///< minimized by the program and not brought back since
     bool m_ConIcono = false;
     bool m_Arrancando = false;
 };
