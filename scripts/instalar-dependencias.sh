@@ -35,7 +35,8 @@ ejecucion=(
 
 # Every program that the tests, the benchmarks and the fuzzing call: the package test
 # dpkg-deb (dpkg), the listing test pdftotext (poppler-utils), the e2e tests Xvfb, xdotool,
-# trayer, xwininfo and xprop (x11-utils), import and convert (imagemagick), the connection
+# trayer, xwininfo and xprop (x11-utils), a window manager (openbox) for the tests of what
+# reaches the screen under one, import and convert (imagemagick), the connection
 # test ip (iproute2), the notices' test a private session bus (dbus-run-session and
 # dbus-monitor from dbus-bin, the daemon, and dbus-user-session so that dunst's need of a
 # session bus is met without dbus-x11, whose autolaunch would give the other tests a bus)
@@ -52,7 +53,7 @@ pruebas=(
     coreutils findutils diffutils util-linux mawk
     qt6-l10n-tools qt6-image-formats-plugins
     libbenchmark-dev clang libclang-rt-dev clang-format
-    xvfb xauth xdotool trayer x11-utils x11-apps imagemagick poppler-utils
+    xvfb xauth xdotool trayer x11-utils x11-apps imagemagick poppler-utils openbox
     x11-xserver-utils
     iproute2 procps
     dbus-bin dbus-daemon dbus-user-session dunst

@@ -4,6 +4,7 @@
 #include "common/ErroresArchivo.h"
 #include "common/EstiloTarimetro.h"
 #include "common/Formatos.h"
+#include "common/TeclasRepetidas.h"
 #include "common/VigiaPosiciones.h"
 #include "meter/Form1.h"
 #include "platform/AperturaPantalla.h"
@@ -121,6 +122,7 @@ int main(int argc, char* argv[])
     QApplication::setStyle(new EstiloTarimetro);
     EncajePantalla::Instalar();
     VigiaPosiciones::InstalarSiSePide();
+    TeclasRepetidas::Instalar();
 
     QTranslator traduccionQt;
     if (traduccionQt.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),

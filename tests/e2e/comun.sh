@@ -21,6 +21,8 @@ E2E_PID=""
 E2E_PANEL=""
 # Other processes a test starts (a notification server, a bus monitor): ended first.
 E2E_OTROS=()
+# Small file systems a test mounted over a folder of its HOME: unmounted before it goes.
+E2E_MONTAJES=()
 
 # The program runs in Spanish, as its users have it; Qt's own locale data does not
 # need the system's locale to be generated, so the tools keep the test's locale.
@@ -76,6 +78,10 @@ e2e_limpiar()
         wait "$pid" 2>/dev/null || true
     done
     if [ -n "${E2E_NETNS:-}" ]; then ip netns del "$E2E_NETNS" 2>/dev/null || true; fi
+    local montaje
+    for montaje in ${E2E_MONTAJES[@]+"${E2E_MONTAJES[@]}"}; do
+        umount "$montaje" 2>/dev/null || umount -l "$montaje" 2>/dev/null || true
+    done
     [ -n "$E2E_DIR" ] && rm -rf "$E2E_DIR"
 }
 
@@ -439,6 +445,62 @@ e2e_red_ppp0()
         e2e_omitir "no se puede crear un par veth en el espacio de red"
 }
 red() { ip netns exec "$E2E_NETNS" "$@"; }
+
+# e2e_carpeta_pequena CARPETA BYTES: puts a file system of BYTES (tmpfs) under CARPETA, with
+# what it held, so that a disk short of space can be had. Skips the test where it is refused.
+e2e_carpeta_pequena()
+{
+    local carpeta=$1 bytes=$2
+    [ "$(id -u)" -eq 0 ] || e2e_omitir "hace falta ser root para montar un sistema de archivos pequeño"
+    mkdir -p "$carpeta"
+    rm -rf "$E2E_DIR/pequena.copia"
+    cp -a "$carpeta" "$E2E_DIR/pequena.copia"
+    mount -t tmpfs -o "size=$bytes,mode=755" tmpfs "$carpeta" 2>/dev/null ||
+        e2e_omitir "no se puede montar un tmpfs de $bytes bytes en $carpeta"
+    E2E_MONTAJES+=("$carpeta")
+    cp -a "$E2E_DIR/pequena.copia/." "$carpeta/"
+}
+
+# e2e_llenar CARPETA [LIBRE]: fills the file system of CARPETA, leaving LIBRE bytes (0) free.
+e2e_llenar()
+{
+    local relleno="$1/relleno" libre=${2:-0}
+    rm -f "$relleno"
+    dd if=/dev/zero of="$relleno" bs=4096 >/dev/null 2>&1 || true
+    [ "$libre" -eq 0 ] || truncate -s "-$libre" "$relleno"
+}
+
+# A window manager on the test's X server, as a desktop has one: it reparents, places and maps
+# the windows itself, so that the windows reach the screen the way they reach a user's.
+e2e_iniciar_gestor_ventanas()
+{
+    e2e_requerir openbox
+    openbox --sm-disable >"$E2E_DIR/openbox.log" 2>&1 &
+    E2E_OTROS+=("$!")
+    e2e_esperar 30 "openbox gestiona la pantalla" eval \
+        'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+}
+
+# Under a window manager: the program's windows that it has mapped and shows (WM_STATE
+# Normal), one "id<TAB>caption" a line; the tray icon is no window of the manager's.
+e2e_ventanas_gestionadas()
+{
+    local id
+    e2e_vivo || return 0
+    for id in $(xdotool search --pid "$E2E_PID" 2>/dev/null); do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+        xprop -id "$id" WM_STATE 2>/dev/null | grep -q 'window state: Normal' || continue
+        printf '%s\t%s\n' "$id" "$(xdotool getwindowname "$id" 2>/dev/null)"
+    done
+}
+
+# e2e_ventana_gestionada TEXTO: the id of the shown window whose caption is exactly TEXTO.
+e2e_ventana_gestionada()
+{
+    local id
+    id="$(e2e_ventanas_gestionadas | awk -F '\t' -v t="$1" '$2 == t { print $1; exit }')"
+    [ -n "$id" ] && echo "$id"
+}
 
 # Shows the main window from the tray icon and prints its id.
 e2e_mostrar_principal()

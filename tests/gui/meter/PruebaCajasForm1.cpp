@@ -12,11 +12,13 @@
 
 #include "common/EncajePantalla.h"
 #include "common/Rutas.h"
+#include "common/TeclasRepetidas.h"
 #include "disk/ErroresInyectados.h"
 #include "meter/Form1.h"
 #include "settings/Ajustes.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -105,6 +107,7 @@ private slots:
     {
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
         EncajePantalla::Instalar();
+        TeclasRepetidas::Instalar();
     }
 
     void llamadaQueNoSePuedeGuardar()
@@ -202,6 +205,71 @@ private slots:
         }
         QVERIFY(!banco.Ventana->isVisible());
         QCOMPARE(AyudaLlamadas::ContenidoOAusente(Rutas::ArchivoLlamadas()), registro);
+    }
+
+    void aplazamientoTrasTeclaMantenida_data()
+    {
+        QTest::addColumn<int>("tecla");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+    }
+
+    void aplazamientoTrasTeclaMantenida()
+    {
+        // The notice of the new period is answered with a key held a moment too long: its
+        // repeats reach the box of the put-off rollover that opens in its place, which must
+        // stay until the user answers it.
+        QFETCH(int, tecla);
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        QVERIFY(Ajustes::ValoresPorDefecto(banco.Reloj.Hoy()));
+        QVERIFY(Ajustes::EscribirVarios(
+                    {{Ajuste::FechaInicio, "1/4/1999"}, {Ajuste::FechaFinal, "30/4/1999"}})
+                    .empty());
+        QVERIFY(AyudaLlamadas::EscribirBytes(
+            Rutas::ArchivoLlamadas(),
+            "#1999-04-05#,#20:00:00#,#00:05:23#,323,45.6,\"Metropolitana\"\r\n"));
+        for (const auto operacion :
+             {ErroresInyectados::Operacion::Creacion, ErroresInyectados::Operacion::Escritura})
+            ErroresInyectados::Inyectar(operacion, ENOSPC, QStringLiteral("antiguas.rdl"));
+        banco.Ventana = std::make_unique<Form1>();
+
+        QStringList textos;
+        bool seguiaAbierta = false;
+        QPointer<QWidget> ultima;
+        QTimer vigia;
+        vigia.setInterval(10);
+        connect(&vigia, &QTimer::timeout, this, [&] {
+            QWidget* caja = QApplication::activeModalWidget();
+            if (!caja || caja == ultima || !caja->isVisible())
+                return;
+            ultima = caja;
+            textos.append(qobject_cast<QMessageBox*>(caja)
+                              ? qobject_cast<QMessageBox*>(caja)->text()
+                              : QString());
+            QWidget* foco = caja->focusWidget() ? caja->focusWidget() : caja;
+            if (textos.size() == 1) {
+                // Pressed, and not yet released.
+                QTest::keyPress(foco, Qt::Key(tecla));
+                return;
+            }
+            QKeyEvent repeticion(QEvent::KeyPress, tecla, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(foco, &repeticion);
+            seguiaAbierta = caja->isVisible();
+            QTest::keyRelease(foco, Qt::Key(tecla));
+            if (seguiaAbierta)
+                QTest::keyClick(foco, Qt::Key_Return);
+        });
+        vigia.start();
+        const bool arrancado = banco.Ventana->Arrancar();
+        vigia.stop();
+        QVERIFY(arrancado);
+        QCOMPARE(textos.size(), 2);
+        QCOMPARE(textos[0],
+                 QStringLiteral("Su periodo de llamadas ha concluido, se ha iniciado uno nuevo."));
+        QVERIFY2(textos[1].startsWith(
+                     QStringLiteral("No se han podido copiar las llamadas del periodo concluido")),
+                 qPrintable(textos[1]));
+        QVERIFY(seguiaAbierta);
     }
 };
 
