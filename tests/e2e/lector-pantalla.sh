@@ -41,6 +41,9 @@ cerrar()
 e2e_primera_ejecucion
 e2e_fijar_ajuste Opciones AlAbrir Normal
 e2e_fijar_ajuste Opciones AlConectar "No Cambiar"
+# A budget: during the call what is left follows the call in the period bar's tooltip,
+# which a reader must not be sent every second.
+e2e_fijar_ajuste Opciones Presupuesto 100000
 hoy="$(date +%Y-%m-%d)"
 mkdir -p "$(dirname "$(e2e_llamadas)")"
 printf '#%s#,#00:05:03#,#00:05:23#,323,45.6,"Metropolitana"\r\n#%s#,#00:20:00#,#00:01:00#,60,12.3,"Metropolitana"\r\n' \
