@@ -2,9 +2,15 @@
 #include "history/ResumenesPendientes.h"
 
 #include <QMutexLocker>
+#include <QThreadPool>
 #include <QWaitCondition>
 
+#include <algorithm>
+
 namespace {
+
+/** The logs read at once: each holds a whole log in memory. */
+constexpr int MaximoHilos = 4;
 
 struct Retencion
 {
@@ -69,20 +75,33 @@ QVector<Historial::Periodo> ResumenesPendientes::Tomar()
 
 void ResumenesPendientes::run()
 {
-    for (const QString& ruta : m_Rutas) {
-        if (!Seguir())
-            return;
-        Historial::Periodo periodo =
-            Historial::LeerEntrada(ruta, Historial::Resumenes::LeerYActualizar);
-        bool primero = false;
-        {
-            const QMutexLocker cerrojo(&m_Cerrojo);
-            primero = m_Leidos.isEmpty();
-            m_Leidos.append(std::move(periodo));
+    // A few logs side by side, a core left to the window that shows them.
+    const int hilos = std::min(std::clamp(QThread::idealThreadCount() - 1, 1, MaximoHilos),
+                               static_cast<int>(m_Rutas.size()));
+    std::atomic_int siguiente{0};
+    const auto leer = [&] {
+        for (int i = siguiente++; i < m_Rutas.size(); i = siguiente++) {
+            if (!Seguir())
+                return;
+            Historial::Periodo periodo =
+                Historial::LeerEntrada(m_Rutas.at(i), Historial::Resumenes::LeerYActualizar);
+            bool primero = false;
+            {
+                const QMutexLocker cerrojo(&m_Cerrojo);
+                primero = m_Leidos.isEmpty();
+                m_Leidos.append(std::move(periodo));
+            }
+            ++m_Hechos;
+            // One notice for what piles up until it is taken.
+            if (primero)
+                emit Avance();
         }
-        ++m_Hechos;
-        // One notice for what piles up until it is taken.
-        if (primero)
-            emit Avance();
-    }
+    };
+    QThreadPool ayudantes;
+    ayudantes.setMaxThreadCount(std::max(1, hilos - 1));
+    ayudantes.setThreadPriority(QThread::LowPriority);
+    for (int h = 1; h < hilos; ++h)
+        ayudantes.start(leer);
+    leer();
+    ayudantes.waitForDone();
 }

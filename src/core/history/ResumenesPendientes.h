@@ -12,10 +12,10 @@
 
 /**
  * The summaries that a history written before them lacks, made once and off the thread of
- * the window that shows it: each log named is read in turn, its summary written beside it
- * (Historial::LeerEntrada with Resumenes::LeerYActualizar) and its entry kept for Tomar.
- * Avance tells that there is something to take. Destroying it stops it after the log it is
- * reading, and waits for that.
+ * the window that shows it: each log named is read (a few side by side), its summary written
+ * beside it (Historial::LeerEntrada with Resumenes::LeerYActualizar) and its entry kept for
+ * Tomar. Avance tells that there is something to take. Destroying it stops it after the logs
+ * it is reading, and waits for them.
  */
 class ResumenesPendientes : public QThread
 {
@@ -27,7 +27,7 @@ public:
 
     /** Asks it to stop after the log it is reading; returns at once. */
     void Parar();
-    /** The entries read since the last call, in the order of the logs given. */
+    /** The entries read since the last call, in the order they were read. */
     QVector<Historial::Periodo> Tomar();
     /** How many logs it was given, and how many of them have been read. */
     int Total() const { return static_cast<int>(m_Rutas.size()); }

@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -102,12 +103,15 @@ private slots:
         ResumenesPendientes resumenes(pendientes);
         QSignalSpy avances(&resumenes, &ResumenesPendientes::Avance);
         resumenes.start();
-        const QVector<Periodo> leidos = TomarTodo(resumenes);
+        QVector<Periodo> leidos = TomarTodo(resumenes);
+        // Read side by side: in the order of their names again.
+        std::sort(leidos.begin(), leidos.end(),
+                  [](const Periodo& a, const Periodo& b) { return a.Ruta < b.Ruta; });
         QVERIFY(resumenes.isFinished());
         QVERIFY(!avances.isEmpty());
         QCOMPARE(resumenes.Hechos(), 4);
         QCOMPARE(leidos.size(), 4);
-        // In the order given; the damaged one with its reason, the others with their figures.
+        // Each log once; the damaged one with its reason, the others with their figures.
         QCOMPARE(leidos.at(0).Ruta, pendientes.at(0));
         QCOMPARE(leidos.at(0).Tipo, Periodo::Estado::Danado);
         QVERIFY2(leidos.at(0).Motivo.contains(QStringLiteral("basura")),
