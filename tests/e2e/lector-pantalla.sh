@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What a screen reader reads of Tarimetro, through AT-SPI on an accessibility bus of the
 # test's own: every window (the main one, the tray menu, Opciones, Llamadas registradas and
-# its charts, Periodo de fechas, Tarifas, Acerca de and Historial) has every control named
+# its charts, Cotejo con la factura, Periodo de fechas, Tarifas, Acerca de and Historial) has
+# every control named
 # and every figure with its caption; while a call runs the program sends the reader nothing
 # second by second, and tells it the figures the call ended with.
 source "$(dirname "${BASH_SOURCE[0]}")/comun.sh"
@@ -70,6 +71,29 @@ for boton in Regularidad:Regularidad "Importe por hora y día:Importe por día";
     revisar "Llamadas registradas, ${boton%%:*}"
     e2e_info "el gráfico «${boton#*:}» se lee «$(lector resumen "${boton#*:}")»"
 done
+# The bill check, from the call log (Ctrl+K and the bill's name in the file box): one call
+# coincides, one differs, one is on the bill alone and a line cannot be read.
+factura="$HOME/factura.csv"
+dia="$(date +%d/%m/%Y)"
+printf 'Fecha;Hora;Duración;Importe (ptas)\r\n%s;00:05:10;00:05:23;45,60\r\n%s;00:20:05;00:01:30;15,00\r\n%s;09:00:00;00:02:00;20,00\r\n%s;25:00:00;00:01:00;11,40\r\n' \
+    "$dia" "$dia" "$dia" "$dia" >"$factura"
+e2e_tecla "$(e2e_ventana "Llamadas registradas")" ctrl+k
+e2e_esperar 30 "Ctrl+K pide la factura" e2e_hay_ventana "Cotejar con la factura"
+dialogo="$(e2e_ventana "Cotejar con la factura")"
+timeout 10 xdotool windowfocus --sync "$dialogo" 2>/dev/null || true
+xdotool type --delay 20 "$factura"
+xdotool key --clearmodifiers Return
+lector esperar dialog "Cotejo con la factura" || e2e_fallar "la factura no abre «Cotejo con la factura»"
+revisar "Cotejo con la factura"
+# The totals and the filters' counts are read with their captions.
+totales="$(lector contiene label "Diferencia: ")" || e2e_fallar "el cotejo no lee sus totales"
+[[ "$totales" =~ ^Factura:\ [0-9.,]+\ pts.*Registro:\ [0-9.,]+\ pts.*Diferencia:\ -?[0-9.,]+\ pts ]] ||
+    e2e_fallar "los totales del cotejo se leen «$totales»"
+for filtro in "Coinciden (1)" "Difieren (1)" "Solo en la factura (1)" "Solo en el registro (0)"; do
+    lector nombre "check box" "$filtro" >/dev/null || e2e_fallar "el cotejo no lee la casilla «$filtro»"
+done
+e2e_info "en el cotejo se lee «${totales//$'\n'/ | }»"
+cerrar "Cotejo con la factura"
 cerrar "Llamadas registradas"
 abrir Periodo dialog "Periodo de fechas"
 revisar "Periodo de fechas"

@@ -11,6 +11,8 @@ Used by lector-pantalla.sh, which starts the buses, the X server and the program
     lector_pantalla.py activa NOMBRE         waits until the window so named has the keyboard
     lector_pantalla.py nombre ROL NOMBRE     prints the name of the first control of that role
                                              whose name starts with NOMBRE
+    lector_pantalla.py contiene ROL TROZO     prints the name of the first control of that role
+                                             whose name holds TROZO
     lector_pantalla.py resumen NOMBRE        prints the summary of a chart on the screen
     lector_pantalla.py filas NOMBRE          prints the number of rows of the table so named
     lector_pantalla.py menu SEGUNDOS         reads the pop-up menu whose item takes the focus
@@ -148,16 +150,16 @@ def faltas_de_tabla(tabla, camino, faltas):
                               % (camino, f + 1, c + 1, nombre, titulo))
 
 
-def buscar(nodo, rol, nombre, exacto=True):
+def buscar(nodo, rol, nombre, exacto=True, dentro=False):
     try:
         if nodo.get_role_name() == rol:
             n = nodo.get_name() or ""
-            if n == nombre or (not exacto and n.startswith(nombre)):
+            if n == nombre or (not exacto and n.startswith(nombre)) or (dentro and nombre in n):
                 return nodo
     except GLib.Error:
         return None
     for hijo in hijos(nodo):
-        hallado = buscar(hijo, rol, nombre, exacto)
+        hallado = buscar(hijo, rol, nombre, exacto, dentro)
         if hallado is not None:
             return hallado
     return None
@@ -230,9 +232,9 @@ def activa(nombre, segundos=30):
     return 1
 
 
-def nombre_de(rol, nombre):
+def nombre_de(rol, nombre, dentro=False):
     for ventana in ventanas():
-        control = buscar(ventana, rol, nombre, exacto=False)
+        control = buscar(ventana, rol, nombre, exacto=False, dentro=dentro)
         if control is not None:
             print(control.get_name())
             return 0
@@ -352,6 +354,8 @@ def main(args):
         return activa(args[1])
     if orden == "nombre":
         return nombre_de(args[1], args[2])
+    if orden == "contiene":
+        return nombre_de(args[1], args[2], dentro=True)
     if orden == "resumen":
         return resumen(args[1])
     if orden == "filas":

@@ -126,6 +126,12 @@ QVariant ModeloCotejo::data(const QModelIndex& indice, int rol) const
     switch (rol) {
     case Qt::DisplayRole:
         return Celda(par, indice.column());
+    case Qt::AccessibleTextRole: {
+        // A screen reader reads a cell with its column's heading: "Importe factura: 45,60 pts".
+        const QString cabecera = headerData(indice.column(), Qt::Horizontal).toString();
+        const QString texto = Celda(par, indice.column());
+        return texto.isEmpty() ? cabecera : cabecera + QStringLiteral(": ") + texto;
+    }
     case Qt::BackgroundRole:
         return ColorEstado(par.Tipo);
     case Qt::ForegroundRole:

@@ -4,6 +4,7 @@
 // which writes the bill.
 #include "support/core/AyudaLlamadas.h"
 #include "support/gui/EntornoVentanas.h"
+#include "support/gui/LectorPantalla.h"
 #include "support/gui/VentanaModal.h"
 
 #include "bill/ExportacionCotejo.h"
@@ -130,6 +131,27 @@ private slots:
         QVERIFY2(ventana->Ilegibles()->text().contains(
                      QStringLiteral("línea 6: La hora «25:00:00» no es una hora.")),
                  qPrintable(ventana->Ilegibles()->text()));
+    }
+
+    void LoQueLeeUnLectorDePantalla()
+    {
+        const auto ventana = Abrir();
+        QVERIFY(ventana);
+        ventana->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ventana.get()));
+        const QStringList faltas = LectorPantalla::Faltas(ventana.get());
+        QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
+        // Each cell with its column's heading, the bill's own columns too; an empty one by
+        // its heading alone.
+        const QAbstractItemModel* modelo = ventana->Tabla()->model();
+        const int numero = int(ModeloCotejo::Cabeceras.size());
+        QCOMPARE(modelo->index(2, 5).data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("Importe factura: 25,00 pts"));
+        QCOMPARE(modelo->index(1, numero).data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("Número: 913330000"));
+        QCOMPARE(modelo->index(1, 4).data().toString(), QString());
+        QCOMPARE(modelo->index(1, 4).data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("Duración registro"));
     }
 
     void ExportarEnCsvYEnJson()
