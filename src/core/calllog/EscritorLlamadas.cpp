@@ -7,6 +7,7 @@
 #include "calllog/LineasRegistro.h"
 #include "common/ErroresArchivo.h"
 #include "common/Reloj.h"
+#include "common/Rutas.h"
 #include "common/TextoBytes.h"
 #include "disk/Disco.h"
 
@@ -310,8 +311,8 @@ QStringList QuitarTemporales(const QString& ruta)
     const QDir carpeta = registro.absoluteDir();
     const QString nombre = registro.fileName();
     const QStringList candidatos =
-        carpeta.entryList({nombre + QStringLiteral(".??????")},
-                          QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+        Rutas::EntradasQueEmpiezan(carpeta, nombre + QLatin1Char('.'), 6,
+                                   QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     QStringList quitados;
     if (candidatos.isEmpty())
         return quitados;

@@ -67,4 +67,17 @@ QString CarpetaReserva()
     return EsPrivada(carpeta) ? carpeta : QString();
 }
 
+QStringList EntradasQueEmpiezan(const QDir& carpeta, const QString& comienzo, qsizetype resto,
+                                QDir::Filters filtros, QDir::SortFlags orden)
+{
+    const Qt::CaseSensitivity letras =
+        filtros.testFlag(QDir::CaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    QStringList entradas = carpeta.entryList(filtros, orden);
+    entradas.removeIf([&](const QString& nombre) {
+        return !nombre.startsWith(comienzo, letras) ||
+               (resto >= 0 && nombre.size() != comienzo.size() + resto);
+    });
+    return entradas;
+}
+
 } // namespace Rutas

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDir>
 #include <QString>
+#include <QStringList>
 
 /**
  * Where the program keeps its files. The two fixed logs live in the user's data
@@ -28,5 +30,15 @@ QString ArchivoAjustes();
  * folder is missing or not private to this user.
  */
 QString CarpetaReserva();
+
+/**
+ * What carpeta.entryList(filtros, orden) lists whose name begins with comienzo (letter case
+ * aside unless filtros holds QDir::CaseSensitive, as QDir's name filters take it) followed by
+ * exactly resto characters more, or by any number when resto is negative: the name filter
+ * comienzo + "??…" or comienzo + "*", without the regular expression QDir builds for one at
+ * each call.
+ */
+QStringList EntradasQueEmpiezan(const QDir& carpeta, const QString& comienzo, qsizetype resto,
+                                QDir::Filters filtros, QDir::SortFlags orden = QDir::NoSort);
 
 } // namespace Rutas

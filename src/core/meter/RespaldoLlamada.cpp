@@ -6,6 +6,7 @@
 #include "common/ErroresArchivo.h"
 #include "common/Formatos.h"
 #include "common/General.h"
+#include "common/Rutas.h"
 #include "disk/Disco.h"
 #include "meter/RegistroLlamada.h"
 #include "tariffs/Tarifas.h"
@@ -392,8 +393,8 @@ QList<RespaldoLlamada::Recuperacion> RespaldoLlamada::Recuperar(const QString& c
     // The running call last: the ones set aside are older. Whatever stands under these names,
     // links and FIFOs included, is looked at, and set aside when it is no checkpoint.
     const QDir::Filters todo = QDir::Files | QDir::System | QDir::Hidden;
-    QStringList nombres =
-        dir.entryList({NombreArchivo + QStringLiteral(".pendiente*")}, todo, QDir::Name);
+    QStringList nombres = Rutas::EntradasQueEmpiezan(
+        dir, NombreArchivo + QStringLiteral(".pendiente"), -1, todo, QDir::Name);
     if (QFileInfo::exists(dir.filePath(NombreArchivo)) ||
         QFileInfo(dir.filePath(NombreArchivo)).isSymLink())
         nombres.append(NombreArchivo);

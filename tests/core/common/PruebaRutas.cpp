@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
+#include <QSet>
 #include <QTest>
 
 #include <memory>
@@ -91,6 +93,84 @@ private slots:
             QVERIFY(S_ISDIR(datos.st_mode));
             QCOMPARE(datos.st_mode & 0777, mode_t(0700));
         }
+    }
+
+    // The start-up lists the folders of the logs and of the running call for files that a
+    // crash left behind by these name filters: what it finds must be what the filter finds.
+    void EntradasQueEmpiezan_data()
+    {
+        QTest::addColumn<QString>("comienzo");
+        QTest::addColumn<qsizetype>("resto");
+        QTest::addColumn<int>("filtros");
+        QTest::addColumn<int>("orden");
+        const int archivos = int(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+        const int todo = int(QDir::Files | QDir::Hidden | QDir::System);
+        QTest::newRow("temporales de un registro, \"llamadas.rdl.??????\"")
+            << QStringLiteral("llamadas.rdl.") << qsizetype(6) << archivos << int(QDir::NoSort);
+        QTest::newRow("llamadas pendientes, \"llamada-en-curso.pendiente*\" por nombre")
+            << QStringLiteral("llamada-en-curso.pendiente") << qsizetype(-1) << todo
+            << int(QDir::Name);
+        QTest::newRow("con mayúsculas y minúsculas distintas")
+            << QStringLiteral("llamadas.rdl.") << qsizetype(6)
+            << int(QDir::Files | QDir::CaseSensitive) << int(QDir::Name | QDir::Reversed);
+        QTest::newRow("carpetas también, ocultas no")
+            << QStringLiteral("a") << qsizetype(-1) << int(QDir::AllEntries) << int(QDir::NoSort);
+    }
+
+    void EntradasQueEmpiezan()
+    {
+        QFETCH(QString, comienzo);
+        QFETCH(qsizetype, resto);
+        QFETCH(int, filtros);
+        QFETCH(int, orden);
+        const QDir carpeta(m_Entorno->Carpeta() + QStringLiteral("/nombres"));
+        QVERIFY(carpeta.mkpath(QStringLiteral(".")));
+        // Names around the prefix: other letter cases, one character short or long, dots,
+        // hidden files, folders and links.
+        const QStringList piezas = {comienzo,
+                                    comienzo.toUpper(),
+                                    comienzo.left(comienzo.size() - 1),
+                                    QStringLiteral("x") + comienzo,
+                                    QStringLiteral("."),
+                                    QStringLiteral("a"),
+                                    QStringLiteral("Zq"),
+                                    QStringLiteral("é"),
+                                    QStringLiteral("abcdef"),
+                                    QStringLiteral("ABCDEFG"),
+                                    QStringLiteral("12345"),
+                                    QStringLiteral(".a")};
+        QRandomGenerator azar(2027);
+        QSet<QString> hechos;
+        for (int i = 0; i < 400; ++i) {
+            QString nombre;
+            for (int n = 1 + int(azar.bounded(3)); n > 0; --n)
+                nombre += piezas.at(int(azar.bounded(qsizetype(piezas.size()))));
+            if (nombre.isEmpty() || nombre == QLatin1String(".") || nombre == QLatin1String("..") ||
+                hechos.contains(nombre.toLower()))
+                continue;
+            hechos.insert(nombre.toLower());
+            const QString ruta = carpeta.filePath(nombre);
+            switch (azar.bounded(5)) {
+            case 0:
+                QVERIFY(carpeta.mkdir(nombre));
+                break;
+            case 1:
+                QVERIFY(QFile::link(carpeta.filePath(QStringLiteral("nada")), ruta));
+                break;
+            default: {
+                QFile archivo(ruta);
+                QVERIFY2(archivo.open(QIODevice::WriteOnly), qPrintable(ruta));
+            }
+            }
+        }
+        const QDir::Filters comoFiltros(filtros);
+        const QDir::SortFlags comoOrden(orden);
+        const QString filtro =
+            comienzo + (resto < 0 ? QStringLiteral("*") : QString(resto, QLatin1Char('?')));
+        const QStringList esperadas = carpeta.entryList({filtro}, comoFiltros, comoOrden);
+        QVERIFY(!esperadas.isEmpty());
+        QCOMPARE(Rutas::EntradasQueEmpiezan(carpeta, comienzo, resto, comoFiltros, comoOrden),
+                 esperadas);
     }
 };
 
