@@ -21,13 +21,16 @@ ejecucion) con_pruebas=0 ;;
 esac
 
 # The compiler and the build tools; cpack needs file and dpkg-shlibdeps (dpkg-dev). Qt's
-# own Spanish texts (qt6-translations-l10n), its SVG plugin for the icons, the time zones
-# that the bands follow, and a font for the windows.
+# own Spanish texts (qt6-translations-l10n), its SVG plugin for the icons, its Wayland
+# platform (qt6-wayland: without it, on a Wayland desktop the program runs through XWayland,
+# where there is one, or not at all), the time zones that the bands follow, and a font for
+# the windows.
 ejecucion=(
     build-essential cmake ninja-build pkg-config
     file dpkg-dev
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-translations-l10n
     libqt6svg6 qt6-svg-dev
+    qt6-wayland
     libgl-dev
     tzdata
     fonts-dejavu-core
@@ -44,8 +47,8 @@ ejecucion=(
 # appstreamcli and groff; the screen reader's test an accessibility bus (at-spi-bus-launcher
 # and the registry from at-spi2-core) read from Python (python3-gi, gir1.2-atspi-2.0); the
 # StatusNotifierItem test a desktop panel whose status tray is a real watcher and host
-# (xfce4-panel, with its settings daemon xfconf); the Wayland session's test a compositor
-# (weston, headless) and Qt's Wayland platform (qt6-wayland). The
+# (xfce4-panel, with its settings daemon xfconf); the Wayland tests a compositor (weston,
+# headless, or on its X11 backend for a keyboard). The
 # log reader's benchmark needs python3 (its yardstick is Python's csv
 # module); the sanitizer and fuzzing builds clang; the format target git and clang-format.
 pruebas=(
@@ -59,7 +62,7 @@ pruebas=(
     dbus-bin dbus-daemon dbus-user-session dunst
     at-spi2-core python3-gi gir1.2-atspi-2.0
     xfce4-panel xfconf
-    weston qt6-wayland
+    weston
     desktop-file-utils
     appstream groff-base
 )

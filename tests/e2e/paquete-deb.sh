@@ -24,6 +24,12 @@ depende="$(dpkg-deb -f "$deb" Depends)"
 for dependencia in libqt6widgets6 libqt6core6 libqt6svg6 libqt6multimedia6 libqt6printsupport6 libc6; do
     grep -Eq "(^|, )$dependencia( |,|$)" <<<"$depende" || fallar "el paquete no declara $dependencia: $depende"
 done
+# Loaded at run time, so named by hand: Qt's Spanish texts, and its Wayland platform for a
+# Wayland desktop.
+recomienda="$(dpkg-deb -f "$deb" Recommends)"
+for recomendado in qt6-translations-l10n qt6-wayland; do
+    grep -Eq "(^|, )$recomendado( |,|$)" <<<"$recomienda" || fallar "el paquete no recomienda $recomendado: $recomienda"
+done
 
 libdir="$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$compilacion/CMakeCache.txt")"
 esperado="./usr/bin/tarimetro
