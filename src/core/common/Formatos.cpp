@@ -57,6 +57,66 @@ QString TextoCifras(bool negativo, const QString& entero, const QString& fraccio
     return texto;
 }
 
+/**
+ * LeerFechaDMA's expression on an ASCII text, where \\s is a space, a tab or a line break (\\t
+ * \\n \\v \\f \\r) and \\d a digit 0-9: the start reads its dates before any expression is
+ * compiled. Empty when the text holds anything else; otherwise whether it matched, and its
+ * day, month, year and the year's number of digits.
+ */
+std::optional<bool> LeerFechaAscii(const QString& texto, int& dia, int& mes, int& anio,
+                                   int& cifrasAnio)
+{
+    for (const QChar c : texto) {
+        if (c.unicode() > 0x7f)
+            return std::nullopt;
+    }
+    const qsizetype fin = texto.size();
+    qsizetype i = 0;
+    const auto espacios = [&] {
+        while (i < fin && (texto.at(i) == QLatin1Char(' ') ||
+                           (texto.at(i) >= QLatin1Char('\t') && texto.at(i) <= QLatin1Char('\r'))))
+            ++i;
+    };
+    // Up to `maximo` digits (at least one), as a number; -1 when there is none.
+    const auto numero = [&](int maximo, int& cifras) {
+        int valor = 0;
+        cifras = 0;
+        while (i < fin && cifras < maximo && texto.at(i).isDigit()) {
+            valor = valor * 10 + (texto.at(i).unicode() - '0');
+            ++cifras;
+            ++i;
+        }
+        return cifras > 0 ? valor : -1;
+    };
+    const auto separador = [&] {
+        if (i < fin && (texto.at(i) == QLatin1Char('/') || texto.at(i) == QLatin1Char('-') ||
+                        texto.at(i) == QLatin1Char('.'))) {
+            ++i;
+            return true;
+        }
+        return false;
+    };
+    int cifras = 0;
+    espacios();
+    if ((dia = numero(2, cifras)) < 0)
+        return false;
+    espacios();
+    if (!separador())
+        return false;
+    espacios();
+    if ((mes = numero(2, cifras)) < 0)
+        return false;
+    espacios();
+    if (!separador())
+        return false;
+    espacios();
+    // (\\d{2}|\\d{4}) before spaces and the end: a run of exactly two or four digits.
+    if ((anio = numero(5, cifrasAnio)) < 0 || (cifrasAnio != 2 && cifrasAnio != 4))
+        return false;
+    espacios();
+    return i == fin;
+}
+
 } // namespace
 
 std::optional<QLocale> LocalEnLugarDe(const QLocale& sistema)
@@ -110,15 +170,26 @@ QString EscribirFechaDMA(QDate fecha)
 
 std::optional<QDate> LeerFechaDMA(const QString& texto)
 {
-    static const QRegularExpression patron(QStringLiteral(
-        "^\\s*(\\d{1,2})\\s*[/\\-.]\\s*(\\d{1,2})\\s*[/\\-.]\\s*(\\d{2}|\\d{4})\\s*$"));
-    const QRegularExpressionMatch m = patron.match(texto);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const int dia = m.captured(1).toInt();
-    const int mes = m.captured(2).toInt();
-    int anio = m.captured(3).toInt();
-    if (m.captured(3).size() == 2)
+    int dia = 0;
+    int mes = 0;
+    int anio = 0;
+    int cifrasAnio = 0;
+    if (const std::optional<bool> leida = LeerFechaAscii(texto, dia, mes, anio, cifrasAnio)) {
+        if (!*leida)
+            return std::nullopt;
+    } else {
+        // Other than ASCII: the expression, whose \\s and \\d take Unicode's spaces and digits.
+        static const QRegularExpression patron(QStringLiteral(
+            "^\\s*(\\d{1,2})\\s*[/\\-.]\\s*(\\d{1,2})\\s*[/\\-.]\\s*(\\d{2}|\\d{4})\\s*$"));
+        const QRegularExpressionMatch m = patron.match(texto);
+        if (!m.hasMatch())
+            return std::nullopt;
+        dia = m.captured(1).toInt();
+        mes = m.captured(2).toInt();
+        anio = m.captured(3).toInt();
+        cifrasAnio = int(m.captured(3).size());
+    }
+    if (cifrasAnio == 2)
         anio += anio < 30 ? 2000 : 1900;
     const QDate fecha(anio, mes, dia);
     if (!fecha.isValid())

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/Formatos.h"
 
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <limits>
@@ -83,6 +85,66 @@ private slots:
         QFETCH(QString, texto);
         QFETCH(std::optional<QDate>, fecha);
         QCOMPARE(Formatos::LeerFechaDMA(texto), fecha);
+    }
+
+    // The dates of the settings are read without a regular expression where the text is
+    // ASCII; the expression they were read with before must find the same date in any text.
+    void LeerFechaDMAComoLaExpresion()
+    {
+        const QRegularExpression patron(QStringLiteral(
+            "^\\s*(\\d{1,2})\\s*[/\\-.]\\s*(\\d{1,2})\\s*[/\\-.]\\s*(\\d{2}|\\d{4})\\s*$"));
+        const auto conExpresion = [&patron](const QString& texto) -> std::optional<QDate> {
+            const QRegularExpressionMatch m = patron.match(texto);
+            if (!m.hasMatch())
+                return std::nullopt;
+            int anio = m.captured(3).toInt();
+            if (m.captured(3).size() == 2)
+                anio += anio < 30 ? 2000 : 1900;
+            const QDate fecha(anio, m.captured(2).toInt(), m.captured(1).toInt());
+            return fecha.isValid() ? std::optional<QDate>(fecha) : std::nullopt;
+        };
+        // Every ASCII space and separator, neighbours of them, and a few characters beyond
+        // ASCII: a no-break space, an Arabic-Indic three, a next line.
+        const QString piezas =
+            QStringLiteral("0123456789/-. \t\n\v\f\r\x1c\x1f,:x\u00a0\u0663\u0085");
+        QRandomGenerator azar(1930);
+        int fechas = 0;
+        for (int i = 0; i < 100000; ++i) {
+            QString texto;
+            if (i % 2) {
+                // Around a date: its fields mostly of the lengths a date has, sometimes of 0
+                // to 5 digits; a separator with spaces between them, sometimes anything.
+                const bool cercana = azar.bounded(4) != 0;
+                const auto cifras = [&](int largo) {
+                    QString c;
+                    for (int n = cercana ? largo : int(azar.bounded(6)); n > 0; --n)
+                        c += QChar(u'0' + azar.bounded(cercana && n == largo ? 4 : 10));
+                    return c;
+                };
+                const auto espacios = [&] {
+                    QString c;
+                    for (int n = int(azar.bounded(3)); n > 0; --n)
+                        c += piezas.at(13 + int(azar.bounded(8)));
+                    return c;
+                };
+                const auto entre = [&] {
+                    if (!cercana)
+                        return espacios() + piezas.at(10 + int(azar.bounded(piezas.size() - 10)));
+                    return espacios() + piezas.at(10 + int(azar.bounded(3))) + espacios();
+                };
+                texto = espacios() + cifras(1 + int(azar.bounded(2))) + entre() +
+                        cifras(1 + int(azar.bounded(2))) + entre() +
+                        cifras(azar.bounded(2) ? 2 : 4) + espacios();
+            } else {
+                for (int n = int(azar.bounded(14)); n > 0; --n)
+                    texto += piezas.at(int(azar.bounded(piezas.size())));
+            }
+            const std::optional<QDate> esperada = conExpresion(texto);
+            fechas += esperada.has_value();
+            QVERIFY2(Formatos::LeerFechaDMA(texto) == esperada,
+                     qPrintable(QStringLiteral("«%1»").arg(texto)));
+        }
+        QVERIFY2(fechas > 1000, "pocas fechas válidas entre los textos probados");
     }
 
     void EscribirFechaDMAEnCualquierIdioma()
