@@ -7,7 +7,8 @@
 # in the runtime folder until the next start stores it. Then a period ends with room for
 # the rollover's journal but not for the history: the notice of the new period is answered
 # with Return held past the key's repeat delay, and the box that puts the rollover off is
-# still there to be read and answered.
+# still there to be read and answered. Each box stands centred on the screen, the window
+# manager's frame round it.
 source "$(dirname "${BASH_SOURCE[0]}")/comun.sh"
 e2e_preparar "$@"
 e2e_requerir xset
@@ -25,16 +26,27 @@ respaldo="$XDG_RUNTIME_DIR/tarimetro/llamada-en-curso"
 e2e_carpeta_pequena "$datos" 262144
 e2e_llenar "$datos"
 
-# Waits for the box "Tarimetro" of the program to be shown, checks that it lies whole on
-# the screen and prints its id.
+# Waits for the box "Tarimetro" of the program to be shown, checks that it stands centred
+# on the screen's work area (the main window is hidden) and prints its id.
 caja_mostrada()
 {
-    local descripcion=$1 caja
+    local descripcion=$1 caja area marco
     e2e_esperar 30 "$descripcion: una caja «Tarimetro» mapeada y visible" e2e_ventana_gestionada Tarimetro
     caja="$(e2e_ventana_gestionada Tarimetro)"
+    # Its size settles a moment after it is mapped, and it is centred again then.
+    sleep 0.5
     e2e_geometria "$caja"
-    [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1024 ] && [ $((Y + HEIGHT)) -le 768 ] ||
-        e2e_fallar "$descripcion: la caja está en ${WIDTH}x${HEIGHT}+$X+$Y, fuera de la pantalla"
+    # "x, y, width, height" of the area the panel leaves; the frame's "left, right, top, bottom".
+    area="$(xprop -root _NET_WORKAREA | sed -n 's/.*= *//p' | cut -d, -f1-4 | tr -d ' ')"
+    marco="$(xprop -id "$caja" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')"
+    # Across, the frame's centre is the area's. Down, the window manager puts the frame where
+    # the box placed its client area, so the box may stand lower by its title bar.
+    awk -F, -v x="$X" -v y="$Y" -v w="$WIDTH" -v h="$HEIGHT" -v a="$area" -v m="${marco:-0,0,0,0}" 'BEGIN {
+        split(a, z, ","); split(m, f, ",")
+        dx = (x - f[1]) + (w + f[1] + f[2]) / 2 - (z[1] + z[3] / 2)
+        dy = (y - f[3]) + (h + f[3] + f[4]) / 2 - (z[2] + z[4] / 2)
+        exit !(dx >= -4 && dx <= 4 && dy >= -4 && dy <= f[3] + 4)
+    }' || e2e_fallar "$descripcion: la caja está en ${WIDTH}x${HEIGHT}+$X+$Y (marco $marco), no centrada en $area"
     echo "$caja"
 }
 

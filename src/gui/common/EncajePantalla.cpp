@@ -40,7 +40,11 @@ void DesplegarLineas(QMessageBox* caja, const QRect& disponible)
     caja->setFixedSize(caja->width() + largo - etiqueta->width(), caja->height() + entero - alto);
 }
 
-/** Where CentrarCaja last put a box: one moved since (by the user) is left where it is. */
+/**
+ * Where CentrarCaja last put a box's client area: one moved since (by the user) is left where it
+ * is. Not its frame: the frame a window manager puts round the box once it is mapped moves the
+ * frame's corner without anybody moving the box.
+ */
 const char* const PropiedadCentrada = "_tarimetro_centrada";
 
 } // namespace
@@ -49,7 +53,7 @@ void EncajePantalla::CentrarCaja(QMessageBox* caja, const QScreen* pantalla, boo
 {
     if (ColocaElEscritorio())
         return;
-    if (!alMostrarse && caja->property(PropiedadCentrada).toPoint() != caja->pos())
+    if (!alMostrarse && caja->property(PropiedadCentrada).toPoint() != caja->geometry().topLeft())
         return;
     // Over its window, or on the screen when that window cannot be seen.
     const QWidget* padre = caja->parentWidget() ? caja->parentWidget()->window() : nullptr;
@@ -57,7 +61,7 @@ void EncajePantalla::CentrarCaja(QMessageBox* caja, const QScreen* pantalla, boo
     CentrarEn(caja, sobrePadre ? padre->frameGeometry().center()
                                : pantalla->availableGeometry().center());
     Encajar(caja, pantalla);
-    caja->setProperty(PropiedadCentrada, caja->pos());
+    caja->setProperty(PropiedadCentrada, caja->geometry().topLeft());
 }
 
 EncajePantalla::EncajePantalla(QObject* padre)
