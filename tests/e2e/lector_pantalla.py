@@ -24,6 +24,7 @@ list without a caption, a figure read bare ("0", "45,60", "00:00:00"), a cell re
 its column's heading or a chart without a title or a summary. Exit code 1 when there is any.
 """
 
+import os
 import re
 import sys
 import time
@@ -54,13 +55,27 @@ EVENTOS = (
 )
 
 
+def vivo(app):
+    try:
+        os.kill(app.get_process_id(), 0)
+        return True
+    except (GLib.Error, OSError):
+        return False
+
+
 def programa():
+    """The running Tarimetro: a test starts it more than once, and the registry can still list
+    one that has ended; the last one started is the one listed last."""
     escritorio = Atspi.get_desktop(0)
+    hallado = None
     for i in range(escritorio.get_child_count()):
-        app = escritorio.get_child_at_index(i)
-        if app is not None and app.get_name() == "Tarimetro":
-            return app
-    return None
+        try:
+            app = escritorio.get_child_at_index(i)
+            if app is not None and app.get_name() == "Tarimetro" and vivo(app):
+                hallado = app
+        except GLib.Error:
+            continue
+    return hallado
 
 
 def hijos(nodo):
