@@ -656,12 +656,7 @@ void Form6::EliminarLlamada()
 
 void Form6::ImprimirListado()
 {
-    QPrinter* impresora = m_Impresora.Dispositivo();
-    if (!impresora) {
-        Dialogos::Actual().Mensaje(this, QMessageBox::Critical, QString(), Impresora::Aviso());
-        return;
-    }
-    if (!Dialogos::Actual().Imprimir(this, *impresora))
+    if (!m_Impresora.Elegir(this))
         return;
     CalcularTotales();
 

@@ -1046,12 +1046,7 @@ QByteArray VentanaHistorial::ImagenGrafico(bool svg) const
 
 void VentanaHistorial::Imprimir()
 {
-    QPrinter* impresora = m_Impresora.Dispositivo();
-    if (!impresora) {
-        Dialogos::Actual().Mensaje(this, QMessageBox::Critical, QString(), Impresora::Aviso());
-        return;
-    }
-    if (!Dialogos::Actual().Imprimir(this, *impresora))
+    if (!m_Impresora.Elegir(this))
         return;
 
     Impresion::Tabla tabla;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Impresora.h"
 
+#include "platform/Dialogos.h"
 #include "platform/Impresion.h"
 
 #include <QCoreApplication>
@@ -41,6 +42,16 @@ QPrinter* Impresora::Dispositivo()
             m_Impresora = m_Modulo->NuevaImpresora();
     }
     return m_Impresora;
+}
+
+bool Impresora::Elegir(QWidget* ventana)
+{
+    QPrinter* impresora = Dispositivo();
+    if (!impresora) {
+        Dialogos::Actual().Mensaje(ventana, QMessageBox::Critical, QString(), Aviso());
+        return false;
+    }
+    return Dialogos::Actual().Imprimir(ventana, *impresora);
 }
 
 bool Impresora::ImprimirListado(const QFont& fuente,

@@ -9,6 +9,7 @@
 
 class QFont;
 class QPrinter;
+class QWidget;
 
 /**
  * A window's printer, kept for the window's life so that the printer chosen is proposed
@@ -26,6 +27,12 @@ public:
 
     /** The printer, made at the first call; null when the module cannot be loaded. */
     QPrinter* Dispositivo();
+
+    /**
+     * The print dialog for the printer, over ventana: false when it is cancelled, and when
+     * the module cannot be loaded, which a box tells the user (Aviso()) in its place.
+     */
+    bool Elegir(QWidget* ventana);
 
     /** The call listing on A4 (see Impresion::ImprimirListado); false without a printer. */
     bool ImprimirListado(const QFont& fuente, const QVector<ListadoLlamadas::Linea>& cabecera,
