@@ -4,6 +4,7 @@
 #include "support/core/AyudaLlamadas.h"
 #include "support/core/EntornoPrueba.h"
 #include "support/core/RelojSimulado.h"
+#include "support/gui/TextoMarco.h"
 #include "support/gui/VentanaModal.h"
 
 #include "calllog/ArchivoLlamadas.h"
@@ -65,15 +66,6 @@ Abierta DondeSeAbre(const std::function<void()>& abrir)
     return abierta;
 }
 
-QString Texto(const QRect& marco)
-{
-    return QStringLiteral("%1x%2+%3+%4")
-        .arg(marco.width())
-        .arg(marco.height())
-        .arg(marco.x())
-        .arg(marco.y());
-}
-
 /** Whether marco is centred on centro, to the pixel its halves are rounded to. */
 bool Centrada(const QRect& marco, const QPoint& centro, QString* motivo)
 {
@@ -81,7 +73,7 @@ bool Centrada(const QRect& marco, const QPoint& centro, QString* motivo)
     if (qAbs(diferencia.x()) <= 2 && qAbs(diferencia.y()) <= 2)
         return true;
     *motivo = QStringLiteral("%1 tiene su centro en %2,%3 y no en %4,%5")
-                  .arg(Texto(marco))
+                  .arg(TextoMarco(marco))
                   .arg(marco.center().x())
                   .arg(marco.center().y())
                   .arg(centro.x())
@@ -305,9 +297,9 @@ private slots:
             QCOMPARE(abierta.Titulo, titulo);
         else
             QVERIFY(!abierta.Titulo.startsWith(QLatin1Char('(')));
-        QVERIFY2(
-            disponible.contains(abierta.Marco),
-            qPrintable(Texto(abierta.Marco) + QStringLiteral(" fuera de ") + Texto(disponible)));
+        QVERIFY2(disponible.contains(abierta.Marco),
+                 qPrintable(TextoMarco(abierta.Marco) + QStringLiteral(" fuera de ") +
+                            TextoMarco(disponible)));
         QString motivo;
         QVERIFY2(Centrada(abierta.Marco, llamadas.frameGeometry().center(), &motivo),
                  qPrintable(motivo));
@@ -328,7 +320,7 @@ private slots:
         });
         QCOMPARE(abierta.Titulo, QStringLiteral("Tarimetro"));
         const QRect disponible = principal.screen()->availableGeometry();
-        QVERIFY2(disponible.contains(abierta.Marco), qPrintable(Texto(abierta.Marco)));
+        QVERIFY2(disponible.contains(abierta.Marco), qPrintable(TextoMarco(abierta.Marco)));
         QVERIFY(abierta.Marco.width() > principal.width());
         QString motivo;
         QVERIFY2(Centrada(abierta.Marco, principal.frameGeometry().center(), &motivo),
@@ -372,7 +364,7 @@ private slots:
         });
         QCOMPARE(abierta.Titulo, QStringLiteral("Tarimetro"));
         const QRect disponible = principal.screen()->availableGeometry();
-        QVERIFY2(disponible.contains(abierta.Marco), qPrintable(Texto(abierta.Marco)));
+        QVERIFY2(disponible.contains(abierta.Marco), qPrintable(TextoMarco(abierta.Marco)));
         QString motivo;
         const QPoint centro =
             como == "visible" ? principal.frameGeometry().center() : disponible.center();

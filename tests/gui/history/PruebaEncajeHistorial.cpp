@@ -5,6 +5,7 @@
 #include "support/core/HistorialDePrueba.h"
 #include "support/gui/EntornoVentanas.h"
 #include "support/gui/HistorialResumido.h"
+#include "support/gui/TextoMarco.h"
 
 #include "common/EncajePantalla.h"
 #include "common/Lienzo.h"
@@ -23,15 +24,6 @@
 #include <memory>
 
 namespace {
-
-QString Texto(const QRect& marco)
-{
-    return QStringLiteral("%1x%2+%3+%4")
-        .arg(marco.width())
-        .arg(marco.height())
-        .arg(marco.x())
-        .arg(marco.y());
-}
 
 QScreen* Pantalla(const QString& nombre)
 {
@@ -126,8 +118,8 @@ private slots:
 
         const QRect disponible = donde->availableGeometry();
         QVERIFY2(disponible.contains(ventana.frameGeometry()),
-                 qPrintable(Texto(ventana.frameGeometry()) + QStringLiteral(" fuera de ") +
-                            Texto(disponible)));
+                 qPrintable(TextoMarco(ventana.frameGeometry()) + QStringLiteral(" fuera de ") +
+                            TextoMarco(disponible)));
         const QRect interior = ventana.rect();
 
         // The table shows its headings and a few rows, the chart its bars.
@@ -139,7 +131,7 @@ private slots:
         QVERIFY(grafico->isVisible());
         QVERIFY2(grafico->height() >= grafico->minimumHeight() && grafico->height() >= 90 &&
                      grafico->width() >= interior.width() / 2,
-                 qPrintable(Texto(grafico->geometry())));
+                 qPrintable(TextoMarco(grafico->geometry())));
         QVERIFY(interior.contains(QRect(grafico->mapTo(&ventana, QPoint()), grafico->size())));
 
         // Every button inside the window, none over another, each as wide as its caption asks.
@@ -153,17 +145,17 @@ private slots:
             const QString nombre = boton->text().remove(QLatin1Char('&'));
             QVERIFY2(interior.contains(lugar),
                      qPrintable(QStringLiteral("«%1» en %2, fuera de la ventana %3")
-                                    .arg(nombre, Texto(lugar), Texto(interior))));
+                                    .arg(nombre, TextoMarco(lugar), TextoMarco(interior))));
             QVERIFY2(boton->width() >= boton->sizeHint().width() &&
                          boton->height() >= boton->minimumSizeHint().height(),
                      qPrintable(QStringLiteral("«%1» tiene %2 y su texto pide %3x%4")
-                                    .arg(nombre, Texto(lugar))
+                                    .arg(nombre, TextoMarco(lugar))
                                     .arg(boton->sizeHint().width())
                                     .arg(boton->minimumSizeHint().height())));
             for (const QRect& otro : lugares)
                 QVERIFY2(!otro.intersects(lugar),
                          qPrintable(QStringLiteral("«%1» en %2 tapa otro botón en %3")
-                                        .arg(nombre, Texto(lugar), Texto(otro))));
+                                        .arg(nombre, TextoMarco(lugar), TextoMarco(otro))));
             lugares << lugar;
         }
     }

@@ -5,6 +5,7 @@
 #include "support/core/HistorialDePrueba.h"
 #include "support/gui/DialogosPdf.h"
 #include "support/gui/EntornoVentanas.h"
+#include "support/gui/FilaTabla.h"
 #include "support/gui/HistorialResumido.h"
 
 #include "common/General.h"
@@ -23,18 +24,6 @@
 #include <memory>
 
 namespace {
-
-QStringList Fila(const QTableWidget* tabla, int fila)
-{
-    QStringList celdas;
-    for (int columna = 0; columna < tabla->columnCount(); ++columna) {
-        const QTableWidgetItem* celda = tabla->item(fila, columna);
-        celdas << (celda ? celda->text() : QString());
-    }
-    while (!celdas.isEmpty() && celdas.last().isEmpty())
-        celdas.removeLast();
-    return celdas;
-}
 
 /** A printed line that holds the cells in their order, and nothing else. */
 QRegularExpression Renglon(const QStringList& celdas)
@@ -156,7 +145,7 @@ private slots:
         qsizetype desde = 0;
         QVector<int> filasPorPagina(impresas.size(), 0);
         for (int fila = 0; fila < tabla->rowCount(); ++fila) {
-            const QStringList celdas = Fila(tabla, fila);
+            const QStringList celdas = FilaTabla(tabla, fila);
             if (presupuesto && !anios && fila == 0 && columna == 0)
                 QVERIFY2(celdas.size() == 6 && celdas.at(5).contains(QStringLiteral(" % de ")),
                          qPrintable(celdas.join(QLatin1Char('|'))));
@@ -236,7 +225,9 @@ private slots:
         QVERIFY(HistorialResumido(ventana));
         int danada = -1;
         for (int fila = 0; fila < ventana.Tabla()->rowCount(); ++fila)
-            if (Fila(ventana.Tabla(), fila).value(1).startsWith(QStringLiteral("Archivo dañado")))
+            if (FilaTabla(ventana.Tabla(), fila)
+                    .value(1)
+                    .startsWith(QStringLiteral("Archivo dañado")))
                 danada = fila;
         QVERIFY(danada >= 0);
         const QStringList impresas = Imprimir(ventana, QStringLiteral("danado"));
@@ -247,8 +238,8 @@ private slots:
         QVERIFY2(renglon.match(impresas.at(0)).hasMatch(), qPrintable(impresas.at(0)));
         for (int fila = 0; fila < ventana.Tabla()->rowCount(); ++fila)
             if (fila != danada)
-                QVERIFY2(Renglon(Fila(ventana.Tabla(), fila)).match(impresas.at(0)).hasMatch(),
-                         qPrintable(Fila(ventana.Tabla(), fila).join(QLatin1Char('|'))));
+                QVERIFY2(Renglon(FilaTabla(ventana.Tabla(), fila)).match(impresas.at(0)).hasMatch(),
+                         qPrintable(FilaTabla(ventana.Tabla(), fila).join(QLatin1Char('|'))));
     }
 
     void SinModuloDeImpresion()

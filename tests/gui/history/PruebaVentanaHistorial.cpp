@@ -8,6 +8,7 @@
 #include "support/gui/BandejaDePrueba.h"
 #include "support/gui/ConexionDePrueba.h"
 #include "support/gui/EntornoVentanas.h"
+#include "support/gui/FilaTabla.h"
 #include "support/gui/HistorialResumido.h"
 
 #include "calllog/ArchivoLlamadas.h"
@@ -78,18 +79,6 @@ void AlAbrirse(std::function<void(QWidget*)> cuando)
         if (modal)
             modal->close();
     });
-}
-
-QStringList Fila(const QTableWidget* tabla, int fila)
-{
-    QStringList celdas;
-    for (int columna = 0; columna < tabla->columnCount(); ++columna) {
-        const QTableWidgetItem* celda = tabla->item(fila, columna);
-        celdas << (celda ? celda->text() : QString());
-    }
-    while (!celdas.isEmpty() && celdas.last().isEmpty())
-        celdas.removeLast();
-    return celdas;
 }
 
 } // namespace
@@ -173,19 +162,20 @@ private slots:
         QCOMPARE(tabla->horizontalHeaderItem(2)->text(), QStringLiteral("Tiempo de conexión"));
         QCOMPARE(tabla->horizontalHeaderItem(5)->text(), QStringLiteral("Presupuesto"));
         QCOMPARE(tabla->rowCount(), 5);
-        QCOMPARE(Fila(tabla, 0),
+        QCOMPARE(FilaTabla(tabla, 0),
                  (QStringList{"21/10/2026 – 19/11/2026",
                               "Archivo dañado: Está dañado. Línea 1: la fecha «basura» no es "
                               "válida."}));
         QCOMPARE(tabla->columnSpan(0, 1), 5);
-        QCOMPARE(Fila(tabla, 1),
+        QCOMPARE(FilaTabla(tabla, 1),
                  (QStringList{Noviembre, "3", "01:06:01", "463,7234", "2,79", "116 % de 400 pts"}));
-        QCOMPARE(Fila(tabla, 2),
+        QCOMPARE(FilaTabla(tabla, 2),
                  (QStringList{"20/12/2026 – 18/01/2027", "2", "00:12:00", "130,5", "0,78"}));
-        QCOMPARE(Fila(tabla, 3), (QStringList{"19/01/2027 – 17/02/2027 (en curso)", "1", "00:01:00",
-                                              "29,43", "0,18", "3 % de 1000 pts"}));
+        QCOMPARE(FilaTabla(tabla, 3),
+                 (QStringList{"19/01/2027 – 17/02/2027 (en curso)", "1", "00:01:00", "29,43",
+                              "0,18", "3 % de 1000 pts"}));
         QCOMPARE(
-            Fila(tabla, 4),
+            FilaTabla(tabla, 4),
             (QStringList{"notas.txt", "Archivo ajeno: Su nombre no es el de ningún periodo."}));
         // The current period is the one chosen first.
         QCOMPARE(tabla->currentRow(), 3);
@@ -405,7 +395,7 @@ private slots:
         QCOMPARE(mostradas, DeNoviembre());
         // Back in the history, the period's figures are those of its log now.
         QVERIFY(HistorialResumido(ventana));
-        QCOMPARE(Fila(ventana.Tabla(), 1).value(1), QStringLiteral("4"));
+        QCOMPARE(FilaTabla(ventana.Tabla(), 1).value(1), QStringLiteral("4"));
         QCOMPARE(ventana.Tabla()->currentRow(), 1);
 
         // The current period opens as "Llamadas registradas" opens by itself.
@@ -516,7 +506,7 @@ private slots:
         VentanaHistorial ventana;
         QVERIFY(HistorialResumido(ventana));
         QCOMPARE(ventana.Tabla()->rowCount(), 1);
-        QCOMPARE(Fila(ventana.Tabla(), 0),
+        QCOMPARE(FilaTabla(ventana.Tabla(), 0),
                  (QStringList{"19/01/2027 – 20/03/2027 (en curso)", "0", "00:00:00", "0", "0,00"}));
         QVERIFY(!QFileInfo::exists(Historial::Carpeta()));
     }
@@ -594,7 +584,7 @@ private slots:
                 fila = f;
         QVERIFY(fila >= 0);
         const ReferenciaHistorial::Suma s = ReferenciaHistorial::Sumar(Referencia(h, anio));
-        QCOMPARE(Fila(tabla, fila).mid(0, 5),
+        QCOMPARE(FilaTabla(tabla, fila).mid(0, 5),
                  (QStringList{QString::number(anio), QString::number(s.Llamadas),
                               Estadisticas::TextoDuracion(s.Conexion), s.Importe.TextoPlano(),
                               Formatos::FormatoFijo(s.Importe.ADouble() / PesetasPorEuro)}));
@@ -604,12 +594,12 @@ private slots:
         const QStringList lineas = QString::fromUtf8(terminal->Salida).split(QLatin1Char('\n'));
         const QStringList total =
             lineas.value(lineas.size() - 2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        QCOMPARE(total.value(1), Fila(tabla, fila).value(1));
-        QCOMPARE(total.value(2), Fila(tabla, fila).value(2));
-        QCOMPARE(total.value(3), Fila(tabla, fila).value(3));
-        QCOMPARE(total.value(4), Fila(tabla, fila).value(4));
+        QCOMPARE(total.value(1), FilaTabla(tabla, fila).value(1));
+        QCOMPARE(total.value(2), FilaTabla(tabla, fila).value(2));
+        QCOMPARE(total.value(3), FilaTabla(tabla, fila).value(3));
+        QCOMPARE(total.value(4), FilaTabla(tabla, fila).value(4));
         // Only every other period had a budget: no year has one for all its days.
-        QCOMPARE(Fila(tabla, fila).value(5), QString());
+        QCOMPARE(FilaTabla(tabla, fila).value(5), QString());
 
         // Back to the periods, the period under way chosen.
         ventana.findChild<QRadioButton*>(QStringLiteral("VerPeriodos"))->click();
@@ -638,10 +628,10 @@ private slots:
         QVERIFY(HistorialResumido(ventana));
         ventana.PonerVista(VentanaHistorial::Vista::Anios);
         // 2026: all of November's 600 and 12 of December's 30 days of 300.
-        QCOMPARE(Fila(ventana.Tabla(), 0),
+        QCOMPARE(FilaTabla(ventana.Tabla(), 0),
                  (QStringList{"2026", "4", "01:08:01", "493,7234", "2,97", "69 % de 720 pts"}));
         // 2027: the current period has no budget.
-        QCOMPARE(Fila(ventana.Tabla(), 1).size(), 5);
+        QCOMPARE(FilaTabla(ventana.Tabla(), 1).size(), 5);
     }
 
     void OrdenarPorColumnas_data()
@@ -702,7 +692,7 @@ private slots:
             QVERIFY2(porPeriodo.contains(nombre), qPrintable(nombre));
             vistos.append(columna == 0 ? double(p.Inicio.toJulianDay())
                                        : valor(porPeriodo.value(nombre)));
-            QCOMPARE(Fila(ventana.Tabla(), fila).value(3),
+            QCOMPARE(FilaTabla(ventana.Tabla(), fila).value(3),
                      porPeriodo.value(nombre).Importe.TextoPlano());
         }
         QCOMPARE(vistos.size(), 15);
@@ -888,12 +878,13 @@ private slots:
         QVERIFY(ventana.Resumiendo());
         QTableWidget* tabla = ventana.Tabla();
         QCOMPARE(tabla->rowCount(), 5);
-        QCOMPARE(Fila(tabla, 0), (QStringList{"21/10/2026 – 19/11/2026", "Resumiendo…"}));
-        QCOMPARE(Fila(tabla, 1), (QStringList{Noviembre, "Resumiendo…"}));
-        QCOMPARE(Fila(tabla, 2), (QStringList{"20/12/2026 – 18/01/2027", "Resumiendo…"}));
+        QCOMPARE(FilaTabla(tabla, 0), (QStringList{"21/10/2026 – 19/11/2026", "Resumiendo…"}));
+        QCOMPARE(FilaTabla(tabla, 1), (QStringList{Noviembre, "Resumiendo…"}));
+        QCOMPARE(FilaTabla(tabla, 2), (QStringList{"20/12/2026 – 18/01/2027", "Resumiendo…"}));
         QCOMPARE(tabla->columnSpan(1, 1), 5);
-        QCOMPARE(Fila(tabla, 3), (QStringList{"19/01/2027 – 17/02/2027 (en curso)", "1", "00:01:00",
-                                              "29,43", "0,18", "3 % de 1000 pts"}));
+        QCOMPARE(FilaTabla(tabla, 3),
+                 (QStringList{"19/01/2027 – 17/02/2027 (en curso)", "1", "00:01:00", "29,43",
+                              "0,18", "3 % de 1000 pts"}));
         QCOMPARE(tabla->currentRow(), 3);
         const auto* estado = ventana.findChild<QLabel*>(QStringLiteral("Estado"));
         QVERIFY(estado->isVisible());
@@ -901,7 +892,7 @@ private slots:
         // It answers meanwhile: the years' view and back, a period chosen with the current one,
         // the history read again.
         ventana.PonerVista(VentanaHistorial::Vista::Anios);
-        QCOMPARE(Fila(tabla, 0).mid(0, 2), (QStringList{"2027", "1"}));
+        QCOMPARE(FilaTabla(tabla, 0).mid(0, 2), (QStringList{"2027", "1"}));
         ventana.PonerVista(VentanaHistorial::Vista::Periodos);
         ventana.Cargar();
         QVERIFY(ventana.Resumiendo());
@@ -915,12 +906,13 @@ private slots:
         QTRY_VERIFY(!ventana.Resumiendo());
         QCOMPARE(resumida.count(), 1);
         QVERIFY(!estado->isVisible());
-        QCOMPARE(Fila(tabla, 0),
+        QCOMPARE(FilaTabla(tabla, 0),
                  (QStringList{"21/10/2026 – 19/11/2026",
                               "Archivo dañado: Está dañado. Línea 1: la fecha «basura» no es "
                               "válida."}));
-        QCOMPARE(Fila(tabla, 1), (QStringList{Noviembre, "3", "01:06:01", "463,7234", "2,79"}));
-        QCOMPARE(Fila(tabla, 2),
+        QCOMPARE(FilaTabla(tabla, 1),
+                 (QStringList{Noviembre, "3", "01:06:01", "463,7234", "2,79"}));
+        QCOMPARE(FilaTabla(tabla, 2),
                  (QStringList{"20/12/2026 – 18/01/2027", "2", "00:12:00", "130,5", "0,78"}));
         QCOMPARE(tabla->columnSpan(1, 1), 1);
         // What was chosen stays chosen as the figures come in.
@@ -938,10 +930,10 @@ private slots:
             escritos << resumen.lastModified();
         }
         VentanaHistorial otra;
-        QCOMPARE(Fila(otra.Tabla(), 1), Fila(tabla, 1));
-        QCOMPARE(Fila(otra.Tabla(), 2), Fila(tabla, 2));
+        QCOMPARE(FilaTabla(otra.Tabla(), 1), FilaTabla(tabla, 1));
+        QCOMPARE(FilaTabla(otra.Tabla(), 2), FilaTabla(tabla, 2));
         QVERIFY(HistorialResumido(otra)); // the damaged log, which has no summary, is read again
-        QCOMPARE(Fila(otra.Tabla(), 0), Fila(tabla, 0));
+        QCOMPARE(FilaTabla(otra.Tabla(), 0), FilaTabla(tabla, 0));
         for (int i = 0; i < registros.size(); ++i)
             QCOMPARE(QFileInfo(ResumenPeriodo::RutaResumen(registros.at(i))).lastModified(),
                      escritos.at(i));
