@@ -96,6 +96,27 @@ struct Banco
     std::unique_ptr<Form1> Ventana;
 };
 
+/**
+ * April's period is over, one call in its log, and the copy of that log fails for want of
+ * room: the next start tells of the new period and puts the rollover off. False when the
+ * settings or the log could not be written.
+ */
+bool AplazarRenovacion(const Banco& banco)
+{
+    if (!Ajustes::ValoresPorDefecto(banco.Reloj.Hoy()) ||
+        !Ajustes::EscribirVarios(
+             {{Ajuste::FechaInicio, "1/4/1999"}, {Ajuste::FechaFinal, "30/4/1999"}})
+             .empty() ||
+        !AyudaLlamadas::EscribirBytes(
+            Rutas::ArchivoLlamadas(),
+            "#1999-04-05#,#20:00:00#,#00:05:23#,323,45.6,\"Metropolitana\"\r\n"))
+        return false;
+    for (const auto operacion :
+         {ErroresInyectados::Operacion::Creacion, ErroresInyectados::Operacion::Escritura})
+        ErroresInyectados::Inyectar(operacion, ENOSPC, QStringLiteral("antiguas.rdl"));
+    return true;
+}
+
 } // namespace
 
 class PruebaCajasForm1 : public QObject
@@ -162,17 +183,8 @@ private slots:
         // its box must reach the screen too.
         QFETCH(int, tecla);
         Banco banco(QDateTime(Martes, QTime(10, 0)));
-        QVERIFY(Ajustes::ValoresPorDefecto(banco.Reloj.Hoy()));
-        QVERIFY(Ajustes::EscribirVarios(
-                    {{Ajuste::FechaInicio, "1/4/1999"}, {Ajuste::FechaFinal, "30/4/1999"}})
-                    .empty());
-        QVERIFY(AyudaLlamadas::EscribirBytes(
-            Rutas::ArchivoLlamadas(),
-            "#1999-04-05#,#20:00:00#,#00:05:23#,323,45.6,\"Metropolitana\"\r\n"));
+        QVERIFY(AplazarRenovacion(banco));
         const QByteArray registro = AyudaLlamadas::ContenidoOAusente(Rutas::ArchivoLlamadas());
-        for (const auto operacion :
-             {ErroresInyectados::Operacion::Creacion, ErroresInyectados::Operacion::Escritura})
-            ErroresInyectados::Inyectar(operacion, ENOSPC, QStringLiteral("antiguas.rdl"));
         banco.Ventana = std::make_unique<Form1>();
 
         // Each box as it comes: the first answered with the key, the next with Return.
@@ -221,16 +233,7 @@ private slots:
         // stay until the user answers it.
         QFETCH(int, tecla);
         Banco banco(QDateTime(Martes, QTime(10, 0)));
-        QVERIFY(Ajustes::ValoresPorDefecto(banco.Reloj.Hoy()));
-        QVERIFY(Ajustes::EscribirVarios(
-                    {{Ajuste::FechaInicio, "1/4/1999"}, {Ajuste::FechaFinal, "30/4/1999"}})
-                    .empty());
-        QVERIFY(AyudaLlamadas::EscribirBytes(
-            Rutas::ArchivoLlamadas(),
-            "#1999-04-05#,#20:00:00#,#00:05:23#,323,45.6,\"Metropolitana\"\r\n"));
-        for (const auto operacion :
-             {ErroresInyectados::Operacion::Creacion, ErroresInyectados::Operacion::Escritura})
-            ErroresInyectados::Inyectar(operacion, ENOSPC, QStringLiteral("antiguas.rdl"));
+        QVERIFY(AplazarRenovacion(banco));
         banco.Ventana = std::make_unique<Form1>();
 
         QStringList textos;
