@@ -94,6 +94,16 @@ QStringList Dias(int desde, int hasta)
     return nombres;
 }
 
+/** The window of a list: "Opciones", "Tarifas", else "Periodo de fechas". */
+std::unique_ptr<QDialog> Dialogo(const QString& ventana)
+{
+    if (ventana == QLatin1String("Opciones"))
+        return std::make_unique<Form3>();
+    if (ventana == QLatin1String("Tarifas"))
+        return std::make_unique<Form8>();
+    return std::make_unique<Form10>();
+}
+
 } // namespace
 
 class PruebaTecladoDialogos : public QObject
@@ -238,13 +248,7 @@ private slots:
         QVERIFY(Ajustes::EscribirVarios({{Ajuste::Tarifa, QStringLiteral("Provincial")},
                                          {Ajuste::AlAbrir, QStringLiteral("Normal")}})
                     .empty());
-        std::unique_ptr<QDialog> dialogo;
-        if (ventana == QLatin1String("Opciones"))
-            dialogo = std::make_unique<Form3>();
-        else if (ventana == QLatin1String("Tarifas"))
-            dialogo = std::make_unique<Form8>();
-        else
-            dialogo = std::make_unique<Form10>();
+        std::unique_ptr<QDialog> dialogo = Dialogo(ventana);
         auto* lista = dialogo->findChild<QComboBox*>(QStringLiteral("Combo1"));
         QVERIFY(lista);
         lista->setCurrentIndex(2); // "Mini Icono", "Interprovincial", "Marzo"
@@ -282,13 +286,7 @@ private slots:
         // it; Left and Right choose the item before and after, as Up and Down.
         QFETCH(QString, ventana);
         QFETCH(QString, lista);
-        std::unique_ptr<QDialog> dialogo;
-        if (ventana == QLatin1String("Opciones"))
-            dialogo = std::make_unique<Form3>();
-        else if (ventana == QLatin1String("Tarifas"))
-            dialogo = std::make_unique<Form8>();
-        else
-            dialogo = std::make_unique<Form10>();
+        std::unique_ptr<QDialog> dialogo = Dialogo(ventana);
         auto* control = dialogo->findChild<QComboBox*>(lista);
         QVERIFY(control);
         control->setCurrentIndex(1);
