@@ -11,6 +11,7 @@ tarimetro="${1:?uso: medir.sh TARIMETRO LECTOR_CSV}"
 lector="${2:?uso: medir.sh TARIMETRO LECTOR_CSV}"
 veces="${TERMINAL_VECES:-15}"
 python="$(command -v python3)"
+apoyo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../support" && pwd)"
 
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
@@ -21,20 +22,7 @@ export LANG=es_ES.UTF-8
 mkdir -p "$XDG_DATA_HOME/Tarimetro"
 registro="$XDG_DATA_HOME/Tarimetro/llamadas.rdl"
 # A full log: 300 calls a day from 1 March 1999, random hours and lengths, the three tariffs.
-"$python" - "$registro" <<'PY'
-import datetime, random, sys
-azar = random.Random(32766)
-tarifas = ["Metropolitana", "Provincial", "Interprovincial"]
-with open(sys.argv[1], "w", newline="") as f:
-    for i in range(32766):
-        dia = datetime.date(1999, 3, 1) + datetime.timedelta(days=i // 300)
-        h, d = azar.randrange(86400), azar.randrange(1, 7200)
-        importe = azar.randrange(1, 5000000) // 100
-        f.write('#%s#,#%02d:%02d:%02d#,#%02d:%02d:%02d#,%d,%s,"%s"\r\n' % (
-            dia.isoformat(), h // 3600, h % 3600 // 60, h % 60, d // 3600, d % 3600 // 60,
-            d % 60, d, ("%d.%02d" % (importe // 100, importe % 100)).rstrip("0").rstrip("."),
-            azar.choice(tarifas)))
-PY
+"$python" "$apoyo/registro_lleno.py" "$registro" 1999-03-01 300
 # The settings a first start writes, so that no option repairs them while it is timed.
 "$tarimetro" --resumen >/dev/null 2>&1 || true
 

@@ -20,29 +20,20 @@ source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/tests/e2e/comun.sh"
 E2E_NOMBRE=historial-procesos
 e2e_preparar "$1"
 python="$(command -v python3)"
+apoyo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../support" && pwd)"
 
 e2e_primera_ejecucion
 # The main window shows at start, so that its Ctrl+H can be typed.
 e2e_fijar_ajuste Opciones AlAbrir Normal
 carpeta="$XDG_DATA_HOME/Tarimetro/historial"
 mkdir -p "$carpeta"
-# One full log (300 calls a day, random hours and lengths, the three tariffs), kept as
+# One full log (1100 calls a day, random hours and lengths, the three tariffs), kept as
 # monthly periods from January 2000 on.
+"$python" "$apoyo/registro_lleno.py" "$carpeta/modelo" 2000-01-01 1100
 "$python" - "$carpeta" "$periodos" <<'PY'
-import datetime, os, random, shutil, sys
+import datetime, os, shutil, sys
 carpeta, periodos = sys.argv[1], int(sys.argv[2])
-azar = random.Random(32766)
-tarifas = ["Metropolitana", "Provincial", "Interprovincial"]
 modelo = os.path.join(carpeta, "modelo")
-with open(modelo, "w", newline="") as f:
-    for i in range(32766):
-        dia = datetime.date(2000, 1, 1) + datetime.timedelta(days=i // 1100)
-        h, d = azar.randrange(86400), azar.randrange(1, 7200)
-        importe = azar.randrange(1, 5000000) // 100
-        f.write('#%s#,#%02d:%02d:%02d#,#%02d:%02d:%02d#,%d,%s,"%s"\r\n' % (
-            dia.isoformat(), h // 3600, h % 3600 // 60, h % 60, d // 3600, d % 3600 // 60,
-            d % 60, d, ("%d.%02d" % (importe // 100, importe % 100)).rstrip("0").rstrip("."),
-            azar.choice(tarifas)))
 for i in range(periodos):
     inicio = datetime.date(2000 + i // 12, i % 12 + 1, 20)
     final = datetime.date(2000 + (i + 1) // 12, (i + 1) % 12 + 1, 19)
