@@ -69,8 +69,15 @@ menu="$(sni menu)"
 t0="$(e2e_ahora)"
 lector pulsar "push button" Iniciar || e2e_fallar "no se puede pulsar «Iniciar» por AT-SPI"
 e2e_esperar 30 "la llamada empieza con «Iniciar»" consejo_es "Conectado:*"
-sleep 3
-e2e_info "durante la llamada: «$(sni consejo)», $(lector nombre label "Importe en pesetas: ")"
+# Minimized ("Minimizado", as it is by default during a call), the window's title shows the
+# running figures. Xvfb has no window manager to minimize a window on the screen: there
+# llamada-manual sees it, with a window first shown minimized.
+titulo_llamada() { [[ "$(lector nombre frame "")" =~ $E2E_TITULO_LLAMADA ]]; }
+[ "$PLATAFORMA" = x11 ] ||
+    e2e_esperar 30 "el título de la ventana minimizada muestra las cifras de la llamada" titulo_llamada
+sleep 2
+e2e_info "durante la llamada: «$(lector nombre frame "")», «$(sni consejo)»," \
+    "$(lector nombre label "Importe en pesetas: ")"
 [ "$(e2e_lineas "$llamadas")" -eq 0 ] || e2e_fallar "la llamada en curso ya está en $llamadas"
 lector pulsar "push button" Parar || e2e_fallar "no se puede pulsar «Parar» por AT-SPI"
 t1="$(e2e_ahora)"

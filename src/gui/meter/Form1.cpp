@@ -55,6 +55,15 @@
 namespace {
 
 const QString Iniciar_ = QStringLiteral("Iniciar");
+
+/**
+ * On Wayland a client may minimize its window but the compositor never tells it whether the
+ * window is minimized, nor lets it bring the window back; Qt forgets the state it asked for.
+ */
+bool SinEstadoMinimizado()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 const QString Parar_ = QStringLiteral("Parar");
 const QString EsperandoConexion = QStringLiteral("Esperando conexión");
 const QString ConsejoFondo = QStringLiteral("doble clic para ocultar");
@@ -496,6 +505,16 @@ void Form1::changeEvent(QEvent* evento)
     QMainWindow::changeEvent(evento);
     if (evento->type() == QEvent::WindowStateChange)
         Refrescar();
+    // The keyboard comes only to a window on the screen: the user has brought it back.
+    if (evento->type() == QEvent::ActivationChange && isActiveWindow() && m_Minimizada) {
+        m_Minimizada = false;
+        Refrescar();
+    }
+}
+
+bool Form1::Minimizada() const
+{
+    return isMinimized() || (m_Minimizada && SinEstadoMinimizado());
 }
 
 bool Form1::SeVe() const
@@ -602,7 +621,7 @@ void Form1::MostrarCifras(const Contador::Cifras& cifras)
 
 void Form1::PonerTitulo()
 {
-    if (isMinimized()) {
+    if (Minimizada()) {
         setWindowTitle(m_Cifras.Duracion + QStringLiteral("    ") + m_Cifras.Facturados +
                        QStringLiteral(" \"   ") + m_Cifras.Pesetas + QStringLiteral(" pts"));
     } else {
@@ -733,10 +752,7 @@ void Form1::Minimizar()
 
 void Form1::QuitarMinimizado(bool tambienMaximizada)
 {
-    // Qt on Wayland forgets the state it asked for at the compositor's next word, which never
-    // tells it: what the program asked for is remembered here.
-    if ((isMinimized() || m_Minimizada) && isVisible() &&
-        QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (Minimizada() && isVisible() && SinEstadoMinimizado())
         hide();
     m_Minimizada = false;
     setWindowState(windowState() & ~(tambienMaximizada ? Qt::WindowMinimized | Qt::WindowMaximized

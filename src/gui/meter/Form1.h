@@ -144,6 +144,11 @@ private:
     /** Minimizes the window, and remembers it did (QuitarMinimizado). */
     void Minimizar();
     /**
+     * Whether the window is minimized: on Wayland, where nobody says, minimized by the program
+     * and neither brought back by it nor given the keyboard since.
+     */
+    bool Minimizada() const;
+    /**
      * The status bar and the band can be seen: shown, and not minimized or still exposed
      * by the window system although minimized.
      */
@@ -232,7 +237,7 @@ private:
     /** The native window, whose exposure tells whether a minimized window can be seen. */
     QPointer<QWindow> m_Nativa;
     bool m_Centrada = false;
-    bool m_Minimizada = false; ///< minimized by the program and not brought back since
+    bool m_Minimizada = false; ///< minimized by the program, and not brought back since
     bool m_ConIcono = false;
     bool m_Arrancando = false;
 };
