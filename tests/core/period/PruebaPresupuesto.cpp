@@ -192,7 +192,8 @@ private slots:
                     AyudaLlamadas::Hacer(inicio.addDays(azar.bounded(0, 40)), QTime(10, 0), 60, 60,
                                          Dinero::DesdeDiezmilesimas(azar.bounded(1, 2000000))));
             const QDate hoy = inicio.addDays(azar.bounded(-3, 65));
-            const Dinero llamada = Dinero::DesdeDiezmilesimas(azar.bounded(0, 50000000) * 100);
+            const Dinero llamada =
+                Dinero::DesdeDiezmilesimas(qint64(azar.bounded(0, 50000000)) * 100);
             const Presupuesto::Cifras cifras = Presupuesto::ConLlamada(
                 Presupuesto::Calcular(lista, 3000, inicio, fin, hoy), llamada);
             Llamadas guardada = lista;
