@@ -482,6 +482,8 @@ void Form1::setVisible(bool visible)
     const bool antes = isVisible();
     if (visible)
         PonerIconoVentana();
+    else
+        m_MinimizarAlMapear = false;
     if (visible && !m_Centrada) {
         m_Centrada = true;
         CrearBarraEstado();
@@ -503,8 +505,16 @@ void Form1::setVisible(bool visible)
 void Form1::changeEvent(QEvent* evento)
 {
     QMainWindow::changeEvent(evento);
-    if (evento->type() == QEvent::WindowStateChange)
+    if (evento->type() == QEvent::WindowStateChange) {
+        if (m_MinimizarAlMapear) {
+            m_MinimizarAlMapear = false;
+            if (isVisible() && !isMinimized()) {
+                Minimizar();
+                return;
+            }
+        }
         Refrescar();
+    }
     // The keyboard comes only to a window on the screen: the user has brought it back.
     if (evento->type() == QEvent::ActivationChange && isActiveWindow() && m_Minimizada) {
         m_Minimizada = false;
@@ -698,8 +708,7 @@ void Form1::AplicarModo(const QString& modo)
         QuitarMinimizado(true);
         show();
     } else if (modo == QLatin1String("Minimizado")) {
-        Minimizar();
-        show();
+        MostrarMinimizada();
     } else if (modo == QLatin1String("Mini Icono")) {
         // Qt makes the native window to minimize it: a window not made yet (hidden in the
         // tray since start-up) only notes the state, and takes it when it is first shown.
@@ -726,9 +735,18 @@ void Form1::Ocultar()
     if (BandejaSistema::Actual().Disponible()) {
         hide();
     } else {
-        Minimizar();
-        show();
+        MostrarMinimizada();
     }
+}
+
+void Form1::MostrarMinimizada()
+{
+    Minimizar();
+    // A window manager maps a window in the state it finds in its hints, which Qt writes
+    // normal whatever state the window was given while it was hidden: it is minimized again
+    // once the window manager has said how it mapped it.
+    m_MinimizarAlMapear = isHidden();
+    show();
 }
 
 void Form1::AbrirRegistroAvisado()
@@ -755,6 +773,7 @@ void Form1::QuitarMinimizado(bool tambienMaximizada)
     if (Minimizada() && isVisible() && SinEstadoMinimizado())
         hide();
     m_Minimizada = false;
+    m_MinimizarAlMapear = false;
     setWindowState(windowState() & ~(tambienMaximizada ? Qt::WindowMinimized | Qt::WindowMaximized
                                                        : Qt::WindowMinimized));
 }

@@ -143,6 +143,8 @@ private:
     void QuitarMinimizado(bool tambienMaximizada);
     /** Minimizes the window, and remembers it did (QuitarMinimizado). */
     void Minimizar();
+    /** Shows the window minimized, under a window manager too (changeEvent). */
+    void MostrarMinimizada();
     /**
      * Whether the window is minimized: on Wayland, where nobody says, minimized by the program
      * and neither brought back by it nor given the keyboard since.
@@ -238,6 +240,8 @@ private:
     QPointer<QWindow> m_Nativa;
     bool m_Centrada = false;
     bool m_Minimizada = false; ///< minimized by the program, and not brought back since
+    /// Shown minimized from hidden: minimized again if the window system maps it normal.
+    bool m_MinimizarAlMapear = false;
     bool m_ConIcono = false;
     bool m_Arrancando = false;
 };

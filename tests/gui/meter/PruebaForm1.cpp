@@ -310,6 +310,84 @@ private slots:
         QVERIFY(banco.Ventana->isVisible());
     }
 
+    // A window manager maps a window normal whatever state it was given while hidden, and says
+    // so: the window shown minimized is minimized again. Only that first word is overruled;
+    // what the user does with the window manager afterwards stands.
+    void minimizadaPeseAlGestor_data()
+    {
+        QTest::addColumn<QString>("alAbrir");
+        QTest::addColumn<QString>("alConectar");
+        QTest::addColumn<bool>("enLlamada");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<bool>("hayBandeja");
+        QTest::newRow("hidden in the tray, minimized for the call")
+            << "Mini Icono"
+            << "Minimizado" << true << "00:00:21    139 \"   11,40 pts" << true;
+        QTest::newRow("hidden for the call, minimized at its end")
+            << "Minimizado"
+            << "Mini Icono" << false << General::TituloVersion() << true;
+        QTest::newRow("minimized at start")
+            << "Minimizado"
+            << "No Cambiar" << true << "00:00:21    139 \"   11,40 pts" << true;
+        QTest::newRow("no notification area: minimized at start in place of hidden")
+            << "Mini Icono"
+            << "No Cambiar" << true << "00:00:21    139 \"   11,40 pts" << false;
+    }
+
+    void minimizadaPeseAlGestor()
+    {
+        QFETCH(QString, alAbrir);
+        QFETCH(QString, alConectar);
+        QFETCH(bool, enLlamada);
+        QFETCH(QString, titulo);
+        QFETCH(bool, hayBandeja);
+        Banco banco(QDateTime(Martes, QTime(10, 0)));
+        banco.Ajustar({{Ajuste::AlAbrir, alAbrir}, {Ajuste::AlConectar, alConectar}});
+        banco.Bandeja.HayBandeja = hayBandeja;
+        QVERIFY(banco.Arrancar());
+        // The window system's word on how it mapped the window, as a window manager gives it.
+        const auto mapeada = [&banco](Qt::WindowStates estado) {
+            QVERIFY(banco.Ventana->windowHandle());
+            banco.Ventana->windowHandle()->setWindowStates(estado);
+            QCoreApplication::processEvents();
+        };
+        if (alAbrir == QLatin1String("Minimizado") || !hayBandeja) {
+            QVERIFY(banco.Ventana->isVisible());
+            QVERIFY(banco.Ventana->isMinimized());
+            mapeada(Qt::WindowNoState);
+            QVERIFY(banco.Ventana->isMinimized());
+            QCOMPARE(banco.Ventana->windowTitle(), General::TituloVersion());
+        }
+        banco.Pulsar();
+        if (!enLlamada) {
+            QVERIFY(!banco.Ventana->isVisible());
+            banco.Segundos(1);
+            banco.Pulsar();
+        } else if (alConectar == QLatin1String("Minimizado")) {
+            mapeada(Qt::WindowNoState);
+        }
+        QVERIFY(banco.Ventana->isVisible());
+        QVERIFY(banco.Ventana->isMinimized());
+        if (!enLlamada)
+            mapeada(Qt::WindowNoState);
+        QVERIFY(banco.Ventana->isMinimized());
+        if (enLlamada)
+            banco.Segundos(1);
+        QCOMPARE(banco.Ventana->windowTitle(), titulo);
+
+        // The user brings it back from the window manager, and minimizes it from there.
+        mapeada(Qt::WindowNoState);
+        QVERIFY(!banco.Ventana->isMinimized());
+        if (!enLlamada)
+            return;
+        banco.Segundos(1);
+        QCOMPARE(banco.Ventana->windowTitle(), General::TituloVersion());
+        mapeada(Qt::WindowMinimized);
+        QVERIFY(banco.Ventana->isMinimized());
+        banco.Segundos(1);
+        QCOMPARE(banco.Ventana->windowTitle(), QStringLiteral("00:00:23    137 \"   11,40 pts"));
+    }
+
     void sonidosDeInicioYFinal()
     {
         Banco banco(QDateTime(Martes, QTime(10, 0)));
