@@ -12,6 +12,7 @@
 #include "platform/Dialogos.h"
 #include "platform/InstanciaUnica.h"
 #include "platform/MedicionArranque.h"
+#include "platform/RetencionResumenes.h"
 #include "settings/InicioSesion.h"
 
 #include <QApplication>
@@ -122,6 +123,7 @@ int main(int argc, char* argv[])
     QApplication::setStyle(new EstiloTarimetro);
     EncajePantalla::Instalar();
     VigiaPosiciones::InstalarSiSePide();
+    RetencionResumenes::InstalarSiSePide();
     TeclasRepetidas::Instalar();
 
     QTranslator traduccionQt;
