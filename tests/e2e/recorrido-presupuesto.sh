@@ -3,7 +3,8 @@
 # A user with a budget through a few periods, the notices on a real notification server
 # (dunst) read off the test's own bus: each 50 %, 80 % and 100 % notice of a period is told
 # once, whether it is passed during a call (it says so), at a start, or before the period's
-# dates are changed in "Periodo", and the next period tells its own again. Then "Historial"
+# dates are changed in "Periodo", and the next period tells its own again, also after a
+# call that passed a mark was killed and stored at the next start. Then "Historial"
 # on a history of old periods without summaries: one of them opened while the rows are
 # still summarised opens read-only and keeps its bytes; once the summaries are in, the
 # history's figures are those of its logs, and no log has changed. After every step every
@@ -204,6 +205,24 @@ arrancar
 comprobar "600 pts del periodo siguiente" "50 en curso" 80 "100 en curso" 50
 terminar
 
+# A call that passes 80 %, killed while it runs: the next start stores it from its backup,
+# and the mark it passed stays told.
+anotar "$(awk -v g="$(gastado)" 'BEGIN { printf "%.2f\n", 799.5 - g }')"
+arrancar
+antes="$(e2e_lineas "$llamadas")"
+red ip link set ppp0 up
+e2e_esperar 30 "la llamada empieza sola al subir ppp0" test -e "$en_curso"
+comprobar "la llamada pasa del 80 % del periodo siguiente" "50 en curso" 80 "100 en curso" 50 "80 en curso"
+kill -KILL "$E2E_PID"
+wait "$E2E_PID" 2>/dev/null || true
+E2E_PID=""
+red ip link set ppp0 down
+arrancar
+e2e_esperar 30 "la llamada cortada queda en el registro" e2e_hay_lineas "$llamadas" "$((antes + 1))"
+tail -n 1 "$llamadas" >>"$esperadas"
+comprobar "la llamada cortada, recuperada" "50 en curso" 80 "100 en curso" 50 "80 en curso"
+terminar
+
 # An old history: big logs of periods before these, and no summary for any period.
 viejo()
 {
@@ -221,7 +240,7 @@ viejo()
 }
 for k in $(seq 6); do viejo "$((-60 - 30 * k))" "$((-31 - 30 * k))" 3000; done
 find "$historial" -maxdepth 1 -name '*.resumen' -delete
-comprobar "un historial sin resúmenes" "50 en curso" 80 "100 en curso" 50
+comprobar "un historial sin resúmenes" "50 en curso" 80 "100 en curso" 50 "80 en curso"
 periodos="$(find "$historial" -maxdepth 1 -name '*.rdl' | wc -l)"
 huellas="$E2E_DIR/huellas.txt"
 (cd "$historial" && md5sum -- *.rdl) >"$huellas"
@@ -274,7 +293,7 @@ e2e_info "resumidos en $((SECONDS - t_abierto)) s más"
 intactas "los resúmenes escritos"
 e2e_cerrar_con_escape "$periodo"
 e2e_cerrar_con_escape "$ventana_historial"
-comprobar "el historial resumido" "50 en curso" 80 "100 en curso" 50
+comprobar "el historial resumido" "50 en curso" 80 "100 en curso" 50 "80 en curso"
 terminar
 intactas "al terminar"
 
