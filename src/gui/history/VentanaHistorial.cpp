@@ -537,6 +537,9 @@ void VentanaHistorial::Rellenar()
         const Suma* s = nullptr;
         std::optional<double> presupuesto;
         if (anios) {
+            // A year's sums lack the calls of the periods still being summarised.
+            if (m_Resumenes)
+                return std::nullopt;
             s = &m_Anios.at(i).Figuras;
             presupuesto = m_Anios.at(i).Presupuesto;
         } else {
@@ -583,6 +586,16 @@ void VentanaHistorial::Rellenar()
         const int i = m_Filas.at(fila);
         if (anios) {
             const Anio& a = m_Anios.at(i);
+            // Until every period is summarised no year's sums are whole: any period may hold
+            // calls of any year (its dates may have been moved), so none is shown as a total.
+            if (m_Resumenes) {
+                PonerFila(fila, {QString::number(a.Numero), QStringLiteral("Resumiendo…")},
+                          QStringLiteral("Las llamadas de %1 de todos los periodos, cuando estén "
+                                         "resumidos")
+                              .arg(a.Numero),
+                          false);
+                continue;
+            }
             QStringList celdas = CeldasSuma(QString::number(a.Numero), a.Figuras);
             celdas << (a.Presupuesto ? TextoParte(a.Figuras.Importe, *a.Presupuesto) : QString());
             PonerFila(fila, celdas,

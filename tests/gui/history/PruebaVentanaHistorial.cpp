@@ -890,9 +890,12 @@ private slots:
         QVERIFY(estado->isVisible());
         QCOMPARE(estado->text(), QStringLiteral("Resumiendo los periodos sin resumen: 0 de 3…"));
         // It answers meanwhile: the years' view and back, a period chosen with the current one,
-        // the history read again.
+        // the history read again. A year's sums wait for every period: those shown so far
+        // would lack the calls of the periods not yet read.
         ventana.PonerVista(VentanaHistorial::Vista::Anios);
-        QCOMPARE(FilaTabla(tabla, 0).mid(0, 2), (QStringList{"2027", "1"}));
+        QCOMPARE(tabla->rowCount(), 1);
+        QCOMPARE(FilaTabla(tabla, 0), (QStringList{"2027", "Resumiendo…"}));
+        QCOMPARE(tabla->columnSpan(0, 1), 5);
         ventana.PonerVista(VentanaHistorial::Vista::Periodos);
         ventana.Cargar();
         QVERIFY(ventana.Resumiendo());
@@ -937,6 +940,14 @@ private slots:
         for (int i = 0; i < registros.size(); ++i)
             QCOMPARE(QFileInfo(ResumenPeriodo::RutaResumen(registros.at(i))).lastModified(),
                      escritos.at(i));
+        // Every period in, the years' sums are those of the history read from its summaries.
+        ventana.PonerVista(VentanaHistorial::Vista::Anios);
+        otra.PonerVista(VentanaHistorial::Vista::Anios);
+        QCOMPARE(tabla->rowCount(), 2);
+        QCOMPARE(otra.Tabla()->rowCount(), 2);
+        for (int fila = 0; fila < 2; ++fila)
+            QCOMPARE(FilaTabla(tabla, fila), FilaTabla(otra.Tabla(), fila));
+        QCOMPARE(tabla->columnSpan(0, 1), 1);
     }
 
     void CerrarMientrasResume()
