@@ -526,6 +526,10 @@ void VentanaHistorial::Rellenar()
     using Suma = ResumenPeriodo::Suma;
     const bool anios = m_Vista == Vista::Anios;
     const int cuantas = static_cast<int>(anios ? m_Anios.size() : m_Periodos.size());
+    // Periods still being summarised: the years' sums and the dearest and cheapest wait.
+    const bool pendientes =
+        std::any_of(m_Periodos.cbegin(), m_Periodos.cend(),
+                    [](const Periodo& p) { return p.Tipo == Periodo::Estado::Pendiente; });
     m_Filas.resize(cuantas);
     for (int i = 0; i < cuantas; ++i)
         m_Filas[i] = i;
@@ -538,7 +542,7 @@ void VentanaHistorial::Rellenar()
         std::optional<double> presupuesto;
         if (anios) {
             // A year's sums lack the calls of the periods still being summarised.
-            if (m_Resumenes)
+            if (pendientes)
                 return std::nullopt;
             s = &m_Anios.at(i).Figuras;
             presupuesto = m_Anios.at(i).Presupuesto;
@@ -574,7 +578,11 @@ void VentanaHistorial::Rellenar()
         return m_Orden == Qt::AscendingOrder ? *ka < *kb : *ka > *kb;
     });
 
-    const SeleccionHistorial::Extremos extremos = SeleccionHistorial::PeriodosExtremos(m_Periodos);
+    // The dearest and the cheapest of the ended periods, once every one has its figures: one
+    // still being summarised may be either.
+    const SeleccionHistorial::Extremos extremos =
+        pendientes ? SeleccionHistorial::Extremos{}
+                   : SeleccionHistorial::PeriodosExtremos(m_Periodos);
     // Columns fitted to their contents measure every row again at each new cell of a table on
     // the screen: they are fitted once, when the table is full.
     QHeaderView* cabecera = m_Tabla->horizontalHeader();
@@ -588,7 +596,7 @@ void VentanaHistorial::Rellenar()
             const Anio& a = m_Anios.at(i);
             // Until every period is summarised no year's sums are whole: any period may hold
             // calls of any year (its dates may have been moved), so none is shown as a total.
-            if (m_Resumenes) {
+            if (pendientes) {
                 PonerFila(fila, {QString::number(a.Numero), QStringLiteral("Resumiendo…")},
                           QStringLiteral("Las llamadas de %1 de todos los periodos, cuando estén "
                                          "resumidos")

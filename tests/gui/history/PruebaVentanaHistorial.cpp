@@ -739,6 +739,29 @@ private slots:
         QCOMPARE(marcados.size(), 2);
         QVERIFY(marcados.contains(caro));
         QVERIFY(marcados.contains(barato));
+
+        // The dearest still being summarised: no period is told the dearest or the cheapest
+        // until every one is in.
+        for (const QString& registro : h.Rutas)
+            if (QFileInfo(registro).fileName().startsWith(caro))
+                QVERIFY(QFile::remove(ResumenPeriodo::RutaResumen(registro)));
+        ResumenesPendientes::Retener(true);
+        VentanaHistorial otra;
+        QVERIFY(otra.Resumiendo());
+        const auto marcas = [&otra] {
+            int cuantas = 0;
+            for (int fila = 0; fila < otra.Tabla()->rowCount(); ++fila) {
+                const QTableWidgetItem* celda = otra.Tabla()->item(fila, 0);
+                if (celda->font().bold() ||
+                    celda->toolTip().contains(QStringLiteral("El periodo concluido más")))
+                    ++cuantas;
+            }
+            return cuantas;
+        };
+        QCOMPARE(marcas(), 0);
+        ResumenesPendientes::Retener(false);
+        QTRY_VERIFY(!otra.Resumiendo());
+        QCOMPARE(marcas(), 2);
     }
 
     void CompararUnAnioYTodo()
