@@ -44,6 +44,21 @@ const QByteArray PreguntaSalida =
     "dicha llamada no quedará almacenada en la base de datos.\r\n"
     "¿Esta seguro de que desea salir?";
 
+/**
+ * May 1999 with a budget of 100 pesetas and no negotiation time, where an Interprovincial
+ * call on a Saturday night costs 102 pesetas; OTROS are added to them.
+ */
+Ajustes::Valores PresupuestoDeMayo(Ajustes::Valores otros = {})
+{
+    Ajustes::Valores valores{{Ajuste::FechaInicio, "1/5/1999"},
+                             {Ajuste::FechaFinal, "31/5/1999"},
+                             {Ajuste::Presupuesto, "100"},
+                             {Ajuste::Negociacion, "0"},
+                             {Ajuste::Tarifa, "Interprovincial"}};
+    valores.insert(valores.end(), otros.begin(), otros.end());
+    return valores;
+}
+
 } // namespace
 
 class PruebaContador : public QObject
@@ -261,14 +276,8 @@ private slots:
                          [&tipos](const QString&, const QString&, Contador::TipoNotificacion tipo) {
                              tipos.append(tipo);
                          });
-        banco.Ajustar({{Ajuste::FechaInicio, "1/5/1999"},
-                       {Ajuste::FechaFinal, "31/5/1999"},
-                       {Ajuste::Presupuesto, "100"},
-                       {Ajuste::Negociacion, "0"},
-                       {Ajuste::Tarifa, "Interprovincial"},
-                       {Ajuste::PasoSINO, "1"},
-                       {Ajuste::PasoSonido, "paso.wav"},
-                       {Ajuste::Importe, "50"}});
+        banco.Ajustar(PresupuestoDeMayo(
+            {{Ajuste::PasoSINO, "1"}, {Ajuste::PasoSonido, "paso.wav"}, {Ajuste::Importe, "50"}}));
         QVERIFY(banco.Arrancador->Arrancar());
         banco.Medidor->Iniciar();
         banco.Reloj.Avanzar(499);
@@ -451,14 +460,9 @@ private slots:
     {
         // A budget of 100 pesetas for May; Interprovincial on Saturday nights, 102 a call.
         Banco banco(QDateTime(Sabado, QTime(22, 0)));
-        banco.Ajustar({{Ajuste::FechaInicio, "1/5/1999"},
-                       {Ajuste::FechaFinal, "31/5/1999"},
-                       {Ajuste::Presupuesto, "100"},
-                       {Ajuste::Negociacion, "0"},
-                       {Ajuste::Tarifa, "Interprovincial"},
-                       {Ajuste::PasoSINO, "1"},
-                       {Ajuste::PasoSonido, "paso.wav"},
-                       {Ajuste::Importe, "9000"}});
+        banco.Ajustar(PresupuestoDeMayo({{Ajuste::PasoSINO, "1"},
+                                         {Ajuste::PasoSonido, "paso.wav"},
+                                         {Ajuste::Importe, "9000"}}));
         QVERIFY(banco.Arrancador->Arrancar());
         banco.Medidor->ComprobarPresupuesto();
         QVERIFY(banco.Notificaciones.isEmpty());
@@ -641,16 +645,11 @@ private slots:
         QFETCH(QList<int>, alArrancar);
         QFETCH(QList<int>, durante);
         Banco banco(QDateTime(Sabado, QTime(22, 0)));
-        banco.Ajustar({{Ajuste::FechaInicio, "1/5/1999"},
-                       {Ajuste::FechaFinal, "31/5/1999"},
-                       {Ajuste::Presupuesto, "100"},
-                       {Ajuste::AvisosPresupuestoSINO, parciales},
-                       {Ajuste::PresupuestoAvisado, avisado},
-                       {Ajuste::Negociacion, "0"},
-                       {Ajuste::Tarifa, "Interprovincial"},
-                       {Ajuste::PasoSINO, "1"},
-                       {Ajuste::PasoSonido, "paso.wav"},
-                       {Ajuste::Importe, "9000"}});
+        banco.Ajustar(PresupuestoDeMayo({{Ajuste::AvisosPresupuestoSINO, parciales},
+                                         {Ajuste::PresupuestoAvisado, avisado},
+                                         {Ajuste::PasoSINO, "1"},
+                                         {Ajuste::PasoSonido, "paso.wav"},
+                                         {Ajuste::Importe, "9000"}}));
         const Dinero antes = Dinero::DesdeEntero(registro);
         QVERIFY(ArchivoLlamadas::Anadir(
                     Rutas::ArchivoLlamadas(),
@@ -773,12 +772,7 @@ private slots:
         // The 50 % told during a call the program did not live to store: the next start
         // stores it from its checkpoint and tells nothing again.
         Banco banco(QDateTime(Sabado, QTime(22, 0)));
-        banco.Ajustar({{Ajuste::FechaInicio, "1/5/1999"},
-                       {Ajuste::FechaFinal, "31/5/1999"},
-                       {Ajuste::Presupuesto, "100"},
-                       {Ajuste::AvisosPresupuestoSINO, "1"},
-                       {Ajuste::Negociacion, "0"},
-                       {Ajuste::Tarifa, "Interprovincial"}});
+        banco.Ajustar(PresupuestoDeMayo({{Ajuste::AvisosPresupuestoSINO, "1"}}));
         QVERIFY(banco.Arrancador->Arrancar());
         banco.Medidor->ComprobarPresupuesto();
         banco.Llamada(240);
@@ -796,12 +790,7 @@ private slots:
         // A call that passed 50 % and could not be stored is still spent: the mark is not told
         // again while it waits, nor once it is stored.
         Banco banco(QDateTime(Sabado, QTime(22, 0)));
-        banco.Ajustar({{Ajuste::FechaInicio, "1/5/1999"},
-                       {Ajuste::FechaFinal, "31/5/1999"},
-                       {Ajuste::Presupuesto, "100"},
-                       {Ajuste::AvisosPresupuestoSINO, "1"},
-                       {Ajuste::Negociacion, "0"},
-                       {Ajuste::Tarifa, "Interprovincial"}});
+        banco.Ajustar(PresupuestoDeMayo({{Ajuste::AvisosPresupuestoSINO, "1"}}));
         QVERIFY(banco.Arrancador->Arrancar());
         banco.Medidor->ComprobarPresupuesto();
         banco.Llamada(240);
