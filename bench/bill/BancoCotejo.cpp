@@ -134,23 +134,11 @@ int main(int argc, char* argv[])
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
 
-    std::vector<std::string> opcionesBanco{argv[0], "--benchmark_repetitions=7",
-                                           "--benchmark_enable_random_interleaving=true",
-                                           "--benchmark_display_aggregates_only=true"};
-    for (int i = 1; i < argc; ++i)
-        opcionesBanco.emplace_back(argv[i]);
-    std::vector<char*> argumentos;
-    for (std::string& opcion : opcionesBanco)
-        argumentos.push_back(opcion.data());
-    int cuantos = int(argumentos.size());
     InformeTiempos informe(InformeTiempos::Medida::Real);
-    if (!informe.Correr(cuantos, argumentos.data()))
+    if (!informe.CorrerRepetidos(argc, argv))
         return 1;
 
-    const auto tiempo = [&informe](const std::string& nombre) {
-        const double mediana = informe.Tiempo(nombre + "_median");
-        return mediana > 0 ? mediana : informe.Tiempo(nombre);
-    };
+    const auto tiempo = [&informe](const std::string& nombre) { return informe.Mediana(nombre); };
     const double cotejo = tiempo("Cotejo/real_time");
     const double python = tiempo("Python/manual_time");
     std::printf("\nFactura de %d llamadas contra un registro de %d:\n", Facturadas, MaximoLlamadas);

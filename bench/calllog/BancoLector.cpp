@@ -148,25 +148,11 @@ int main(int argc, char* argv[])
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
 
-    // Repeated and interleaved unless the command line says otherwise: its flags come later.
-    std::vector<std::string> opciones{argv[0], "--benchmark_repetitions=7",
-                                      "--benchmark_enable_random_interleaving=true",
-                                      "--benchmark_display_aggregates_only=true"};
-    for (int i = 1; i < argc; ++i)
-        opciones.emplace_back(argv[i]);
-    std::vector<char*> argumentos;
-    for (std::string& opcion : opciones)
-        argumentos.push_back(opcion.data());
-    int cuantos = int(argumentos.size());
     InformeTiempos informe(InformeTiempos::Medida::Real);
-    if (!informe.Correr(cuantos, argumentos.data()))
+    if (!informe.CorrerRepetidos(argc, argv))
         return 1;
 
-    // The median of the repetitions, or the one run where there were none.
-    const auto tiempo = [&informe](const std::string& nombre) {
-        const double mediana = informe.Tiempo(nombre + "_median");
-        return mediana > 0 ? mediana : informe.Tiempo(nombre);
-    };
+    const auto tiempo = [&informe](const std::string& nombre) { return informe.Mediana(nombre); };
     std::printf("\n%-8s %13s %13s %17s %16s %12s\n", "llamadas", "lector ms", "Python ms",
                 "lector / Python", "ns por llamada", "reservas");
     std::printf("%-8s %13s %13s %17s %16s %12s\n", "", "", "", "(objetivo ≤ 0,04)", "",

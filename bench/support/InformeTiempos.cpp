@@ -11,6 +11,20 @@ bool InformeTiempos::Correr(int& argc, char** argv)
     return true;
 }
 
+bool InformeTiempos::CorrerRepetidos(int argc, char** argv)
+{
+    std::vector<std::string> opciones{argv[0], "--benchmark_repetitions=7",
+                                      "--benchmark_enable_random_interleaving=true",
+                                      "--benchmark_display_aggregates_only=true"};
+    for (int i = 1; i < argc; ++i)
+        opciones.emplace_back(argv[i]);
+    std::vector<char*> argumentos;
+    for (std::string& opcion : opciones)
+        argumentos.push_back(opcion.data());
+    int cuantos = int(argumentos.size());
+    return Correr(cuantos, argumentos.data());
+}
+
 void InformeTiempos::ReportRuns(const std::vector<Run>& corridas)
 {
     for (const Run& corrida : corridas) {
@@ -30,4 +44,10 @@ double InformeTiempos::Tiempo(const std::string& nombre) const
 {
     const auto it = m_Tiempos.find(nombre);
     return it == m_Tiempos.end() ? 0.0 : it->second;
+}
+
+double InformeTiempos::Mediana(const std::string& nombre) const
+{
+    const double mediana = Tiempo(nombre + "_median");
+    return mediana > 0 ? mediana : Tiempo(nombre);
 }

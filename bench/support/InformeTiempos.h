@@ -28,10 +28,18 @@ public:
      */
     bool Correr(int& argc, char** argv);
 
+    /**
+     * As Correr, each benchmark repeated seven times, interleaved, and only the aggregates
+     * shown, unless the command line (read after these) says otherwise.
+     */
+    bool CorrerRepetidos(int argc, char** argv);
+
     void ReportRuns(const std::vector<Run>& corridas) override;
 
     /** The time of the run of that name; 0 where it did not run or failed. */
     double Tiempo(const std::string& nombre) const;
+    /** The median of that run's repetitions, or its one time where it was not repeated. */
+    double Mediana(const std::string& nombre) const;
     const std::map<std::string, double>& Tiempos() const { return m_Tiempos; }
 
 private:
