@@ -446,6 +446,54 @@ e2e_red_ppp0()
 }
 red() { ip netns exec "$E2E_NETNS" "$@"; }
 
+# The journeys through a year of calls detected on that link.
+
+# e2e_guardadas LOG HISTORIAL: every call stored, in the current log and the history folder,
+# one line each, sorted.
+e2e_guardadas()
+{
+    local archivos=("$1")
+    if [ -d "$2" ]; then
+        while IFS= read -r -d '' f; do archivos+=("$f"); done < <(find "$2" -maxdepth 1 -name '*.rdl' -print0)
+    fi
+    cat "${archivos[@]}" 2>/dev/null | LC_ALL=C sort
+}
+
+# e2e_arrancar_en_red [VARIABLE=VALOR…]: starts the program inside the link's namespace (in
+# that environment) and answers the notice of an ended period, when one comes.
+e2e_arrancar_en_red()
+{
+    e2e_arrancar ip netns exec "$E2E_NETNS" env "$@"
+    e2e_esperar 60 "el programa arranca: un aviso o el icono" eval 'e2e_hay_ventana Tarimetro || e2e_hay_icono'
+    if e2e_hay_ventana Tarimetro; then
+        e2e_tecla "$(e2e_ventana Tarimetro)" Return
+        e2e_esperar 30 "el aviso del periodo concluido se cierra" eval '! e2e_hay_ventana Tarimetro'
+    fi
+    e2e_esperar 60 "el icono aparece en la bandeja" e2e_hay_icono
+}
+
+# e2e_llamada_en_red LOG ESPERADAS SEGUNDOS: a call detected on ppp0, that many seconds up;
+# its line in LOG joins ESPERADAS.
+e2e_llamada_en_red()
+{
+    local registro=$1 esperadas=$2 antes
+    antes="$(e2e_lineas "$registro")"
+    red ip link set ppp0 up
+    e2e_esperar 30 "la llamada empieza sola al subir ppp0" test -e "$(dirname "$registro")/llamada-en-curso"
+    sleep "$3"
+    red ip link set ppp0 down
+    e2e_esperar 30 "la llamada queda en el registro al caer ppp0" e2e_hay_lineas "$registro" "$((antes + 1))"
+    tail -n 1 "$registro" >>"$esperadas"
+}
+
+# e2e_terminar: SIGTERM, and the program ends cleanly.
+e2e_terminar()
+{
+    kill -TERM "$E2E_PID"
+    e2e_esperar_fin 30
+    [ "$E2E_SALIDA" -eq 0 ] || e2e_fallar "tarimetro terminó con $E2E_SALIDA tras SIGTERM"
+}
+
 # e2e_carpeta_pequena CARPETA BYTES: puts a file system of BYTES (tmpfs) under CARPETA, with
 # what it held, so that a disk short of space can be had. Skips the test where it is refused.
 e2e_carpeta_pequena()

@@ -24,27 +24,16 @@ datos="$XDG_DATA_HOME/Tarimetro"
 llamadas="$(e2e_llamadas)"
 antiguas="$(e2e_antiguas)"
 historial="$datos/historial"
-en_curso="$datos/llamada-en-curso"
 esperadas="$E2E_DIR/esperadas.txt"
 : >"$esperadas"
 red ip link set enlace0 up
-
-# Every call stored, from the current log and the history, one line each, sorted.
-guardadas()
-{
-    local archivos=("$llamadas")
-    if [ -d "$historial" ]; then
-        while IFS= read -r -d '' f; do archivos+=("$f"); done < <(find "$historial" -maxdepth 1 -name '*.rdl' -print0)
-    fi
-    cat "${archivos[@]}" 2>/dev/null | LC_ALL=C sort
-}
 
 # comprobar PASO: the stored calls are exactly those metered; "antiguas.rdl" is the newest
 # ended period of the history.
 comprobar()
 {
     local paso=$1
-    if ! diff <(LC_ALL=C sort "$esperadas") <(guardadas) >"$E2E_DIR/diferencia.txt"; then
+    if ! diff <(LC_ALL=C sort "$esperadas") <(e2e_guardadas "$llamadas" "$historial") >"$E2E_DIR/diferencia.txt"; then
         cat "$E2E_DIR/diferencia.txt" >&2
         e2e_fallar "$paso: las llamadas guardadas no son las medidas (< medidas, > guardadas)"
     fi
@@ -56,44 +45,12 @@ comprobar()
     e2e_info "$paso: $(wc -l <"$esperadas") llamadas, todas guardadas una vez"
 }
 
-# Starts the program and answers the notice of an ended period, when one comes.
-arrancar()
-{
-    e2e_arrancar ip netns exec "$E2E_NETNS"
-    e2e_esperar 60 "el programa arranca: un aviso o el icono" eval 'e2e_hay_ventana Tarimetro || e2e_hay_icono'
-    if e2e_hay_ventana Tarimetro; then
-        e2e_tecla "$(e2e_ventana Tarimetro)" Return
-        e2e_esperar 30 "el aviso del periodo concluido se cierra" eval '! e2e_hay_ventana Tarimetro'
-    fi
-    e2e_esperar 60 "el icono aparece en la bandeja" e2e_hay_icono
-}
-
-# A call detected on ppp0, a couple of seconds long; its line joins the expected ones.
-llamada()
-{
-    local antes
-    antes="$(e2e_lineas "$llamadas")"
-    red ip link set ppp0 up
-    e2e_esperar 30 "la llamada empieza sola al subir ppp0" test -e "$en_curso"
-    sleep 1.5
-    red ip link set ppp0 down
-    e2e_esperar 30 "la llamada queda en el registro al caer ppp0" e2e_hay_lineas "$llamadas" "$((antes + 1))"
-    tail -n 1 "$llamadas" >>"$esperadas"
-}
-
-terminar()
-{
-    kill -TERM "$E2E_PID"
-    e2e_esperar_fin 30
-    [ "$E2E_SALIDA" -eq 0 ] || e2e_fallar "tarimetro terminó con $E2E_SALIDA tras SIGTERM"
-}
-
 for mes in $(seq 12); do
-    arrancar
+    e2e_arrancar_en_red
     comprobar "mes $mes, al arrancar"
-    llamada
+    e2e_llamada_en_red "$llamadas" "$esperadas" 1.5
     comprobar "mes $mes, tras la llamada"
-    terminar
+    e2e_terminar
 done
 periodos="$(find "$historial" -maxdepth 1 -name '*.rdl' | wc -l)"
 [ "$periodos" -eq 12 ] || e2e_fallar "el historial guarda $periodos periodos, se esperaban 12"
@@ -108,8 +65,8 @@ intactas()
     comprobar "$1"
 }
 
-arrancar
-llamada
+e2e_arrancar_en_red
+e2e_llamada_en_red "$llamadas" "$esperadas" 1.5
 principal="$(e2e_mostrar_principal)"
 e2e_tecla "$principal" ctrl+h
 e2e_esperar 30 "Ctrl+H abre «Historial»" e2e_hay_ventana "Historial"
@@ -189,6 +146,6 @@ for tecla in alt+o alt+p; do
         '[ -z "$(e2e_ventanas | grep -v -F -x "$principal	$TITULO")" ]'
     intactas "la ventana de $tecla, aceptada"
 done
-terminar
+e2e_terminar
 intactas "al terminar"
 e2e_info "correcto"

@@ -46,15 +46,6 @@ esperadas="$E2E_DIR/esperadas.txt"
 : >"$esperadas"
 red ip link set enlace0 up
 
-guardadas()
-{
-    local archivos=("$llamadas")
-    if [ -d "$historial" ]; then
-        while IFS= read -r -d '' f; do archivos+=("$f"); done < <(find "$historial" -maxdepth 1 -name '*.rdl' -print0)
-    fi
-    cat "${archivos[@]}" 2>/dev/null | LC_ALL=C sort
-}
-
 # The budget notices that reached the server: "50", "80" or "100", one a line, with " en
 # curso" after those told of the running call.
 avisos_presupuesto()
@@ -72,7 +63,7 @@ comprobar()
 {
     local paso=$1
     shift
-    if ! diff <(LC_ALL=C sort "$esperadas") <(guardadas) >"$E2E_DIR/diferencia.txt"; then
+    if ! diff <(LC_ALL=C sort "$esperadas") <(e2e_guardadas "$llamadas" "$historial") >"$E2E_DIR/diferencia.txt"; then
         head -n 20 "$E2E_DIR/diferencia.txt" >&2
         e2e_fallar "$paso: las llamadas guardadas no son las medidas (< medidas, > guardadas)"
     fi
@@ -91,39 +82,6 @@ comprobar()
     e2e_info "$paso: $(wc -l <"$esperadas") llamadas guardadas una vez; avisos «$dados»"
 }
 
-# arrancar [VARIABLE=VALOR…]: starts the program (in that environment) and answers the
-# notice of an ended period, when one comes.
-arrancar()
-{
-    e2e_arrancar ip netns exec "$E2E_NETNS" env "$@"
-    e2e_esperar 60 "el programa arranca: un aviso o el icono" eval 'e2e_hay_ventana Tarimetro || e2e_hay_icono'
-    if e2e_hay_ventana Tarimetro; then
-        e2e_tecla "$(e2e_ventana Tarimetro)" Return
-        e2e_esperar 30 "el aviso del periodo concluido se cierra" eval '! e2e_hay_ventana Tarimetro'
-    fi
-    e2e_esperar 60 "el icono aparece en la bandeja" e2e_hay_icono
-}
-
-# A call detected on ppp0, a couple of seconds long.
-llamada()
-{
-    local antes
-    antes="$(e2e_lineas "$llamadas")"
-    red ip link set ppp0 up
-    e2e_esperar 30 "la llamada empieza sola al subir ppp0" test -e "$en_curso"
-    sleep 2
-    red ip link set ppp0 down
-    e2e_esperar 30 "la llamada queda en el registro al caer ppp0" e2e_hay_lineas "$llamadas" "$((antes + 1))"
-    tail -n 1 "$llamadas" >>"$esperadas"
-}
-
-terminar()
-{
-    kill -TERM "$E2E_PID"
-    e2e_esperar_fin 30
-    [ "$E2E_SALIDA" -eq 0 ] || e2e_fallar "tarimetro terminó con $E2E_SALIDA tras SIGTERM"
-}
-
 # The spend of the current log in pesetas, to the céntimo.
 gastado() { awk -F, '{ s += $5 } END { printf "%.2f\n", s }' "$llamadas"; }
 
@@ -139,29 +97,29 @@ anotar()
 }
 
 # The first start rolls the ended period over; the new one starts with nothing spent.
-arrancar
+e2e_arrancar_en_red
 comprobar "el primer periodo, al arrancar"
-terminar
+e2e_terminar
 inicio1="$(e2e_ajuste Datos FechaInicio)"
 final1="$(e2e_ajuste Datos FechaFinal)"
 e2e_info "periodo en curso: $inicio1 a $final1"
 
 # Just under half the budget spent: the call passes 50 % while it runs, and says so.
 anotar 499.00
-arrancar
+e2e_arrancar_en_red
 comprobar "499 pts gastadas"
-llamada
+e2e_llamada_en_red "$llamadas" "$esperadas" 2
 comprobar "la llamada pasa del 50 %" "50 en curso"
-llamada
+e2e_llamada_en_red "$llamadas" "$esperadas" 2
 comprobar "otra llamada, aún por debajo del 80 %" "50 en curso"
-terminar
-arrancar
+e2e_terminar
+e2e_arrancar_en_red
 comprobar "arrancado de nuevo" "50 en curso"
-terminar
+e2e_terminar
 
 # 80 % passed by a call stored while the program was off: told at the start, once.
 anotar 300.00
-arrancar
+e2e_arrancar_en_red
 comprobar "800 pts gastadas" "50 en curso" 80
 # "Periodo de fechas": the day picked (today, where the calendar opens) put as the period's
 # end with a click on "Fecha Final", accepted. The same period, its notices told already.
@@ -181,34 +139,34 @@ e2e_esperar 30 "el periodo acaba hoy" eval \
     '[ "$(e2e_fecha "$(e2e_ajuste Datos FechaFinal)")" = "$(date +%Y-%m-%d)" ]'
 [ "$(e2e_ajuste Datos FechaInicio)" = "$inicio1" ] || e2e_fallar "el inicio del periodo ha cambiado"
 comprobar "el final del periodo, cambiado en «Periodo de fechas»" "50 en curso" 80
-terminar
+e2e_terminar
 
 # Just under the budget: the call passes it while it runs; a start tells nothing again.
 anotar "$(awk -v g="$(gastado)" 'BEGIN { printf "%.2f\n", 999.5 - g }')"
-arrancar
+e2e_arrancar_en_red
 comprobar "999,50 pts gastadas" "50 en curso" 80
-llamada
+e2e_llamada_en_red "$llamadas" "$esperadas" 2
 comprobar "la llamada pasa del presupuesto" "50 en curso" 80 "100 en curso"
-terminar
-arrancar
+e2e_terminar
+e2e_arrancar_en_red
 comprobar "arrancado tras pasar el presupuesto" "50 en curso" 80 "100 en curso"
-terminar
+e2e_terminar
 
 # The period ended yesterday: the next start rolls it over, and the new period tells its own.
 e2e_fijar_ajuste Datos FechaFinal "$(date -d yesterday +%-d/%-m/%Y)"
-arrancar
+e2e_arrancar_en_red
 comprobar "el periodo siguiente, al arrancar" "50 en curso" 80 "100 en curso"
-terminar
+e2e_terminar
 [ "$(e2e_ajuste Datos FechaInicio)" != "$inicio1" ] || e2e_fallar "el periodo no se ha renovado"
 anotar 600.00
-arrancar
+e2e_arrancar_en_red
 comprobar "600 pts del periodo siguiente" "50 en curso" 80 "100 en curso" 50
-terminar
+e2e_terminar
 
 # A call that passes 80 %, killed while it runs: the next start stores it from its backup,
 # and the mark it passed stays told.
 anotar "$(awk -v g="$(gastado)" 'BEGIN { printf "%.2f\n", 799.5 - g }')"
-arrancar
+e2e_arrancar_en_red
 antes="$(e2e_lineas "$llamadas")"
 red ip link set ppp0 up
 e2e_esperar 30 "la llamada empieza sola al subir ppp0" test -e "$en_curso"
@@ -217,11 +175,11 @@ kill -KILL "$E2E_PID"
 wait "$E2E_PID" 2>/dev/null || true
 E2E_PID=""
 red ip link set ppp0 down
-arrancar
+e2e_arrancar_en_red
 e2e_esperar 30 "la llamada cortada queda en el registro" e2e_hay_lineas "$llamadas" "$((antes + 1))"
 tail -n 1 "$llamadas" >>"$esperadas"
 comprobar "la llamada cortada, recuperada" "50 en curso" 80 "100 en curso" 50 "80 en curso"
-terminar
+e2e_terminar
 
 # An old history: big logs of periods before these, and no summary for any period.
 viejo()
@@ -255,7 +213,7 @@ resumidos() { find "$historial" -maxdepth 1 -name '*.resumen' | wc -l; }
 # summarised whatever the machine's speed.
 retener="$E2E_DIR/retener-resumenes"
 : >"$retener"
-arrancar TARIMETRO_RETENER_RESUMENES="$retener"
+e2e_arrancar_en_red TARIMETRO_RETENER_RESUMENES="$retener"
 grep -q '^retencion-resumenes activa$' "$E2E_DIR/tarimetro.err" ||
     e2e_fallar "el programa no retiene los resúmenes (TARIMETRO_RETENER_RESUMENES)"
 principal="$(e2e_mostrar_principal)"
@@ -294,7 +252,7 @@ intactas "los resúmenes escritos"
 e2e_cerrar_con_escape "$periodo"
 e2e_cerrar_con_escape "$ventana_historial"
 comprobar "el historial resumido" "50 en curso" 80 "100 en curso" 50 "80 en curso"
-terminar
+e2e_terminar
 intactas "al terminar"
 
 # The history's figures, as the terminal gives them from the summaries, are those of the logs.
